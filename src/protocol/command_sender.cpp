@@ -1,0 +1,131 @@
+#include "command_sender.h"
+
+#include <string>
+
+namespace zyr {
+
+std::vector<uint8_t> buildCommandFrame(uint8_t function, uint8_t data) {
+    const uint8_t payload[1] = {data};
+    return buildHostFrame(function, payload);
+}
+
+std::vector<uint8_t> buildPidFrame(int n, const PidTable& table) {
+    std::vector<uint8_t> payload;
+    payload.reserve(18);
+    for (int g = 3 * n - 3; g < 3 * n; ++g)
+        for (uint16_t v : table[g]) putU16(payload, v);
+    return buildHostFrame(static_cast<uint8_t>(host::PID1 + n - 1), payload);
+}
+
+CommandSender::CommandSender(Station& station, SendBytesFn send) : station_(station), send_(std::move(send)) {}
+
+CommandSender::~CommandSender() {
+    std::lock_guard lock(writersMutex_);
+    if (Thread_SEND_SET) Thread_SEND_SET->requestStop();
+    for (auto& w : stopped_) w->requestStop();
+    Thread_SEND_SET.reset();
+    stopped_.clear();
+}
+
+bool CommandSender::DATA_SEND_COMMAND_01(uint8_t Data) {
+    return DATA_SEND_BYTES(buildCommandFrame(host::CONMAND, Data));
+}
+
+bool CommandSender::DATA_SEND_COMMAND_02(uint8_t Data) { return DATA_SEND_BYTES(buildCommandFrame(host::ACK, Data)); }
+
+bool CommandSender::DATA_SEND_MULTTIMES(std::span<const uint8_t> bytes, int tims, std::stop_token stop) {
+    if (bytes.size() < 6) return false;
+    const uint8_t check = checksum(bytes.first(bytes.size() - 1));
+    const uint8_t code = bytes[2];
+    StationHooks& hooks = station_.hooks();
+    ManualResetEvent& ev = station_.Event_GetCheck;
+    for (int i = 1; i <= tims; ++i) {
+        if (stop.stop_requested()) return false;
+        ev.reset();
+        if (!DATA_SEND_BYTES(bytes)) continue;
+        const auto deadline = std::chrono::steady_clock::now() + kAckTimeout;
+        bool answered = false;
+        while (ev.waitUntil(deadline, stop)) {
+            ev.reset();
+            if (station_.Data_Check_Get_Fream.load() == code) {
+                answered = true;
+                break;
+            }
+            // An acknowledgement of another frame: keep waiting for ours.
+        }
+        if (stop.stop_requested()) return false;
+        if (!answered) {
+            hooks.logLine("等待校验数据超时，重试" + std::to_string(i));
+            continue;
+        }
+        if (station_.Data_Check_Get.load() == check) return true;
+        hooks.logLine("校验出错，重试" + std::to_string(i));
+    }
+    hooks.logLine("发送失败!");
+    return false;
+}
+
+bool CommandSender::DATA_SEND_PID(int n, const PidTable& table, std::stop_token stop) {
+    return DATA_SEND_MULTTIMES(buildPidFrame(n, table), 5, std::move(stop));
+}
+
+PidTable CommandSender::readPidTable() {
+    PidTable t{};
+    StationHooks& hooks = station_.hooks();
+    for (int g = 0; g < 18; ++g)
+        for (int term = 0; term < 3; ++term) t[g][term] = static_cast<uint16_t>(hooks.pidEditValue(g + 1, term));
+    return t;
+}
+
+void CommandSender::reapFinished() {
+    std::erase_if(stopped_, [](const auto& w) { return w->finished(); });
+}
+
+void CommandSender::DATA_SEND_SET() {
+    if (!station_.Link_OK.load()) return;
+    station_.Event_GetCheck.reset();
+    const PidTable table = readPidTable();
+    std::lock_guard lock(writersMutex_);
+    reapFinished();
+    if (Thread_SEND_SET) {
+        // The old writer may be inside a send that the link hands to this very thread, so it
+        // is not joined here; it stops at its next step and is reaped later.
+        Thread_SEND_SET->requestStop();
+        stopped_.push_back(std::move(Thread_SEND_SET));
+    }
+    Thread_SEND_SET = std::make_unique<T_SEND_SET_Thread>(*this, table);
+}
+
+bool CommandSender::writerRunning() {
+    std::lock_guard lock(writersMutex_);
+    return Thread_SEND_SET && !Thread_SEND_SET->finished();
+}
+
+void CommandSender::waitWriter() {
+    std::unique_ptr<T_SEND_SET_Thread> w;
+    {
+        std::lock_guard lock(writersMutex_);
+        w = std::move(Thread_SEND_SET);
+    }
+    if (w) w->join();
+}
+
+T_SEND_SET_Thread::T_SEND_SET_Thread(CommandSender& owner, const PidTable& table)
+    : owner_(owner), table_(table), thread_([this](std::stop_token st) { Execute(st); }) {}
+
+T_SEND_SET_Thread::~T_SEND_SET_Thread() {
+    thread_.request_stop();
+    if (thread_.joinable()) thread_.join();
+}
+
+void T_SEND_SET_Thread::Execute(std::stop_token stop) {
+    StationHooks& hooks = owner_.station().hooks();
+    for (int n = 1; n <= 6 && !stop.stop_requested(); ++n) {
+        hooks.logLine("发送PID数据帧" + std::to_string(n) + "....");
+        if (!owner_.DATA_SEND_PID(n, table_, stop)) break;
+        hooks.logLine("PID数据帧" + std::to_string(n) + "发送成功！");
+    }
+    finished_.store(true);
+}
+
+}  // namespace zyr

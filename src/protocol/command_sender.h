@@ -1,0 +1,102 @@
+// The station's writing side for commands and PID parameters: one-byte command frames, the
+// acknowledged send with retries, and the background writer of the whole PID table.
+//
+// Frames leave through a send function supplied by the link layer (DATA_SEND_BYTES), which
+// may be called from any thread.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <stop_token>
+#include <thread>
+#include <vector>
+
+#include "station.h"
+
+namespace zyr {
+
+using SendBytesFn = std::function<bool(std::span<const uint8_t>)>;
+
+// 18 groups of P, I, D as the setup page's spin edits hold them (0 .. 65535).
+using PidTable = std::array<std::array<uint16_t, 3>, 18>;
+
+std::vector<uint8_t> buildCommandFrame(uint8_t function, uint8_t data);
+// PID frame n (1 .. 6): groups 3n-2 .. 3n, each value unsigned 16-bit big-endian.
+std::vector<uint8_t> buildPidFrame(int n, const PidTable& table);
+
+class CommandSender;
+
+// The PID writer: sends PID frames 1 .. 6 in order, each after the previous one was
+// acknowledged, and stops at the first failure. A stopped writer sends nothing more.
+class T_SEND_SET_Thread {
+public:
+    T_SEND_SET_Thread(CommandSender& owner, const PidTable& table);
+    ~T_SEND_SET_Thread();  // stops and joins
+    void requestStop() { thread_.request_stop(); }
+    void join() {
+        if (thread_.joinable()) thread_.join();
+    }
+    bool finished() const { return finished_.load(); }
+
+private:
+    void Execute(std::stop_token stop);
+    CommandSender& owner_;
+    PidTable table_;
+    std::atomic<bool> finished_{false};
+    std::jthread thread_;  // last member: starts after everything else is ready
+};
+
+class CommandSender {
+public:
+    static constexpr std::chrono::milliseconds kAckTimeout{600};
+
+    CommandSender(Station& station, SendBytesFn send);
+    ~CommandSender();
+
+    bool DATA_SEND_BYTES(std::span<const uint8_t> bytes) { return send_(bytes); }
+    bool DATA_SEND_COMMAND_01(uint8_t Data);
+    bool DATA_SEND_COMMAND_02(uint8_t Data);
+
+    // Acknowledged send of a whole frame, at most `tims` attempts. An acknowledgement that
+    // names another function code is not this frame's: it is ignored and the wait goes on.
+    bool DATA_SEND_MULTTIMES(std::span<const uint8_t> bytes, int tims, std::stop_token stop = {});
+
+    // PID frame n (1 .. 6) of the given table, acknowledged, five attempts.
+    bool DATA_SEND_PID(int n, const PidTable& table, std::stop_token stop = {});
+    bool DATA_SEND_PID1() { return DATA_SEND_PID(1, readPidTable()); }
+    bool DATA_SEND_PID2() { return DATA_SEND_PID(2, readPidTable()); }
+    bool DATA_SEND_PID3() { return DATA_SEND_PID(3, readPidTable()); }
+    bool DATA_SEND_PID4() { return DATA_SEND_PID(4, readPidTable()); }
+    bool DATA_SEND_PID5() { return DATA_SEND_PID(5, readPidTable()); }
+    bool DATA_SEND_PID6() { return DATA_SEND_PID(6, readPidTable()); }
+
+    // Starts writing the whole PID table in the background; returns at once. The table is
+    // taken from the PID edits here, on the calling thread, so the writer never touches
+    // widgets. Does nothing while no link is open. A writer still running is stopped first.
+    void DATA_SEND_SET();
+
+    // True while a writer is running.
+    bool writerRunning();
+    // Waits for the current writer to end (tests and shutdown).
+    void waitWriter();
+
+    PidTable readPidTable();
+    Station& station() { return station_; }
+
+private:
+    friend class T_SEND_SET_Thread;
+    void reapFinished();
+
+    Station& station_;
+    SendBytesFn send_;
+    std::mutex writersMutex_;
+    std::unique_ptr<T_SEND_SET_Thread> Thread_SEND_SET;
+    std::vector<std::unique_ptr<T_SEND_SET_Thread>> stopped_;  // stopped, not yet joined
+};
+
+}  // namespace zyr

@@ -1,0 +1,115 @@
+// Decoders of the device's replies: version, PID read-back, module settings, messages,
+// acknowledgements and upgrade replies.
+#include <cstdio>
+
+#include "station.h"
+
+namespace zyr {
+
+namespace {
+
+std::string versionText(const char* caption, float value) {
+    char num[32];
+    std::snprintf(num, sizeof num, "%.2f", static_cast<double>(value));
+    return std::string(caption) + num;
+}
+
+const char* hardwareName(uint8_t type) {
+    switch (type) {
+        case 1: return "硬件名称：ZYRTarn微型四轴";
+        case 2: return "硬件名称：ZYRBrio微型六轴";
+        case 3: return "硬件名称：ZYR微型八轴";
+        case 4: return "硬件名称：ZYRVell飞控";
+        case 5: return "硬件名称：ZYR平衡车";
+        case 10: return "硬件名称：ZYR数传";
+        case 11: return "硬件名称：ZYR遥控";
+        case 30: return "硬件名称：ZYR无线定位模块";
+        default: return "硬件名称：其他硬件";
+    }
+}
+
+struct MessageText {
+    uint8_t id, result;
+    const char* text;
+};
+constexpr MessageText kMessages[] = {
+    {0x01, 0x01, "加速度计校准完成！"},
+    {0x02, 0x01, "陀螺仪校准完成！"},
+    {0x03, 0x01, "磁罗盘校准完成！"},
+    {0x10, 0x40, "ZYR数传模块设置成功！"},
+    {0x10, 0xA1, "ZYR数传模块恢复默认设置成功！"},
+    {0x30, 0x3A, "ZYR定位模块设置成功！"},
+    {0x30, 0x3B, "ZYR定位模块高级设置成功！"},
+    {0x30, 0xA1, "ZYR定位模块恢复默认设置成功！"},
+};
+
+}  // namespace
+
+const char* messageTextFor(uint8_t id, uint8_t result) {
+    for (const auto& m : kMessages)
+        if (m.id == id && m.result == result) return m.text;
+    return nullptr;
+}
+
+void Station::decodeVersion(const uint8_t* p) {
+    snap.HARDWARE_TYPE = p[0];
+    // A version sent as 0 keeps the previous one.
+    float* const fields[4] = {&snap.VER_HARDWARE, &snap.VER_SOFTWARE, &snap.VER_PROTOCOL, &snap.VER_BOOTLOADER};
+    for (int i = 0; i < 4; ++i) {
+        uint16_t v = readU16(p + 1 + 2 * i);
+        if (v != 0) *fields[i] = v / 100.0f;
+    }
+    VersionLabels labels;
+    labels.lbl_hw_type = hardwareName(snap.HARDWARE_TYPE);
+    labels.lbl_hw_ver = versionText("硬件版本：V", snap.VER_HARDWARE);
+    labels.lbl_sw_ver = versionText("软件版本：V", snap.VER_SOFTWARE);
+    labels.lbl_pt_ver = versionText("软件协议版本：V", snap.VER_PROTOCOL);
+    labels.lbl_bl_ver = versionText("Bootloader版本：V", snap.VER_BOOTLOADER);
+    hooks_.versionLabels(labels);
+}
+
+void Station::decodePidReadBack(uint8_t code, const uint8_t* p) {
+    const int n = code - dev::PID1 + 1;  // frame 1 .. 6 carries groups 3n-2 .. 3n
+    for (int k = 0; k < 9; ++k) hooks_.setPidEditValue(3 * n - 2 + k / 3, k % 3, readI16(p + 2 * k));
+    int& st = snap.PID_READ_STATES;
+    if (n == 1) st = 1;
+    else st = (st == n - 1) ? n : 0;
+    if (st == 6) {
+        hooks_.logLine("PID读取完成！");
+        hooks_.messageBox("PID读取完成！");
+    }
+}
+
+void Station::decodeModuleSettings(uint8_t code, const uint8_t* p, int len) {
+    std::span<const uint8_t> payload(p, static_cast<std::size_t>(len));
+    if (code == dev::LOCATION_SET) {
+        hooks_.locationSettingsRead(*LocationSettings::decode(payload));
+    } else if (code == dev::LOCATION_SET2) {
+        if (hooks_.locationSettings2Read(*LocationSettings2::decode(payload)))
+            hooks_.messageBox("无线定位模块设置读取成功！");
+    } else if (hooks_.radioLinkSettingsRead(*RadioLinkSettings::decode(payload))) {
+        hooks_.messageBox("ZYR数传模块设置读取成功！");
+    }
+}
+
+void Station::decodeMessage(const uint8_t* p) {
+    if (const char* text = messageTextFor(p[0], p[1])) {
+        hooks_.logLine(text);
+        hooks_.messageBox(text);
+    }
+}
+
+void Station::decodeCheck(const uint8_t* p) {
+    Data_Check_Get_Fream.store(p[0]);
+    Data_Check_Get.store(p[1]);
+    Event_GetCheck.set();
+}
+
+void Station::decodeIapReply(const uint8_t* p) {
+    Data_IAPCommand.store(p[0]);
+    Data_IAPCommand_Data1.store(p[2]);
+    Data_IAPCommand_Data2.store(p[3]);
+    Event_IAPCommand.set();
+}
+
+}  // namespace zyr

@@ -1,0 +1,212 @@
+#include "station.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zyr {
+
+void appendHex(std::string& out, const uint8_t* data, std::size_t n) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::size_t at = out.size();
+    out.resize(at + 2 * n);
+    for (std::size_t i = 0; i < n; ++i) {
+        out[at + 2 * i] = kDigits[data[i] >> 4];
+        out[at + 2 * i + 1] = kDigits[data[i] & 0x0F];
+    }
+}
+
+Station::Station(StationHooks& hooks) : hooks_(hooks) {
+    str_temp_gaoji.reserve(256);
+}
+
+void Station::clearCounters() {
+    RX_Count = 0;
+    TX_Count = 0;
+    wave.WAVE_XCNT = 0;
+    RX1_SHOW_TEMP.clear();
+    RX2_SHOW_TEMP.clear();
+    DATA_SHOW_TEMP.clear();
+}
+
+void Station::DATA_ANL(std::span<const uint8_t> data) {
+    if (inPass_) {
+        // Re-entered from inside a pass (a hook fed a chunk): parse it after the running pass.
+        pending_.emplace_back(data.begin(), data.end());
+        return;
+    }
+    inPass_ = true;
+    feedAndParse(data);
+    while (!pending_.empty()) {
+        std::vector<uint8_t> next = std::move(pending_.front());
+        pending_.erase(pending_.begin());
+        feedAndParse(next);
+    }
+    inPass_ = false;
+}
+
+void Station::feedAndParse(std::span<const uint8_t> data) {
+    LINK_STA += 1;
+    RX_Count += static_cast<int32_t>(data.size());
+
+    if (options.sSlider_mavlink) hooks_.mavlinkChunk(data);
+
+    if (options.terminalEcho) {
+        if (options.rdb_commrx1chr)
+            str_temp_jiben.append(reinterpret_cast<const char*>(data.data()), data.size());
+        else
+            appendHex(str_temp_jiben, data.data(), data.size());
+        if (!str_temp_jiben.empty()) {
+            RX1_SHOW_TEMP += str_temp_jiben;
+            str_temp_jiben.clear();
+        }
+    }
+
+    // Copy into the reassembly buffer in pieces that always fit: after a parse at most one
+    // incomplete frame (< 56 bytes) remains, so a large chunk never costs a valid frame.
+    std::size_t off = 0;
+    while (off < data.size()) {
+        std::size_t room = static_cast<std::size_t>(kBufferSize - 1 - dataTempCnt_);
+        std::size_t n = std::min(room, data.size() - off);
+        std::memcpy(DATA_TEMP_.data() + dataTempCnt_, data.data() + off, n);
+        dataTempCnt_ += static_cast<int>(n);
+        off += n;
+        parseBuffer();
+    }
+}
+
+void Station::parseBuffer() {
+    uint8_t* const buf = DATA_TEMP_.data();
+    const bool hid = Link_Model.load(std::memory_order_relaxed) == T_Link_Model::HID;
+    int pos = 0;
+    while (pos < dataTempCnt_ - 4) {
+        const uint8_t* f = buf + pos;
+        if (!(f[0] == kFrameHead && f[1] == kHeadFromDevice && f[3] <= kMaxDeviceLen)) {
+            // Stray byte. HID reports pad with zeros, so those pass silently.
+            if (!(hid && f[0] == 0x00)) {
+                DATA_ERROR = true;
+                if (options.sSlider_errcodeshow) {
+                    appendHex(str_temp_gaoji, f[0]);
+                    str_temp_gaoji += "-*-";
+                }
+            }
+            pos += 1;
+        } else {
+            C_Frame_num = f[2];
+            C_Frame_Len = f[3];
+            if (dataTempCnt_ - pos - 5 < C_Frame_Len) break;  // completed by a later chunk
+            com_datacheck_sum = checksum(f, 4 + static_cast<std::size_t>(C_Frame_Len));
+            if (f[4 + C_Frame_Len] != com_datacheck_sum && options.sSlider_datasumcheck) {
+                DATA_ERROR = true;
+                if (options.sSlider_errcodeshow) {
+                    appendHex(str_temp_gaoji, f[0]);
+                    str_temp_gaoji += "-S-\r\n";
+                }
+                pos += 1;  // resume at the second header byte: a real frame may hide inside
+            } else {
+                DATA_ERROR = false;
+                dispatch(f, C_Frame_Len);
+                pos += C_Frame_Len + 5;
+            }
+            waveFlush();
+        }
+        if (!str_temp_gaoji.empty()) {
+            RX2_SHOW_TEMP += str_temp_gaoji;
+            str_temp_gaoji.clear();
+        }
+    }
+    if (pos > 0) {
+        std::memmove(buf, buf + pos, static_cast<std::size_t>(dataTempCnt_ - pos));
+        dataTempCnt_ -= pos;
+    }
+}
+
+int decoderPayloadLength(uint8_t code) {
+    switch (code) {
+        case dev::VER: return 9;
+        case dev::STATUS: return 12;
+        case dev::SENSER: return 18;
+        case dev::RCDATA: return 20;
+        case dev::GPSDATA: return 12;
+        case dev::POWER: return 4;
+        case dev::MOTO: return 16;
+        case dev::SENSER2: return 6;
+        case dev::FLY_MODEL: return 10;
+        case dev::SPEED: return 6;
+        case dev::DISTANCES: return 13;
+        case dev::LOCATION: return 6;
+        case dev::LOCATION_SET: return static_cast<int>(LocationSettings::kPayloadLen);
+        case dev::LOCATION_SET2: return static_cast<int>(LocationSettings2::kPayloadLen);
+        case dev::RADIOLINK_SET: return static_cast<int>(RadioLinkSettings::kPayloadLen);
+        case dev::MSG: return 2;
+        case dev::CHECK: return 2;
+        case dev::IAP_REPLY: return 4;
+        default:
+            if (code >= dev::PID1 && code <= dev::PID6) return 18;
+            return 0;
+    }
+}
+
+void Station::dispatch(const uint8_t* f, int len) {
+    const uint8_t code = f[2];
+    if (code >= dev::USER_FIRST) {
+        if (code <= dev::USER_LAST && userFrames.Frame_Enable[code - dev::USER_FIRST]) decodeUserFrame(f, len);
+        return;
+    }
+    const uint8_t* p = f + 4;
+    if (len >= decoderPayloadLength(code)) {
+        switch (code) {
+            case dev::VER: decodeVersion(p); break;
+            case dev::STATUS: decodeStatus(p); break;
+            case dev::SENSER: decodeSenser(p); break;
+            case dev::RCDATA: decodeRcData(p); break;
+            case dev::GPSDATA: decodeGps(f, p, len); break;
+            case dev::POWER: decodePower(p); break;
+            case dev::MOTO: decodeMoto(p); break;
+            case dev::SENSER2: decodeSenser2(p); break;
+            case dev::FLY_MODEL: decodeFlyModel(p); break;
+            case dev::SPEED: decodeSpeed(p); break;
+            case dev::DISTANCES: decodeDistances(p); break;
+            case dev::LOCATION: decodeLocation(p); break;
+            case dev::LOCATION_SET:
+            case dev::LOCATION_SET2:
+            case dev::RADIOLINK_SET: decodeModuleSettings(code, p, len); break;
+            case dev::MSG: decodeMessage(p); break;
+            case dev::CHECK: decodeCheck(p); break;
+            case dev::IAP_REPLY: decodeIapReply(p); break;
+            default:
+                if (code >= dev::PID1 && code <= dev::PID6) decodePidReadBack(code, p);
+                break;  // 0x16 and unknown codes: accepted, nothing stored
+        }
+    }
+    if (options.sSlider_funframeshow) {
+        appendHex(str_temp_gaoji, f, 4);
+        str_temp_gaoji += ' ';
+        appendHex(str_temp_gaoji, f + 4, static_cast<std::size_t>(len) + 1);
+        str_temp_gaoji += "\r\n";
+    }
+}
+
+void Station::stagePoint(int channel, float value) {
+    wave.waveXWaveDataTemp[channel] = wave.WAVE_XCNT;
+    wave.waveYWaveDataTemp[channel] = value;
+}
+
+void Station::waveFlush() {
+    if (!wave.Wave_Show_Enable) return;
+    for (int i = 0; i < kWaveSlots; ++i) {
+        const int c = wave.WAVE_NAME_SET[i];
+        if (c < 0 || c >= kWaveChannels) continue;
+        if (wave.waveXWaveDataTemp[c] >= 1) {
+            hooks_.wavePoint(i, wave.waveXWaveDataTemp[c], wave.waveYWaveDataTemp[c] * wave.WAVE_ZOOM[i]);
+            wave.waveXWaveDataTemp[c] = 0;
+        }
+    }
+}
+
+void Station::csvTrigger(int first, int last) {
+    if (!CSV_WRITE_ENABLE) return;
+    const int k = options.cbb_writeevt;
+    if (k >= first && k <= last) hooks_.csvRowRequested();
+}
+
+}  // namespace zyr

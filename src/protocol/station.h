@@ -1,0 +1,163 @@
+// The station: owner of the telemetry snapshot, the link and reply state, the display
+// buffers and the receive road DATA_ANL that turns received chunks into frames and frames
+// into snapshot fields.
+//
+// Threads: DATA_ANL and everything it calls run on one thread (the user-interface thread
+// in the program). Link_OK, Link_Model, TX_Count and the reply fields are atomics because
+// senders on other threads read or update them; the two events hand replies to waiting
+// senders (fields stored first, event set second).
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "frame.h"
+#include "manual_reset_event.h"
+#include "module_settings.h"
+#include "station_hooks.h"
+#include "telemetry.h"
+#include "user_frames.h"
+#include "wave_staging.h"
+
+namespace zyr {
+
+// Switches the receive road reads on every call. The pages that own them keep these up to
+// date; until a page exists its switches keep these start states.
+struct ReceiveOptions {
+    bool sSlider_datasumcheck = true;  // "数据校验"
+    bool sSlider_mavlink = false;      // "MavLink"
+    // Terminal echo: the terminal page is the active tab, or floated, or "始终收码显示" is ticked.
+    bool terminalEcho = false;
+    bool rdb_commrx1chr = false;        // echo as characters ("CHR格式") instead of hex
+    bool sSlider_errcodeshow = false;   // "误码显示"
+    bool sSlider_funframeshow = false;  // "功能帧显示"
+    // Item index of the CSV page's write event `cbb_writeevt`; -1 while there is no CSV page.
+    int cbb_writeevt = -1;
+    // Container tab shown on the advanced receive page (`TabControl_datanum`); -1 for none.
+    int TabControl_datanum = -1;
+};
+
+// Item positions of the CSV write-event list.
+namespace csv_event {
+inline constexpr int Timer = 0;
+inline constexpr int User_Data1 = 1;  // User_Data1 .. User_Data20 = 1 .. 20
+inline constexpr int ACC_X = 21;      // "ACC-X" .. "MAG-Z" = 21 .. 29
+inline constexpr int MAG_Z = 29;
+inline constexpr int Angle_ROL = 30;  // "Angle-ROL" .. "Angle-YAW" = 30 .. 32
+inline constexpr int Angle_YAW = 32;
+}  // namespace csv_event
+
+// Payload bytes each known device frame's decoder reads. A frame whose LEN is shorter is
+// still accepted and listed, but its decoder does not run: nothing beyond LEN is ever read.
+int decoderPayloadLength(uint8_t code);
+
+class Station {
+public:
+    explicit Station(StationHooks& hooks);
+    Station(const Station&) = delete;
+    Station& operator=(const Station&) = delete;
+
+    // One received chunk, of any length. Runs the whole receive road.
+    void DATA_ANL(std::span<const uint8_t> data);
+    void DATA_ANL(const uint8_t* data, std::size_t len) { DATA_ANL(std::span(data, len)); }
+
+    // "清除缓存": counters and display buffers back to zero.
+    void clearCounters();
+
+    StationHooks& hooks() { return hooks_; }
+
+    // Snapshot and its owners' state -------------------------------------------------------
+    Telemetry snap;
+    ReceiveOptions options;
+    WaveStaging wave;
+    UserFrameConfig userFrames;
+
+    // Link state
+    std::atomic<bool> Link_OK{false};
+    std::atomic<T_Link_Model> Link_Model{T_Link_Model::COM};
+    bool DATA_ERROR = true;  // an error until the first good frame
+    bool CSV_WRITE_ENABLE = false;
+    bool WAVE1_Scroll_Enable = false;
+
+    // Counters
+    int32_t LINK_STA = 0;
+    int32_t RX_Count = 0;
+    std::atomic<int32_t> TX_Count{0};
+
+    // Reply hand-over: fields first, then the event.
+    std::atomic<uint8_t> Data_Check_Get_Fream{0};
+    std::atomic<uint8_t> Data_Check_Get{0};
+    ManualResetEvent Event_GetCheck;
+    std::atomic<uint8_t> Data_IAPCommand{0};
+    std::atomic<uint8_t> Data_IAPCommand_Data1{0};
+    std::atomic<uint16_t> Data_IAPCommand_Data2{0};
+    ManualResetEvent Event_IAPCommand;
+
+    // Text waiting for the terminal view, the advanced receive view and the container view.
+    std::string RX1_SHOW_TEMP;
+    std::string RX2_SHOW_TEMP;
+    std::string DATA_SHOW_TEMP;
+
+    // Receive buffer, exposed read-only for tests.
+    static constexpr int kBufferSize = 3000;
+    int DATA_TEMP_CNT() const { return dataTempCnt_; }
+
+private:
+    void feedAndParse(std::span<const uint8_t> data);
+    void parseBuffer();
+    void dispatch(const uint8_t* frame, int len);
+    void waveFlush();
+    void stagePoint(int channel, float value);
+    void finishStaging();
+    void csvTrigger(int first, int last);
+
+    // Telemetry decoders
+    void decodeStatus(const uint8_t* p);
+    void decodeSenser(const uint8_t* p);
+    void decodeRcData(const uint8_t* p);
+    void decodeGps(const uint8_t* frame, const uint8_t* p, int len);
+    void decodePower(const uint8_t* p);
+    void decodeMoto(const uint8_t* p);
+    void decodeSenser2(const uint8_t* p);
+    void decodeFlyModel(const uint8_t* p);
+    void decodeSpeed(const uint8_t* p);
+    void decodeDistances(const uint8_t* p);
+    void decodeLocation(const uint8_t* p);
+
+    // Reply decoders
+    void decodeVersion(const uint8_t* p);
+    void decodePidReadBack(uint8_t code, const uint8_t* p);
+    void decodeModuleSettings(uint8_t code, const uint8_t* p, int len);
+    void decodeMessage(const uint8_t* p);
+    void decodeCheck(const uint8_t* p);
+    void decodeIapReply(const uint8_t* p);
+    void decodeUserFrame(const uint8_t* frame, int len);
+
+    StationHooks& hooks_;
+    std::array<uint8_t, kBufferSize> DATA_TEMP_{};
+    int dataTempCnt_ = 0;
+    int C_Frame_num = 0;
+    int C_Frame_Len = 0;
+    int C_Frame_DataNum = 0;
+    uint8_t com_datacheck_sum = 0;
+    std::string str_temp_jiben;
+    std::string str_temp_gaoji;
+
+    // A hook may feed another chunk while a pass is running; such chunks wait for the
+    // running pass so the buffer belongs to one pass at a time.
+    bool inPass_ = false;
+    std::vector<std::vector<uint8_t>> pending_;
+};
+
+// Text of an MSG frame's id and result pair, or nullptr for a pair that is not shown.
+const char* messageTextFor(uint8_t id, uint8_t result);
+
+// Two upper-case hexadecimal digits per byte, no separators.
+void appendHex(std::string& out, const uint8_t* data, std::size_t n);
+inline void appendHex(std::string& out, uint8_t byte) { appendHex(out, &byte, 1); }
+
+}  // namespace zyr

@@ -1,0 +1,233 @@
+// Command frames, the acknowledged send and the PID writer against a scripted device.
+//
+// A "receive thread" plays the user-interface thread: it owns the station's receive road,
+// exactly as the program's links deliver every chunk on one thread. Frames sent by the
+// writer are answered by the scripted device through that thread.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "command_sender.h"
+#include "recording_hooks.h"
+
+using namespace zyr;
+using namespace zyr::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+class ReceiveThread {
+public:
+    ReceiveThread() : thread_([this](std::stop_token st) { run(st); }) {}
+    ~ReceiveThread() {
+        thread_.request_stop();
+        cv_.notify_all();
+    }
+    void post(std::function<void()> task, std::chrono::milliseconds delay = 0ms) {
+        {
+            std::lock_guard lock(m_);
+            tasks_.push_back({std::chrono::steady_clock::now() + delay, std::move(task)});
+        }
+        cv_.notify_all();
+    }
+
+private:
+    struct Task {
+        std::chrono::steady_clock::time_point due;
+        std::function<void()> fn;
+    };
+    void run(std::stop_token st) {
+        std::unique_lock lock(m_);
+        while (!st.stop_requested()) {
+            if (tasks_.empty()) {
+                cv_.wait(lock, st, [this] { return !tasks_.empty(); });
+                continue;
+            }
+            auto it = std::min_element(tasks_.begin(), tasks_.end(),
+                                       [](const Task& a, const Task& b) { return a.due < b.due; });
+            if (it->due > std::chrono::steady_clock::now()) {
+                cv_.wait_until(lock, st, it->due, [] { return false; });
+                continue;
+            }
+            auto fn = std::move(it->fn);
+            tasks_.erase(it);
+            lock.unlock();
+            fn();
+            lock.lock();
+        }
+    }
+    std::mutex m_;
+    std::condition_variable_any cv_;
+    std::deque<Task> tasks_;
+    std::jthread thread_;  // last: starts when the rest exists
+};
+
+// What the scripted device answers to a frame that needs an acknowledgement.
+enum class Answer { Good, WrongSum, OtherCodeThenGood, OtherCodeOnly, Silent };
+
+class Writer : public ::testing::Test {
+protected:
+    RecordingHooks hooks;
+    Station st{hooks};
+    std::mutex sentMutex;
+    std::vector<std::vector<uint8_t>> sent;
+    std::function<Answer(int attempt)> script = [](int) { return Answer::Good; };
+    std::chrono::milliseconds replyDelay = 5ms;
+    CommandSender sender{st, [this](std::span<const uint8_t> b) { return deviceReceives(b); }};
+    ReceiveThread rx;  // declared last: stopped first, before the station goes
+
+    void SetUp() override { st.Link_OK = true; }
+    void TearDown() override { sender.waitWriter(); }
+
+    bool deviceReceives(std::span<const uint8_t> bytes) {
+        if (!st.Link_OK) return false;
+        std::vector<uint8_t> frame(bytes.begin(), bytes.end());
+        int attempt;
+        {
+            std::lock_guard lock(sentMutex);
+            sent.push_back(frame);
+            attempt = static_cast<int>(sent.size());
+        }
+        const uint8_t code = frame[2], sum = frame.back();
+        auto ack = [this](uint8_t c, uint8_t s) {
+            const uint8_t payload[2] = {c, s};
+            rx.post([this, f = buildDeviceFrame(dev::CHECK, payload)] { st.DATA_ANL(f); }, replyDelay);
+        };
+        switch (script(attempt)) {
+            case Answer::Good: ack(code, sum); break;
+            case Answer::WrongSum: ack(code, static_cast<uint8_t>(sum + 1)); break;
+            case Answer::OtherCodeThenGood:
+                ack(0x3A, sum);
+                ack(code, sum);
+                break;
+            case Answer::OtherCodeOnly: ack(0x3A, sum); break;
+            case Answer::Silent: break;
+        }
+        return true;
+    }
+    std::vector<std::vector<uint8_t>> sentFrames() {
+        std::lock_guard lock(sentMutex);
+        return sent;
+    }
+};
+
+TEST_F(Writer, CommandFramesGoOutOnceAndFailWithoutALink) {
+    EXPECT_TRUE(sender.DATA_SEND_COMMAND_01(cmd::CAL_GYRO));
+    EXPECT_TRUE(sender.DATA_SEND_COMMAND_02(cmd::REQ_PID));
+    EXPECT_EQ(sentFrames(), (std::vector<std::vector<uint8_t>>{hex("AA AF 01 01 02 5D"), hex("AA AF 02 01 01 5D")}));
+    st.Link_OK = false;
+    EXPECT_FALSE(sender.DATA_SEND_COMMAND_02(cmd::REQ_VERSION));
+}
+
+TEST_F(Writer, AcknowledgedSendOutcomes) {
+    struct Case {
+        const char* name;
+        std::function<Answer(int)> script;
+        bool result;
+        std::vector<std::string> logs;
+        std::size_t sends;
+    };
+    const std::vector<Case> cases = {
+        {"good", [](int) { return Answer::Good; }, true, {}, 1},
+        {"wrong sum once", [](int a) { return a == 1 ? Answer::WrongSum : Answer::Good; }, true, {"校验出错，重试1"}, 2},
+        {"other frame's ack first", [](int) { return Answer::OtherCodeThenGood; }, true, {}, 1},
+        {"only other frames' acks",
+         [](int a) { return a == 1 ? Answer::OtherCodeOnly : Answer::Good; }, true, {"等待校验数据超时，重试1"}, 2},
+        {"wrong sum every time", [](int) { return Answer::WrongSum; }, false,
+         {"校验出错，重试1", "校验出错，重试2", "校验出错，重试3", "发送失败!"}, 3},
+    };
+    PidTable t{};
+    t[0] = {1, 2, 3};
+    for (const Case& c : cases) {
+        {
+            std::lock_guard lock(sentMutex);
+            sent.clear();
+            script = c.script;
+        }
+        hooks.logs.clear();
+        const int tims = c.result ? 5 : 3;
+        EXPECT_EQ(sender.DATA_SEND_MULTTIMES(buildPidFrame(1, t), tims), c.result) << c.name;
+        EXPECT_EQ(hooks.logSnapshot(), c.logs) << c.name;
+        EXPECT_EQ(sentFrames().size(), c.sends) << c.name;
+        std::this_thread::sleep_for(20ms);  // let late acknowledgements of this case arrive
+    }
+}
+
+TEST_F(Writer, RefusedFramesAndClosedLink) {
+    EXPECT_FALSE(sender.DATA_SEND_MULTTIMES(hex("AA AF 02 00 5B"), 5));
+    EXPECT_TRUE(sentFrames().empty());
+    EXPECT_TRUE(hooks.logSnapshot().empty());
+    st.Link_OK = false;
+    EXPECT_FALSE(sender.DATA_SEND_MULTTIMES(buildPidFrame(1, PidTable{}), 5));
+    EXPECT_EQ(hooks.logSnapshot(), std::vector<std::string>{"发送失败!"});
+    hooks.logs.clear();
+    sender.DATA_SEND_SET();
+    EXPECT_FALSE(sender.writerRunning());
+    EXPECT_TRUE(hooks.logSnapshot().empty());
+}
+
+TEST_F(Writer, WholeTableInOrderWithItsLogLines) {
+    hooks.setPid(1, 0, 0);
+    hooks.setPid(1, 1, 300);
+    hooks.setPid(1, 2, 65535);
+    hooks.setPid(18, 2, 40000);
+    sender.DATA_SEND_SET();
+    sender.waitWriter();
+    const auto frames = sentFrames();
+    ASSERT_EQ(frames.size(), 6u);
+    for (int n = 0; n < 6; ++n) EXPECT_EQ(frames[n][2], 0x10 + n);
+    EXPECT_EQ(std::vector<uint8_t>(frames[0].begin() + 4, frames[0].begin() + 10), hex("0000 012C FFFF"));
+    EXPECT_EQ(std::vector<uint8_t>(frames[5].begin() + 20, frames[5].begin() + 22), hex("9C40"));
+    std::vector<std::string> expected;
+    for (int n = 1; n <= 6; ++n) {
+        expected.push_back("发送PID数据帧" + std::to_string(n) + "....");
+        expected.push_back("PID数据帧" + std::to_string(n) + "发送成功！");
+    }
+    EXPECT_EQ(hooks.logSnapshot(), expected);
+}
+
+TEST_F(Writer, SilentDeviceCostsFiveTimeoutsAndStopsTheWriter) {
+    script = [](int) { return Answer::Silent; };
+    const auto start = std::chrono::steady_clock::now();
+    sender.DATA_SEND_SET();
+    sender.waitWriter();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 5 * CommandSender::kAckTimeout);
+    EXPECT_EQ(hooks.logSnapshot(),
+              (std::vector<std::string>{"发送PID数据帧1....", "等待校验数据超时，重试1", "等待校验数据超时，重试2",
+                                        "等待校验数据超时，重试3", "等待校验数据超时，重试4",
+                                        "等待校验数据超时，重试5", "发送失败!"}));
+    const auto frames = sentFrames();
+    ASSERT_EQ(frames.size(), 5u);
+    for (const auto& f : frames) EXPECT_EQ(f[2], 0x10);  // no later frame
+}
+
+TEST_F(Writer, SecondStartLeavesExactlyOneWriter) {
+    replyDelay = 100ms;
+    hooks.setPid(1, 0, 1111);  // marks the first writer's frames
+    sender.DATA_SEND_SET();
+    while (sentFrames().empty()) std::this_thread::sleep_for(1ms);
+    hooks.setPid(1, 0, 2222);
+    sender.DATA_SEND_SET();
+    sender.waitWriter();
+    std::this_thread::sleep_for(200ms);  // any late send of the first writer would show now
+    const auto frames = sentFrames();
+    ASSERT_GE(frames.size(), 7u);
+    EXPECT_EQ(readU16(&frames[0][4]), 1111);  // the first writer's only frame
+    // Everything after it is the second writer's table, frames 1 .. 6 in order (the first
+    // writer's late acknowledgement may cost the second one a resend of frame 1).
+    std::vector<uint8_t> codes;
+    for (std::size_t i = 1; i < frames.size(); ++i) {
+        if (frames[i][2] == 0x10) {
+            EXPECT_EQ(readU16(&frames[i][4]), 2222);
+        }
+        if (codes.empty() || codes.back() != frames[i][2]) codes.push_back(frames[i][2]);
+    }
+    EXPECT_EQ(codes, hex("10 11 12 13 14 15"));
+    EXPECT_FALSE(sender.writerRunning());
+}
+
+}  // namespace
