@@ -1,0 +1,168 @@
+#include "simulator.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
+
+#include <cmath>
+
+#include "sim_transport.h"
+
+namespace zyr::sim {
+
+// Lives on the simulator's thread: owns the transport and the timers and drives the device.
+class SimRunner : public QObject {
+public:
+    SimRunner(std::mutex& mutex, SimDevice& device, std::unique_ptr<SimTransport> transport)
+        : mutex_(mutex), device_(device), transport_(transport.release()) {
+        transport_->setParent(this);
+    }
+
+    bool start(QString& error) {
+        if (!transport_->open()) {
+            error = transport_->errorString();
+            return false;
+        }
+        connect(transport_, &SimTransport::received, this, &SimRunner::onReceived);
+        clock_.start();
+        double rate;
+        {
+            std::lock_guard lock(mutex_);
+            rate = device_.config().rateHz;
+        }
+        if (rate > 0) {
+            period_ = 1.0 / rate;
+            tick_ = new QTimer(this);
+            tick_->setTimerType(Qt::PreciseTimer);
+            tick_->setInterval(std::max(1, static_cast<int>(std::floor(1000.0 * period_))));
+            connect(tick_, &QTimer::timeout, this, &SimRunner::onTick);
+            tick_->start();
+        }
+        replyTimer_ = new QTimer(this);
+        replyTimer_->setSingleShot(true);
+        replyTimer_->setTimerType(Qt::PreciseTimer);
+        connect(replyTimer_, &QTimer::timeout, this, &SimRunner::flushReplies);
+        return true;
+    }
+
+    SimTransport* transport() const { return transport_; }
+
+private:
+    double now() const { return static_cast<double>(clock_.nsecsElapsed()) / 1e9; }
+
+    void onReceived(const QByteArray& bytes) {
+        {
+            std::lock_guard lock(mutex_);
+            device_.receive(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()),
+                            now());
+        }
+        flushReplies();
+    }
+
+    void onTick() {
+        const double t = now();
+        out_.clear();
+        {
+            std::lock_guard lock(mutex_);
+            // Catch up with the clock, but after a long stall start afresh instead of bursting.
+            if (t - nextTick_ > 100 * period_) nextTick_ = t;
+            while (nextTick_ <= t) {
+                device_.telemetryTick(nextTick_, out_);
+                nextTick_ += period_;
+            }
+            device_.takeDueReplies(t, out_);
+        }
+        send();
+        scheduleReplies();
+    }
+
+    void flushReplies() {
+        out_.clear();
+        {
+            std::lock_guard lock(mutex_);
+            device_.takeDueReplies(now(), out_);
+        }
+        send();
+        scheduleReplies();
+    }
+
+    void scheduleReplies() {
+        double due;
+        {
+            std::lock_guard lock(mutex_);
+            due = device_.nextReplyDue();
+        }
+        if (due < 0) return;
+        const int ms = std::max(0, static_cast<int>(std::ceil((due - now()) * 1000.0)));
+        if (!replyTimer_->isActive() || replyTimer_->remainingTime() > ms) replyTimer_->start(ms);
+    }
+
+    void send() {
+        if (!out_.empty())
+            transport_->write(QByteArray(reinterpret_cast<const char*>(out_.data()), static_cast<qsizetype>(out_.size())));
+    }
+
+    std::mutex& mutex_;
+    SimDevice& device_;
+    SimTransport* transport_;
+    QElapsedTimer clock_;
+    QTimer* tick_ = nullptr;
+    QTimer* replyTimer_ = nullptr;
+    double period_ = 0.02;
+    double nextTick_ = 0.0;
+    std::vector<uint8_t> out_;
+};
+
+Simulator::Simulator(const SimConfig& config) : device_(config) {}
+
+Simulator::~Simulator() { stop(); }
+
+bool Simulator::startTransport(std::unique_ptr<SimTransport> t) {
+    stop();
+    thread_ = new QThread();
+    thread_->setObjectName(QStringLiteral("zyrgs-sim"));
+    thread_->start();
+    auto* runner = new SimRunner(mutex_, device_, std::move(t));
+    runner->moveToThread(thread_);
+    bool ok = false;
+    QString error;
+    QMetaObject::invokeMethod(runner, [&] { ok = runner->start(error); }, Qt::BlockingQueuedConnection);
+    runner_ = runner;
+    if (!ok) {
+        error_ = error;
+        stop();
+    }
+    return ok;
+}
+
+bool Simulator::startUdp(quint16 port, const QString& bindAddress) {
+    auto t = std::make_unique<UdpSimTransport>(QHostAddress(bindAddress), port);
+    auto* udp = t.get();
+    if (!startTransport(std::move(t))) return false;
+    udpPort_ = udp->boundPort();
+    return true;
+}
+
+bool Simulator::startPty() {
+    auto t = std::make_unique<PtySimTransport>();
+    auto* pty = t.get();
+    if (!startTransport(std::move(t))) return false;
+    ptyPath_ = pty->slavePath();
+    return true;
+}
+
+bool Simulator::startSerial(const QString& device, int baud) {
+    return startTransport(std::make_unique<SerialSimTransport>(device, baud));
+}
+
+void Simulator::stop() {
+    if (!thread_) return;
+    if (runner_) QMetaObject::invokeMethod(runner_, [r = runner_] { delete r; }, Qt::BlockingQueuedConnection);
+    runner_ = nullptr;
+    thread_->quit();
+    thread_->wait();
+    delete thread_;
+    thread_ = nullptr;
+}
+
+}  // namespace zyr::sim
