@@ -1,0 +1,12 @@
+// The HID backend on hidapi.
+#pragma once
+
+#include <memory>
+
+#include "hid_backend.h"
+
+namespace zyr {
+
+std::unique_ptr<HidBackend> makeHidapiBackend();
+
+}  // namespace zyr

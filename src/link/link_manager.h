@@ -1,0 +1,171 @@
+// The link manager: owns the serial, HID and UDP links, opens and closes the one the
+// settings choose (the link button), is the single send entry for every sender on any
+// thread, hands every received chunk to the station's receive road on its own thread, and
+// follows devices coming and going.
+//
+// The manager lives on the user-interface thread; its receive road runs there. The main
+// window binds its controls to it: the settings group fills settings(), the port and HID
+// lists read serialPorts() / hidDevices(), the button and status label follow
+// displayChanged().
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "access_diagnosis.h"
+#include "command_sender.h"
+#include "hid_backend.h"
+#include "hid_device_table.h"
+#include "link_settings.h"
+#include "link_texts.h"
+#include "station.h"
+
+namespace zyr {
+
+class DeviceWatcher;
+class HidLink;
+class SendRelay;
+class SerialLink;
+class UdpLink;
+
+// Why the last attempt to open a link failed.
+struct LinkOpenFailure {
+    enum class Kind { None, NotFound, PermissionDenied, Busy, BadSetting, Other };
+    Kind kind = Kind::None;
+    std::string detail;  // the system's reason
+    std::string advice;  // for PermissionDenied: what applies and how to fix it (English)
+};
+
+class LinkManager : public QObject {
+    Q_OBJECT
+public:
+    // How long a sender on another thread waits for the link's thread before giving up.
+    static constexpr std::chrono::milliseconds kCrossThreadWait{5000};
+
+    // `hid` is the HID library seam; nullptr uses hidapi.
+    explicit LinkManager(Station& station, std::unique_ptr<HidBackend> hid = nullptr, QObject* parent = nullptr,
+                         std::chrono::milliseconds crossThreadWait = kCrossThreadWait);
+    ~LinkManager() override;
+
+    // Settings group ----------------------------------------------------------------------
+    const LinkSettings& settings() const { return settings_; }
+    // May be called while open: only the UDP target port takes effect then.
+    void setSettings(const LinkSettings& s);
+
+    // Link button -------------------------------------------------------------------------
+    void btn_linkClick();
+    bool Link_OK() const { return station_.Link_OK.load(); }
+    T_Link_Model Link_Model() const { return station_.Link_Model.load(); }
+    const LinkDisplay& display() const { return display_; }
+    const std::string& UDP_Socket1_ip() const { return UDP_Socket1_ip_; }
+    const LinkOpenFailure& lastOpenFailure() const { return lastOpenFailure_; }
+    // The local port the UDP link is bound to (useful when it was 0), or 0.
+    quint16 udpLocalPort() const;
+
+    // Sending -----------------------------------------------------------------------------
+    // Any thread. False when no link is open or the write failed; on success TX_Count
+    // grows by the byte count.
+    bool DATA_SEND_BYTES(std::span<const uint8_t> bytes);
+    // The terminal's sender: `hex` converts hex digits first. Logs "发送失败,请检查连接!!"
+    // when nothing went out.
+    bool DATA_SEND_STR(std::string_view text, bool hex);
+    // DATA_SEND_BYTES as the command sender takes it; stays safe after the manager is gone.
+    SendBytesFn sendFunction() const;
+
+    // Device lists ------------------------------------------------------------------------
+    const QStringList& serialPorts() const { return serialPorts_; }
+    void nrDeviceBox_comDropDown();  // refreshes the serial port list
+    const std::vector<HidDeviceInfo>& hidDevices() const { return hidDevices_; }
+    int hidSelected() const { return hidSelected_; }
+    void nrDeviceBox_hidDropDown();  // refreshes the HID device list
+    void nrDeviceBox_hidChange(int index);  // the user picked a device: select and identify it
+    bool Hid_DeviceScan();                  // identifies the selected device
+    void btn_hid_scanClick();               // the search button
+    const HidIdentity& hidIdentity() const { return hidIdentity_; }
+    // Text of a device in the HID list.
+    static QString hidDeviceText(const HidDeviceInfo& d);
+
+    // Hot-plug ----------------------------------------------------------------------------
+    // Device arrival or removal: refreshes the port list and closes a serial link whose
+    // adapter is gone.
+    void WMDeviceChange();
+    // Starts following device changes in these folders (see DeviceWatcher).
+    void watchDevices(const QStringList& folders);
+    void watchDevices();
+
+    // Received chunks go to the station's receive road unless a sink is set.
+    void setReceiveSink(std::function<void(std::span<const uint8_t>)> sink) { receiveSink_ = std::move(sink); }
+
+    // Ends every cross-thread send now and refuses later ones. Call before joining threads
+    // that may be sending; the destructor calls it too.
+    void shutdown();
+
+signals:
+    void displayChanged(const zyr::LinkDisplay& display);
+    void linkOpened();
+    // The link is closed; pages disable their settings-write buttons.
+    void linkClosed();
+    void serialPortsChanged(const QStringList& ports);
+    void hidDevicesChanged();
+    void hidSelectionChanged(int index);
+    void hidIdentityChanged(const zyr::HidIdentity& identity);
+    // An error for the application's general error display (a baud rate that is not a
+    // number).
+    void generalError(const QString& text);
+
+private:
+    // Per-link open, close and write, on the link's thread.
+    bool ComPortOpen();
+    bool ComPortClose();
+    bool Com_Send_Bytes(std::span<const uint8_t> bytes);
+    bool HidPortOpen();
+    bool HidPortClose();
+    bool Hid_Send_Bytes(std::span<const uint8_t> bytes);
+    bool UDP_Socket1Open();
+    bool UDP_Socket1Close();
+    bool UDP_Socket1_Send_Bytes(std::span<const uint8_t> bytes);
+    // Receive handlers: one DATA_ANL call per receive event.
+    void nrComm1AfterReceive(std::span<const uint8_t> data);
+    void nrHid1AfterReceive(std::span<const uint8_t> data);
+    void IdUDPServer1UDPRead(std::span<const uint8_t> data);
+
+    bool sendOnLinkThread(std::span<const uint8_t> bytes);
+    void deliver(std::span<const uint8_t> data);
+    // The open link failed (write refused, adapter gone): close it as the button would.
+    void closeAfterFailure(T_Link_Model model);
+    void showLinkState();
+    void refreshSerialPorts();
+    void refreshHidDevices();
+    void recordPermissionProblem(const std::string& path, DeviceKind kind);
+    quint16 hostPort() const;
+
+    Station& station_;
+    StationHooks& hooks_;
+    std::unique_ptr<HidBackend> hidBackend_;
+    SerialLink* serial_;
+    HidLink* hid_;
+    UdpLink* udp_;
+    std::shared_ptr<SendRelay> relay_;
+    DeviceWatcher* watcher_ = nullptr;
+
+    LinkSettings settings_;
+    LinkDisplay display_;
+    std::string UDP_Socket1_ip_;
+    LinkOpenFailure lastOpenFailure_;
+    QStringList serialPorts_;
+    std::vector<HidDeviceInfo> hidDevices_;
+    int hidSelected_ = -1;
+    HidIdentity hidIdentity_;
+    std::function<void(std::span<const uint8_t>)> receiveSink_;
+};
+
+}  // namespace zyr

@@ -1,0 +1,42 @@
+// Texts the links show: the link button, the link description in the status bar, and the
+// failure lines of the log pane.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zyr {
+
+namespace link_text {
+inline constexpr std::string_view kOpenLink = "打开连接";    // button while closed
+inline constexpr std::string_view kCloseLink = "断开连接";   // button while open
+inline constexpr std::string_view kSerialOpenFailed = "串口打开失败...";
+inline constexpr std::string_view kSerialSendFailed = "发送失败,请检查串口!!";
+inline constexpr std::string_view kSendFailed = "发送失败,请检查连接!!";
+inline constexpr std::string_view kUdpSendFailedPrefix = "UDP发送失败:";
+}  // namespace link_text
+
+// The link mode items of `rdg_linkmode`.
+namespace link_mode {
+inline constexpr std::string_view COM = "COM";
+inline constexpr std::string_view USB_HID = "USB_HID";
+inline constexpr std::string_view UDP = "UDP";
+inline constexpr std::string_view TCP = "TCP";
+}  // namespace link_mode
+
+// What the link button, the settings group and the status bar's link description show.
+struct LinkDisplay {
+    bool open = false;
+    int btn_link_image = 0;  // image index of `btn_link`
+    std::string btn_link{link_text::kOpenLink};
+    bool gpb_linkset_enabled = true;
+    std::string RzLabel_linktype = "COM:#\rBAUD:#";  // two lines, CR between
+    bool operator==(const LinkDisplay&) const = default;
+};
+
+LinkDisplay closedLinkDisplay();
+LinkDisplay serialLinkDisplay(std::string_view portName, std::string_view baudText);
+LinkDisplay hidLinkDisplay(std::string_view hwName, std::string_view vidText, std::string_view pidText);
+LinkDisplay udpLinkDisplay(std::string_view hostIp, int hostPort, int localPort);
+
+}  // namespace zyr

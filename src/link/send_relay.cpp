@@ -1,0 +1,96 @@
+#include "send_relay.h"
+
+#include <QThread>
+
+#include <condition_variable>
+#include <vector>
+
+namespace zyr {
+
+struct SendRelay::Request {
+    enum class State { Queued, Running, Done };
+    std::mutex m;
+    std::condition_variable cv;
+    State state = State::Queued;
+    bool result = false;
+    std::vector<uint8_t> bytes;
+};
+
+SendRelay::SendRelay(QObject* owner, SendFn send, std::chrono::milliseconds maxWait)
+    : owner_(owner), ownerThread_(owner->thread()), send_(std::move(send)), maxWait_(maxWait) {}
+
+bool SendRelay::send(std::span<const uint8_t> bytes) {
+    if (QThread::currentThread() == ownerThread_) {
+        // Only the owner's thread closes the relay, so the flag cannot change under us.
+        {
+            std::lock_guard lock(mutex_);
+            if (closed_) return false;
+        }
+        return send_(bytes);
+    }
+
+    auto r = std::make_shared<Request>();
+    r->bytes.assign(bytes.begin(), bytes.end());
+    {
+        // Posting under the lock: shutdown() takes it too, so the owner exists while we post.
+        std::lock_guard lock(mutex_);
+        if (closed_) return false;
+        waiting_.push_back(r);
+        QMetaObject::invokeMethod(
+            owner_,
+            [r, send = send_] {
+                {
+                    std::lock_guard lock(r->m);
+                    if (r->state != Request::State::Queued) return;  // withdrawn or cancelled
+                    r->state = Request::State::Running;
+                }
+                const bool ok = send(r->bytes);
+                {
+                    std::lock_guard lock(r->m);
+                    r->result = ok;
+                    r->state = Request::State::Done;
+                }
+                r->cv.notify_all();
+            },
+            Qt::QueuedConnection);
+    }
+
+    bool result = false;
+    {
+        std::unique_lock lock(r->m);
+        r->cv.wait_for(lock, maxWait_, [&] { return r->state != Request::State::Queued; });
+        if (r->state == Request::State::Queued) {
+            r->state = Request::State::Done;  // withdrawn: it will not be sent later
+        } else {
+            // Started: a write in progress ends on its own, so wait for its result.
+            r->cv.wait(lock, [&] { return r->state == Request::State::Done; });
+            result = r->result;
+        }
+    }
+    std::lock_guard lock(mutex_);
+    waiting_.remove(r);
+    return result;
+}
+
+void SendRelay::finish(const std::shared_ptr<Request>& r, bool result) {
+    {
+        std::lock_guard lock(r->m);
+        if (r->state != Request::State::Queued) return;
+        r->result = result;
+        r->state = Request::State::Done;
+    }
+    r->cv.notify_all();
+}
+
+void SendRelay::cancelQueued() {
+    std::lock_guard lock(mutex_);
+    for (const auto& r : waiting_) finish(r, false);
+}
+
+void SendRelay::shutdown() {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+    for (const auto& r : waiting_) finish(r, false);
+}
+
+}  // namespace zyr

@@ -1,0 +1,333 @@
+// zyrgs-cli run as a separate program against the simulator on 127.0.0.1: its commands,
+// its output, its exit codes and its one-line complaints.
+#include <gtest/gtest.h>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "frame.h"
+#include "recording_hooks.h"
+#include "simulator.h"
+
+using namespace zyr;
+
+namespace {
+
+struct CliRun {
+    int code = -1;
+    QString out;
+    QString err;
+    QStringList errLines() const { return err.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+    QStringList outLines() const { return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+};
+
+CliRun runCli(const QStringList& args, const QByteArray& input = {}, std::function<void()> inChild = {}) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    p.setProcessEnvironment(env);
+    if (inChild) p.setChildProcessModifier(inChild);
+    p.start(QStringLiteral(ZYRGS_CLI), args);
+    if (!p.waitForStarted(10000)) return {};
+    p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return {};
+    }
+    CliRun r;
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QStringList link(const sim::Simulator& device) {
+    return {QStringLiteral("--udp"), QStringLiteral("127.0.0.1:%1").arg(device.udpPort())};
+}
+
+std::string text(const QString& s) { return s.toStdString(); }
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(device.startUdp(0)) << text(device.errorString()); }
+    QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    std::vector<uint8_t> calibrations() {
+        return device.withDevice([](sim::SimDevice& d) { return d.calibrations; });
+    }
+
+    sim::Simulator device;
+    QTemporaryDir dir;
+};
+
+sim::PidValues tableFromFile(const QString& file) {
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    sim::PidValues t{};
+    for (const QJsonValue v : QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("groups")).toArray()) {
+        const QJsonObject o = v.toObject();
+        const int g = o.value(QStringLiteral("group")).toInt();
+        EXPECT_TRUE(g >= 1 && g <= 18);
+        if (g < 1 || g > 18) continue;
+        t[g - 1] = {static_cast<uint16_t>(o.value(QStringLiteral("p")).toInt()),
+                    static_cast<uint16_t>(o.value(QStringLiteral("i")).toInt()),
+                    static_cast<uint16_t>(o.value(QStringLiteral("d")).toInt())};
+    }
+    return t;
+}
+
+TEST_F(CliTest, PidReadThenWriteRoundTripsTheTable) {
+    const QString read1 = path("read1.json");
+    CliRun r = runCli(link(device) + QStringList{"pid", "read", "--out", read1});
+    ASSERT_EQ(r.code, 0) << text(r.err);
+    const sim::PidValues onDevice = device.withDevice([](sim::SimDevice& d) { return d.pid; });
+    EXPECT_EQ(tableFromFile(read1), onDevice);
+
+    // Change every value, including one above 32767, and write the file back.
+    sim::PidValues changed = onDevice;
+    for (auto& g : changed)
+        for (auto& v : g) v = static_cast<uint16_t>(v * 3 + 7);
+    changed[17][2] = 40000;
+    QString json = QStringLiteral("{\"groups\":[");
+    for (int g = 0; g < 18; ++g)
+        json += QStringLiteral("%1{\"group\":%2,\"p\":%3,\"i\":%4,\"d\":%5}")
+                    .arg(g ? "," : "")
+                    .arg(18 - g)  // any order
+                    .arg(changed[17 - g][0])
+                    .arg(changed[17 - g][1])
+                    .arg(changed[17 - g][2]);
+    json += QStringLiteral("]}");
+    QFile f(path("new.json"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(json.toUtf8());
+    f.close();
+
+    r = runCli(link(device) + QStringList{"pid", "write", path("new.json")});
+    ASSERT_EQ(r.code, 0) << text(r.err);
+    for (int n = 1; n <= 6; ++n) {
+        EXPECT_TRUE(r.err.contains(QStringLiteral("发送PID数据帧%1....").arg(n)));
+        EXPECT_TRUE(r.err.contains(QStringLiteral("PID数据帧%1发送成功！").arg(n)));
+    }
+    EXPECT_EQ(device.withDevice([](sim::SimDevice& d) { return d.pid; }), changed);
+
+    r = runCli(link(device) + QStringList{"pid", "read"});
+    ASSERT_EQ(r.code, 0) << text(r.err);
+    QFile out(path("read2.json"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(r.out.toUtf8());
+    out.close();
+    EXPECT_EQ(tableFromFile(path("read2.json")), changed);
+}
+
+TEST_F(CliTest, VersionPrintsTheLabels) {
+    CliRun r = runCli(link(device) + QStringList{"version"});
+    ASSERT_EQ(r.code, 0) << text(r.err);
+    EXPECT_EQ(r.outLines(), QStringList({"硬件名称：ZYRVell飞控", "硬件版本：V1.00", "软件版本：V3.00",
+                                         "软件协议版本：V4.00", "Bootloader版本：V2.00"}));
+    r = runCli(link(device) + QStringList{"version", "--json"});
+    ASSERT_EQ(r.code, 0);
+    const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    EXPECT_EQ(o.value(QStringLiteral("VER_SOFTWARE")).toDouble(), 3.0);
+}
+
+TEST_F(CliTest, CalibrationsReachTheDevice) {
+    CliRun r = runCli(link(device) + QStringList{"calibrate", "acc"});
+    ASSERT_EQ(r.code, 0) << text(r.err);
+    EXPECT_EQ(r.outLines(), QStringList{"加速度计校准完成！"});
+    r = runCli(link(device) + QStringList{"send", "AA AF 01 01 05 60"});  // the barometer, by hand
+    ASSERT_EQ(r.code, 0) << text(r.err);
+    EXPECT_TRUE(r.err.isEmpty());
+    EXPECT_EQ(calibrations(), (std::vector<uint8_t>{cmd::CAL_ACC, cmd::CAL_BARO}));
+}
+
+TEST_F(CliTest, SixFaceCalibrationCancelledAtTheFourthFace) {
+    const CliRun r = runCli(link(device) + QStringList{"calibrate", "six-face"}, "\n\n\nq\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("传感器六面校准:4")));
+    EXPECT_FALSE(r.out.contains(QStringLiteral("传感器六面校准:5")));
+    EXPECT_EQ(r.errLines(), QStringList{"zyrgs-cli: six-face calibration cancelled at face 4"});
+    EXPECT_EQ(calibrations(), (std::vector<uint8_t>{0x21, 0x22, 0x23, 0x20}));
+}
+
+TEST_F(CliTest, MonitorPrintsFramesAsJsonOrTheSnapshotAsATable) {
+    CliRun r = runCli(link(device) + QStringList{"monitor", "--json", "--count", "8"});
+    ASSERT_EQ(r.code, 0) << text(r.err);
+    const QStringList lines = r.outLines();
+    ASSERT_EQ(lines.size(), 8);
+    bool sawStatus = false;
+    for (const QString& line : lines) {
+        const QJsonObject o = QJsonDocument::fromJson(line.toUtf8()).object();
+        ASSERT_TRUE(o.contains(QStringLiteral("code"))) << text(line);
+        EXPECT_TRUE(o.contains(QStringLiteral("t")));
+        if (o.value(QStringLiteral("name")).toString() == QStringLiteral("STATUS")) {
+            sawStatus = true;
+            EXPECT_TRUE(o.value(QStringLiteral("fields")).toObject().contains(QStringLiteral("ANGLE_X")));
+        }
+    }
+    EXPECT_TRUE(sawStatus);
+
+    r = runCli(link(device) + QStringList{"monitor", "--count", "2", "--interval", "100"});
+    ASSERT_EQ(r.code, 0) << text(r.err);
+    EXPECT_EQ(r.out.count(QStringLiteral("Attitude  roll")), 2);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("sw 3.00"))) << "the version asked for at opening";
+}
+
+TEST(CliDecode, ACaptureIsDecodedFrameByFrame) {
+    QTemporaryDir dir;
+    const auto power = test::devFrame(dev::POWER, "04D2 0064");
+    auto bad = test::devFrame(dev::STATUS, "0064 FF9C 2328 00000064 02 01");
+    bad[6] ^= 0x01;
+    const auto status = test::devFrame(dev::STATUS, "0064 FF9C 2328 00000064 02 01");
+    const auto capture = test::concat({test::hex("12 34"), power, bad, status, test::hex("AA AA 05")});
+    QFile f(dir.filePath(QStringLiteral("capture.bin")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(capture.data()), static_cast<qint64>(capture.size()));
+    f.close();
+
+    const CliRun r = runCli({QStringLiteral("decode"), f.fileName()});
+    ASSERT_EQ(r.code, 0) << text(r.err);
+    QList<QJsonObject> rec;
+    for (const QString& line : r.outLines()) rec << QJsonDocument::fromJson(line.toUtf8()).object();
+    ASSERT_GE(rec.size(), 4);
+    EXPECT_EQ(rec[0].value(QStringLiteral("stray")).toInt(), 2);
+    EXPECT_EQ(rec[1].value(QStringLiteral("offset")).toInt(), 2);
+    EXPECT_EQ(rec[1].value(QStringLiteral("name")).toString(), QStringLiteral("POWER"));
+    EXPECT_EQ(rec[1].value(QStringLiteral("raw")).toString(), QStringLiteral("AAAA050404D2006497"));
+    EXPECT_DOUBLE_EQ(rec[1].value(QStringLiteral("fields")).toObject().value(QStringLiteral("PLANE_VOTAGE")).toDouble(), 12.34);
+    EXPECT_EQ(rec[2].value(QStringLiteral("error")).toString(), QStringLiteral("checksum"));
+    EXPECT_EQ(rec[2].value(QStringLiteral("offset")).toInt(), 11);
+    // After the damaged frame the receiver moves on byte by byte to the good one.
+    int at = 3;
+    while (at < rec.size() && rec[at].contains(QStringLiteral("stray"))) ++at;
+    ASSERT_LT(at, rec.size());
+    const QJsonObject good = rec[at];
+    EXPECT_EQ(good.value(QStringLiteral("name")).toString(), QStringLiteral("STATUS"));
+    EXPECT_EQ(good.value(QStringLiteral("offset")).toInt(), static_cast<int>(2 + power.size() + bad.size()));
+    const QJsonObject fields = good.value(QStringLiteral("fields")).toObject();
+    EXPECT_DOUBLE_EQ(fields.value(QStringLiteral("ANGLE_X")).toDouble(), 1.0);
+    EXPECT_DOUBLE_EQ(fields.value(QStringLiteral("ANGLE_Y")).toDouble(), -1.0);
+    EXPECT_TRUE(fields.value(QStringLiteral("FLY_ARMED")).toBool());
+    const QJsonObject summary = rec.last().value(QStringLiteral("summary")).toObject();
+    EXPECT_EQ(summary.value(QStringLiteral("frames")).toInt(), 2);
+    EXPECT_EQ(summary.value(QStringLiteral("bad_frames")).toInt(), 1);
+    EXPECT_EQ(summary.value(QStringLiteral("pending")).toInt(), 3) << "an unfinished frame at the end";
+}
+
+struct BadArgs {
+    const char* args;
+    const char* says;
+};
+
+class CliBadArguments : public ::testing::TestWithParam<BadArgs> {};
+
+TEST_P(CliBadArguments, OneClearLineAndExitTwo) {
+    const QStringList args = QString::fromUtf8(GetParam().args).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const CliRun r = runCli(args);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.out.isEmpty());
+    ASSERT_EQ(r.errLines().size(), 1) << text(r.err);
+    EXPECT_TRUE(r.errLines()[0].startsWith(QStringLiteral("zyrgs-cli: "))) << text(r.err);
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8(GetParam().says))) << text(r.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliBadArguments,
+    ::testing::Values(BadArgs{"", "no command"}, BadArgs{"--udp 127.0.0.1:9 fly", "unknown command fly"},
+                      BadArgs{"version", "needs a link"}, BadArgs{"--udp 127.0.0.1 version", "HOST:PORT"},
+                      BadArgs{"--udp 127.0.0.1:70000 version", "HOST:PORT"},
+                      BadArgs{"--serial /dev/ttyUSB0 --baud fast version", "--baud"},
+                      BadArgs{"--hid 0483 version", "VID:PID"}, BadArgs{"--hid 0483:A001 --udp 127.0.0.1:9 version", "one link"},
+                      BadArgs{"--udp 127.0.0.1:9 pid", "read or write"}, BadArgs{"--udp 127.0.0.1:9 pid write", "one FILE"},
+                      BadArgs{"--udp 127.0.0.1:9 calibrate sideways", "acc, gyro"},
+                      BadArgs{"--udp 127.0.0.1:9 monitor --count x", "--count"},
+                      BadArgs{"--udp 127.0.0.1:9 version --out x.json", "only for pid read"},
+                      BadArgs{"--udp 127.0.0.1:9 version --colour", "unknown option --colour"},
+                      BadArgs{"--udp 127.0.0.1:9 decode capture.bin", "no link"}),
+    [](const ::testing::TestParamInfo<BadArgs>& info) { return "case" + std::to_string(info.index); });
+
+TEST(CliHelp, EveryCommandHasItsHelp) {
+    const QStringList commands[] = {{"--help"},          {"monitor", "--help"},   {"version", "--help"},
+                                    {"pid", "--help"},   {"pid", "read", "--help"}, {"pid", "write", "--help"},
+                                    {"calibrate", "-h"}, {"send", "--help"},     {"decode", "--help"},
+                                    {"help", "pid", "write"}};
+    for (const QStringList& c : commands) {
+        const CliRun r = runCli(c);
+        EXPECT_EQ(r.code, 0) << text(c.join(' '));
+        EXPECT_TRUE(r.out.startsWith(QStringLiteral("Usage: zyrgs-cli"))) << text(c.join(' '));
+    }
+    EXPECT_TRUE(runCli({"--help"}).out.contains(QStringLiteral("Exit codes")));
+}
+
+TEST_F(CliTest, DevicesThatCannotBeUsedGiveOneLine) {
+    struct Case {
+        QStringList args;
+        int code;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--serial", path("ttyNONE"), "version"}, 3, "no such device"},
+        {{"--hid", "0483:A001", "version"}, 3, "no HID device 0483:A001 is connected"},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = runCli(c.args);
+        EXPECT_EQ(r.code, c.code) << text(c.args.join(' '));
+        ASSERT_EQ(r.errLines().size(), 1) << text(r.err);
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says))) << text(r.err);
+    }
+
+    // A file that is not a PID table.
+    QFile f(path("bad.json"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"groups":[{"group":1,"p":1,"i":2,"d":70000}]})");
+    f.close();
+    const CliRun r = runCli(link(device) + QStringList{"pid", "write", f.fileName()});
+    EXPECT_EQ(r.code, 5);
+    EXPECT_EQ(r.errLines(), QStringList{QStringLiteral("zyrgs-cli: ") + f.fileName() +
+                                        QStringLiteral(": group 1: \"d\" must be a whole number from 0 to 65535")});
+}
+
+TEST(CliSilentDevice, NoAnswerIsAFailureWithOneLine) {
+    sim::SimConfig cfg;
+    cfg.silent = true;
+    sim::Simulator device(cfg);
+    ASSERT_TRUE(device.startUdp(0));
+    const CliRun r = runCli(link(device) + QStringList{"pid", "read", "--timeout", "600"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.errLines().size(), 1) << text(r.err);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("no complete PID table within 600 ms")));
+}
+
+// An account outside the port's group is told which group to join.
+TEST(CliPermissions, ASerialPortOfAGroupTheAccountIsNotIn) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another account";
+    const group* dialout = ::getgrnam("dialout");
+    ASSERT_NE(dialout, nullptr);
+    QTemporaryDir dir;
+    ::chmod(dir.path().toLocal8Bit().constData(), 0755);
+    const QString port = dir.filePath(QStringLiteral("ttyUSB7"));
+    QFile f(port);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    ASSERT_EQ(::chown(port.toLocal8Bit().constData(), 0, dialout->gr_gid), 0);
+    ::chmod(port.toLocal8Bit().constData(), 0660);
+
+    const CliRun r = runCli({QStringLiteral("--serial"), port, QStringLiteral("version")}, {}, [] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(99);
+    });
+    EXPECT_EQ(r.code, 4) << text(r.err);
+    ASSERT_EQ(r.errLines().size(), 1) << text(r.err);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("is not in group 'dialout'"))) << text(r.err);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("usermod -aG dialout")));
+    EXPECT_FALSE(r.err.contains(QStringLiteral("chmod")));
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+// The station's hooks for the command line: log lines go to standard error as they come
+// (from any thread, in order), messages and version labels are kept for the commands, and
+// the PID edits are a table in memory.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "command_sender.h"
+#include "station_hooks.h"
+
+namespace zyr::cli {
+
+class CliHooks : public StationHooks {
+public:
+    void logLine(std::string_view text) override;
+    void messageBox(std::string_view text) override;
+    void versionLabels(const VersionLabels& labels) override;
+    void setPidEditValue(int group, int term, int value) override;
+    int pidEditValue(int group, int term) override;
+
+    // Log lines reach standard error only while this is on.
+    void setEcho(bool on);
+    std::vector<std::string> logs();
+    std::vector<std::string> messages() const { return messages_; }
+    int versionCount() const { return versionCount_; }
+    const VersionLabels& labels() const { return labels_; }
+    void setPidTable(const PidTable& table);
+    // The PID edits as unsigned 16-bit values, as they travel on the wire.
+    PidTable pidTable();
+
+private:
+    std::mutex m_;
+    bool echo_ = true;
+    std::vector<std::string> logs_;
+    std::vector<std::string> messages_;
+    VersionLabels labels_;
+    int versionCount_ = 0;
+    std::array<std::array<int, 3>, 18> pid_{};
+};
+
+}  // namespace zyr::cli

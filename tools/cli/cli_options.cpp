@@ -1,0 +1,298 @@
+#include "cli_options.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <map>
+#include <set>
+
+namespace zyr::cli {
+
+namespace {
+
+const std::set<std::string> kValueOptions = {"--udp",   "--local-port", "--serial", "--baud",     "--hid",
+                                             "--timeout", "--out",      "--count",  "--duration", "--interval"};
+const std::set<std::string> kCalibrations = {"acc", "gyro", "mag", "baro", "six-face"};
+
+template <typename T>
+bool wholeNumber(const std::string& text, T& value, int base = 10) {
+    const char* end = text.data() + text.size();
+    const auto r = std::from_chars(text.data(), end, value, base);
+    return !text.empty() && r.ec == std::errc() && r.ptr == end;
+}
+
+bool hexId(const std::string& text, uint16_t& value) {
+    return text.size() >= 1 && text.size() <= 4 && wholeNumber(text, value, 16);
+}
+
+struct Failure {
+    std::string message;
+};
+
+[[noreturn]] void fail(std::string message) { throw Failure{std::move(message)}; }
+
+std::string joined(const std::vector<std::string>& words) {
+    std::string s;
+    for (const auto& w : words) s += (s.empty() ? "" : " ") + w;
+    return s;
+}
+
+}  // namespace
+
+std::string LinkChoice::describe() const {
+    switch (kind) {
+        case Kind::Udp: return "udp " + host + ":" + std::to_string(port);
+        case Kind::Serial: return device + " at " + std::to_string(baud) + " baud";
+        case Kind::Hid: {
+            char text[16];
+            std::snprintf(text, sizeof text, "%04X:%04X", vendorId, productId);
+            return std::string("HID device ") + text;
+        }
+        case Kind::None: break;
+    }
+    return "no link";
+}
+
+bool needsLink(const Options& o) { return !o.help && !o.command.empty() && o.command[0] != "decode"; }
+
+ParseResult parseArguments(const std::vector<std::string>& args) {
+    Options o;
+    std::map<std::string, std::string> values;
+    std::vector<std::string> positional;
+    std::vector<std::string> linkOptions;
+    try {
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            std::string arg = args[i];
+            if (arg == "--help" || arg == "-h") {
+                o.help = true;
+            } else if (arg == "--json") {
+                o.json = true;
+            } else if (arg.starts_with("--")) {
+                std::string value;
+                bool hasValue = false;
+                if (const auto eq = arg.find('='); eq != std::string::npos) {
+                    value = arg.substr(eq + 1);
+                    arg.resize(eq);
+                    hasValue = true;
+                }
+                if (!kValueOptions.count(arg)) fail("unknown option " + arg);
+                if (!hasValue) {
+                    if (i + 1 >= args.size()) fail(arg + " needs a value");
+                    value = args[++i];
+                }
+                if (values.count(arg)) fail(arg + " is given twice");
+                values[arg] = value;
+                if (arg == "--udp" || arg == "--serial" || arg == "--hid") linkOptions.push_back(arg);
+            } else if (arg.size() > 1 && arg[0] == '-') {
+                fail("unknown option " + arg);
+            } else {
+                positional.push_back(arg);
+            }
+        }
+
+        if (!positional.empty() && positional[0] == "help") {
+            o.help = true;
+            positional.erase(positional.begin());
+        }
+        o.command = positional;
+        if (o.help) {
+            if (!o.command.empty() && usageText(o.command).empty()) fail("no such command: " + joined(o.command));
+            return {o, {}};
+        }
+        if (positional.empty()) fail("no command given (try --help)");
+
+        // The command and its arguments.
+        const std::string& cmd = positional[0];
+        const std::size_t extra = positional.size() - 1;
+        auto noArguments = [&] {
+            if (extra) fail(cmd + " takes no argument: " + positional[1]);
+        };
+        if (cmd == "monitor" || cmd == "version") {
+            noArguments();
+        } else if (cmd == "pid") {
+            if (extra == 0) fail("pid needs read or write");
+            if (positional[1] == "read") {
+                if (extra > 1) fail("pid read takes no argument: " + positional[2]);
+            } else if (positional[1] == "write") {
+                if (extra != 2) fail("pid write needs one FILE");
+                o.file = positional[2];
+            } else {
+                fail("pid needs read or write, not " + positional[1]);
+            }
+            o.command.resize(2);
+        } else if (cmd == "calibrate") {
+            if (extra != 1 || !kCalibrations.count(positional[1]))
+                fail("calibrate needs one of acc, gyro, mag, baro, six-face");
+            o.calibration = positional[1];
+        } else if (cmd == "send") {
+            if (extra == 0) fail("send needs the bytes in hex, e.g. send \"AA AF 02 01 A0 FC\"");
+            o.hex = joined(std::vector<std::string>(positional.begin() + 1, positional.end()));
+            o.command.resize(1);
+        } else if (cmd == "decode") {
+            if (extra != 1) fail("decode needs one FILE");
+            o.file = positional[1];
+        } else {
+            fail("unknown command " + cmd + " (try --help)");
+        }
+
+        // Options that belong to one command.
+        auto onlyFor = [&](const char* option, bool allowed, const char* where) {
+            if (values.count(option) && !allowed) fail(std::string(option) + " is only for " + where);
+        };
+        onlyFor("--out", cmd == "pid" && positional[1] == "read", "pid read");
+        onlyFor("--count", cmd == "monitor", "monitor");
+        onlyFor("--duration", cmd == "monitor", "monitor");
+        onlyFor("--interval", cmd == "monitor", "monitor");
+        if (o.json && cmd != "monitor" && cmd != "version" && cmd != "decode")
+            fail("--json is only for monitor and version");
+
+        // The link.
+        if (linkOptions.size() > 1) fail("choose one link: " + joined(linkOptions) + " were all given");
+        if (cmd == "decode" && !linkOptions.empty()) fail("decode reads a file and takes no link");
+        if (cmd != "decode" && linkOptions.empty()) fail(cmd + " needs a link: --udp HOST:PORT, --serial DEV or --hid VID:PID");
+        if (values.count("--local-port") && !values.count("--udp")) fail("--local-port goes with --udp");
+        if (values.count("--baud") && !values.count("--serial")) fail("--baud goes with --serial");
+
+        if (values.count("--udp")) {
+            const std::string& v = values["--udp"];
+            const auto colon = v.rfind(':');
+            uint16_t port = 0;
+            if (colon == std::string::npos || colon == 0 || !wholeNumber(v.substr(colon + 1), port) || port == 0)
+                fail("--udp needs HOST:PORT with a port from 1 to 65535, not '" + v + "'");
+            o.link.kind = LinkChoice::Kind::Udp;
+            o.link.host = v.substr(0, colon);
+            o.link.port = port;
+            if (values.count("--local-port") && !wholeNumber(values["--local-port"], o.link.localPort))
+                fail("--local-port needs a port from 0 to 65535, not '" + values["--local-port"] + "'");
+        }
+        if (values.count("--serial")) {
+            o.link.kind = LinkChoice::Kind::Serial;
+            o.link.device = values["--serial"];
+            if (o.link.device.empty()) fail("--serial needs a device");
+            if (values.count("--baud") && (!wholeNumber(values["--baud"], o.link.baud) || o.link.baud <= 0))
+                fail("--baud needs a whole number of baud, not '" + values["--baud"] + "'");
+        }
+        if (values.count("--hid")) {
+            const std::string& v = values["--hid"];
+            const auto colon = v.find(':');
+            if (colon == std::string::npos || !hexId(v.substr(0, colon), o.link.vendorId) ||
+                !hexId(v.substr(colon + 1), o.link.productId))
+                fail("--hid needs VID:PID in hex, e.g. 0483:A001, not '" + v + "'");
+            o.link.kind = LinkChoice::Kind::Hid;
+        }
+
+        // Numbers.
+        if (values.count("--timeout")) {
+            int ms = 0;
+            if (!wholeNumber(values["--timeout"], ms) || ms <= 0)
+                fail("--timeout needs milliseconds above 0, not '" + values["--timeout"] + "'");
+            o.timeoutMs = ms;
+        }
+        if (values.count("--count")) {
+            long n = 0;
+            if (!wholeNumber(values["--count"], n) || n <= 0) fail("--count needs a whole number above 0, not '" + values["--count"] + "'");
+            o.count = n;
+        }
+        if (values.count("--duration")) {
+            char* end = nullptr;
+            const std::string& v = values["--duration"];
+            const double s = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !(s > 0)) fail("--duration needs seconds above 0, not '" + v + "'");
+            o.duration = s;
+        }
+        if (values.count("--interval")) {
+            if (!wholeNumber(values["--interval"], o.intervalMs) || o.intervalMs < 20 || o.intervalMs > 10000)
+                fail("--interval needs milliseconds from 20 to 10000, not '" + values["--interval"] + "'");
+        }
+        if (values.count("--out")) {
+            o.out = values["--out"];
+            if (o.out.empty()) fail("--out needs a file name");
+        }
+    } catch (const Failure& f) {
+        return {std::nullopt, f.message};
+    }
+    return {o, {}};
+}
+
+std::string usageText(const std::vector<std::string>& command) {
+    static const char* const kLink =
+        "Link (exactly one):\n"
+        "  --udp HOST:PORT [--local-port P]  UDP to the device at HOST:PORT; listen on port P (default 0: any free port)\n"
+        "  --serial DEV [--baud B]           serial port DEV (a name such as ttyUSB0 or a path), B baud (default 115200)\n"
+        "  --hid VID:PID                     the first USB HID device with these ids, in hex (e.g. 0483:A001)\n";
+    const std::string key = joined(command);
+    if (key.empty())
+        return std::string(
+                   "Usage: zyrgs-cli LINK COMMAND [ARGS] [OPTIONS]\n"
+                   "       zyrgs-cli decode FILE\n"
+                   "       zyrgs-cli COMMAND --help\n\n"
+                   "Headless ground station: the same protocol core and links as the window.\n\n"
+                   "Commands:\n"
+                   "  monitor                 live telemetry, as a table or one JSON object per frame\n"
+                   "  version                 ask the device for its version\n"
+                   "  pid read [--out FILE]   read the PID table (JSON)\n"
+                   "  pid write FILE          write a PID table (JSON) with acknowledgement\n"
+                   "  calibrate WHAT          acc, gyro, mag, baro or six-face\n"
+                   "  send HEX                send bytes given in hex\n"
+                   "  decode FILE             decode a raw capture offline, one JSON object per line\n\n") +
+               kLink +
+               "\nOptions:\n"
+               "  --timeout MS            how long to wait for the device (each command has its default)\n"
+               "  --help, -h              this text, or a command's with COMMAND --help\n\n"
+               "Exit codes: 0 done, 1 the device did not do it or the link was lost, 2 bad arguments,\n"
+               "3 device or port not found or busy, 4 permission denied, 5 file error, 130 interrupted.\n";
+    if (key == "monitor")
+        return std::string(
+                   "Usage: zyrgs-cli LINK monitor [--json] [--count N] [--duration S] [--interval MS]\n\n"
+                   "Shows the live telemetry. On a terminal the table is redrawn every MS milliseconds\n"
+                   "(default 200); with --json one JSON object is printed per frame received.\n"
+                   "  --count N      stop after N frames (--json) or N tables\n"
+                   "  --duration S   stop after S seconds\n"
+                   "Ctrl-C stops it too. Exit 1 when the link is lost.\n\n") +
+               kLink;
+    if (key == "version")
+        return std::string(
+                   "Usage: zyrgs-cli LINK version [--json] [--timeout MS]\n\n"
+                   "Asks the device for its version (command 02/A0) and prints hardware name and versions.\n"
+                   "Waits up to MS milliseconds (default 2000), asking again every 500 ms.\n\n") +
+               kLink;
+    if (key == "pid")
+        return "Usage: zyrgs-cli LINK pid read [--out FILE]\n"
+               "       zyrgs-cli LINK pid write FILE\n\n"
+               "See zyrgs-cli pid read --help and zyrgs-cli pid write --help.\n";
+    if (key == "pid read")
+        return std::string(
+                   "Usage: zyrgs-cli LINK pid read [--out FILE] [--timeout MS]\n\n"
+                   "Asks for the PID table (command 02/01) and waits for its six frames, up to MS milliseconds\n"
+                   "(default 3000). Writes the table as JSON to FILE, or to standard output. The file is the\n"
+                   "one pid write takes; its format is in the README.\n\n") +
+               kLink;
+    if (key == "pid write")
+        return std::string(
+                   "Usage: zyrgs-cli LINK pid write FILE\n\n"
+                   "Writes the PID table of FILE (JSON, as pid read writes it) in six frames, each sent again\n"
+                   "up to five times until the device acknowledges it. The writer's log lines go to standard\n"
+                   "error. Exit 0 when all six frames were acknowledged.\n\n") +
+               kLink;
+    if (key == "calibrate")
+        return std::string(
+                   "Usage: zyrgs-cli LINK calibrate acc|gyro|mag|baro|six-face [--timeout MS]\n\n"
+                   "acc, gyro, mag: sends the calibration command and waits up to MS milliseconds\n"
+                   "(default 10000) for the device's completion report. baro: sends the command (the device\n"
+                   "sends no report). six-face: asks on the terminal to place the craft on each of its six\n"
+                   "faces; Enter confirms a face, q cancels (the device is told to leave the calibration).\n\n") +
+               kLink;
+    if (key == "send")
+        return std::string(
+                   "Usage: zyrgs-cli LINK send HEX\n\n"
+                   "Sends the bytes written as hex digits; separators are ignored (\"AA AF 02 01 A0 FC\",\n"
+                   "\"aaaf0201a0fc\"). A lone digit is one byte (\"A B\" is 0A 0B).\n\n") +
+               kLink;
+    if (key == "decode")
+        return "Usage: zyrgs-cli decode FILE\n\n"
+               "Decodes a raw capture (the bytes as received from a device) and prints one JSON object\n"
+               "per line: each frame with its offset, function code, length, raw bytes and decoded fields;\n"
+               "frames with a wrong checksum; runs of bytes outside frames; a summary at the end.\n";
+    return {};
+}
+
+}  // namespace zyr::cli

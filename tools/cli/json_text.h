@@ -1,0 +1,30 @@
+// A small writer of one-line JSON objects, for the records zyrgs-cli prints.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zyr::cli {
+
+class JsonObject {
+public:
+    JsonObject& add(std::string_view key, std::string_view text);
+    JsonObject& add(std::string_view key, const char* text) { return add(key, std::string_view(text)); }
+    JsonObject& add(std::string_view key, int64_t value);
+    JsonObject& add(std::string_view key, int value) { return add(key, static_cast<int64_t>(value)); }
+    JsonObject& add(std::string_view key, uint64_t value) { return add(key, static_cast<int64_t>(value)); }
+    JsonObject& add(std::string_view key, double value, int digits = 7);
+    JsonObject& add(std::string_view key, bool value);
+    // A value already in JSON (an object or array).
+    JsonObject& addRaw(std::string_view key, std::string_view json);
+    std::string str() const { return body_.empty() ? "{}" : body_ + "}"; }
+
+private:
+    void key(std::string_view k);
+    std::string body_;
+};
+
+std::string jsonQuoted(std::string_view text);
+
+}  // namespace zyr::cli

@@ -1,0 +1,42 @@
+// zyrgs-cli: the ground station without a window, for scripts, production benches and
+// companion computers.
+#include <QCoreApplication>
+
+#include <cstdio>
+
+#include "cli_commands.h"
+#include "cli_monitor.h"
+#include "cli_options.h"
+#include "cli_session.h"
+
+using namespace zyr::cli;
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("zyrgs-cli"));
+
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const ParseResult parsed = parseArguments(args);
+    if (!parsed.options) {
+        complain(parsed.error);
+        return kUsage;
+    }
+    const Options& o = *parsed.options;
+    if (o.help) {
+        std::fputs(usageText(o.command).c_str(), stdout);
+        return kOk;
+    }
+    if (o.command[0] == "decode") return runDecode(o);
+
+    installInterruptHandler();
+    Session session;
+    if (const int code = session.open(o.link); code != kOk) return code;
+
+    const std::string& cmd = o.command[0];
+    if (cmd == "monitor") return runMonitor(session, o);
+    if (cmd == "version") return runVersion(session, o);
+    if (cmd == "pid") return o.command[1] == "read" ? runPidRead(session, o) : runPidWrite(session, o);
+    if (cmd == "calibrate") return runCalibrate(session, o);
+    if (cmd == "send") return runSend(session, o);
+    return kUsage;
+}
