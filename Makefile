@@ -35,9 +35,9 @@ test-tsan: deps
 	cd $(BUILD)-tsan && ctest --output-on-failure -L writer
 
 bench: deps
-	cmake -S . -B $(BUILD)-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DZYRGS_BENCH=ON -DZYRGS_CORE_ONLY=ON
+	cmake -S . -B $(BUILD)-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DZYRGS_BENCH=ON -DZYRGS_CORE_ONLY=OFF
 	cmake --build $(BUILD)-bench -j $(JOBS)
-	@for b in $(BUILD)-bench/bench/*_bench; do echo "== $$b"; $$b; done
+	@for b in $(BUILD)-bench/bench/*_bench; do echo "== $$b"; $(XVFB) $$b; done
 
 FUZZ_SECONDS ?= 60
 fuzz: deps
@@ -51,7 +51,7 @@ fuzz: deps
 	  fi; done
 
 demo: build
-	$(BUILD)/tools/zyrgs-demo
+	$(BUILD)/src/app/zyrgs --demo
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan $(BUILD)-bench $(BUILD)-fuzz

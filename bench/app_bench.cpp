@@ -1,0 +1,78 @@
+// The window's costs: from constructing the main window to its first exposed frame, and one
+// status refresh tick while the simulator streams 1000 telemetry ticks per second into it.
+// Runs under Xvfb (make bench does that).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "main_window.h"
+#include "program_settings_page.h"
+#include "radio_group.h"
+#include "simulator.h"
+#include "start_options.h"
+#include "station.h"
+
+namespace {
+
+void BM_FirstShow(benchmark::State& state) {
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        TForm_main w(zyr::app::parseStartOptions({QStringLiteral("-fast"), QStringLiteral("--data-dir"), dir.path()}, {}));
+        w.show();
+        if (!QTest::qWaitForWindowExposed(&w)) state.SkipWithError("window not exposed");
+        state.SetIterationTime(static_cast<double>(t.nsecsElapsed()) / 1e9);
+        w.close();
+    }
+}
+BENCHMARK(BM_FirstShow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_StatusTickWhileStreaming(benchmark::State& state) {
+    QTemporaryDir dir;
+    zyr::sim::SimConfig cfg;
+    cfg.rateHz = 1000;
+    zyr::sim::Simulator sim(cfg);
+    sim.startUdp(0);
+    TForm_main w(zyr::app::parseStartOptions({QStringLiteral("-fast"), QStringLiteral("--data-dir"), dir.path()}, {}));
+    w.show();
+    QTest::qWaitForWindowExposed(&w);
+    ProgramSettingsPage* c = w.settingsPage();
+    c->rdg_linkmode->setItemIndex(2);
+    const int ip[4] = {127, 0, 0, 1};
+    for (int i = 0; i < 4; ++i) c->nbe_socket1_ip[i]->setValue(ip[i]);
+    c->nbe_socket1_host_port->setValue(sim.udpPort());
+    c->nbe_socket1_local_port->setValue(0);
+    w.btn_linkClick();
+    // The advanced page lists every frame: the heaviest text the refresh moves.
+    w.station().options.sSlider_funframeshow = true;
+    w.station().options.sSlider_errcodeshow = true;
+    const int64_t rxBefore = w.station().RX_Count;
+    QElapsedTimer wall;
+    wall.start();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTest::qWait(50);  // 50 ms of streaming arrives, as between two ticks
+        state.ResumeTiming();
+        w.tim_listItems1Timer();
+    }
+    state.counters["rx_bytes/s"] =
+        static_cast<double>(w.station().RX_Count - rxBefore) / (static_cast<double>(wall.nsecsElapsed()) / 1e9);
+    w.btn_linkClick();
+    w.close();
+}
+BENCHMARK(BM_StatusTickWhileStreaming)->Unit(benchmark::kMicrosecond)->Iterations(100);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

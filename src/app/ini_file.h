@@ -1,0 +1,37 @@
+// A settings file in the Windows INI format, as every page keeps its settings: sections
+// and keys in the order they were first written, `key=value` lines without spaces,
+// booleans as 1 and 0, UTF-8 without a byte-order mark. Files written by older versions of
+// the program in the Chinese Windows code page are recognised and read correctly.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class IniFile {
+public:
+    // Loads `path` when it exists; a missing or unreadable file reads as empty.
+    explicit IniFile(const QString& path);
+    ~IniFile();
+    IniFile(const IniFile&) = delete;
+    IniFile& operator=(const IniFile&) = delete;
+
+    bool hasKey(const QString& section, const QString& key) const;
+    QString value(const QString& section, const QString& key, const QString& fallback = {}) const;
+    // A decimal integer; `fallback` when the key is missing or not a number.
+    int intValue(const QString& section, const QString& key, int fallback) const;
+    // True for any non-zero integer.
+    bool boolValue(const QString& section, const QString& key, bool fallback) const;
+    double doubleValue(const QString& section, const QString& key, double fallback) const;
+
+    void setValue(const QString& section, const QString& key, const QString& value);
+    void setInt(const QString& section, const QString& key, int value);
+    void setBool(const QString& section, const QString& key, bool value);
+
+    // Writes the file; false when it cannot be written.
+    bool save() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};

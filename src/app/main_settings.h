@@ -1,0 +1,21 @@
+// MainSet.INI: the program-settings page across runs. Read once at the first show, written
+// once when the main window closes. Keys in the order below; a missing key or file gives
+// the default of the table, not the form's own value; values outside a control's range
+// are clamped to it.
+#pragma once
+
+#include <QString>
+
+class ProgramSettingsPage;
+
+namespace main_settings {
+
+inline constexpr const char* kFileName = "MainSet.INI";
+
+// Applies the file to the controls through their normal setters, so their change handlers
+// run (a stored MAVLink "1" switches the monitor on).
+void Read_Set(const QString& path, ProgramSettingsPage& page);
+// Writes every key from the controls. False when the file cannot be written.
+bool Save_Set(const QString& path, const ProgramSettingsPage& page);
+
+}  // namespace main_settings

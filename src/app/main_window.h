@@ -1,0 +1,100 @@
+// TForm_main: the one top-level window. A thin shell: it lays out the title bar, the log
+// pane, the page frames, the program-settings page and the status bar, and wires the
+// station, the link manager and the settings files together.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "pages.h"
+
+class QPlainTextEdit;
+class QTimer;
+class PageForm;
+class PageFrame;
+class ProgramSettingsPage;
+class StatusBar;
+class TitleBar;
+
+namespace zyr {
+class Station;
+class CommandSender;
+class LinkManager;
+}
+namespace zyr::sim {
+class Simulator;
+}
+
+namespace zyr::app {
+struct StartOptions;
+}
+
+class TForm_main : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm_main(const zyr::app::StartOptions& options, QWidget* parent = nullptr);
+    ~TForm_main() override;
+
+    zyr::Station& station();
+    zyr::CommandSender& commands();
+
+    // The log pane: appends a line, scrolls to it and shows it in the title-bar banner.
+    // Callable from any thread; lines keep the order in which they were submitted.
+    void Richedit_AddLine(const QString& line);
+
+    // The one send entry point of every sender; callable from any thread.
+    bool DATA_SEND_BYTES(std::span<const uint8_t> bytes);
+    // The terminal's text sender: hex text is converted to bytes first.
+    bool DATA_SEND_STR(const QByteArray& text, bool hex);
+
+    // The program data folder, with a trailing separator.
+    QString PROGRAM_DATA_FILE() const;
+
+    // True while the page is the active tab of its frame (and that frame is showing), or
+    // floated in a window of its own.
+    bool isPageShowing(const PageForm* page) const;
+
+    // The status bar's GPS cell, written by the flight state page's refresh.
+    void setGpsCell(const QString& text);
+
+    // Handlers of the shell, public so tools and tests can drive it as a user would.
+    void btn_linkClick();
+    void btn_clearClick();
+    void tim_listItems1Timer();
+    void tim_listItems2Timer();
+    void floatTab(PageFrame* frame, int index);
+    void dockPage(PageForm* page);
+
+    zyr::LinkManager& link();
+    ProgramSettingsPage* settingsPage() const;
+    StatusBar* statusBar() const;
+    TitleBar* titleBar() const;
+    QPlainTextEdit* logPane() const;
+    QTimer* statusTimer() const;
+    QTimer* bannerTimer() const;
+    PageFrame* pageControl() const;
+    PageFrame* otherFunControl() const;
+    zyr::sim::Simulator* demoSimulator() const;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void FormShow();
+    void LoadForms();
+    void wireSettingsPage();
+    void drainLog();
+    void mainTabChanged(int index);
+    void stateTabShown();
+    void stateTabHidden();
+    void startDemo();
+
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};

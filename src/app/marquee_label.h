@@ -1,0 +1,34 @@
+// The title bar's banner: a line of text that either stands still or scrolls from right to
+// left by a few pixels on every step.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+class MarqueeLabel : public QWidget {
+    Q_OBJECT
+public:
+    enum class Scroll { None, RightToLeft };
+
+    explicit MarqueeLabel(QWidget* parent = nullptr);
+
+    void setCaption(const QString& text);
+    QString caption() const { return text_; }
+    void setScroll(Scroll s);
+    Scroll scroll() const { return scroll_; }
+    int offset() const { return offset_; }
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+
+private:
+    void step();
+    QString text_;
+    Scroll scroll_ = Scroll::RightToLeft;
+    int offset_ = 0;  // pixels the text has moved left from the right edge
+    QTimer timer_;
+};

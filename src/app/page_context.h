@@ -1,0 +1,32 @@
+// What a page gets from the shell when it is created: the station (snapshot, receive
+// options, waveform staging, user-frame tables), the program data folder, and the shell's
+// services. Pages are built from this alone, so a test can build any page on its own.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+namespace zyr {
+class Station;
+}
+class PageForm;
+
+struct PageContext {
+    zyr::Station& station;
+    // PROGRAM_DATA_FILE: the folder of the settings files, with a trailing separator.
+    QString dataDir;
+    // Richedit_AddLine: a line for the log pane, from any thread.
+    std::function<void(const QString&)> log = [](const QString&) {};
+    // DATA_SEND_BYTES: false while no link is open or when the write fails.
+    std::function<bool(std::span<const uint8_t>)> sendBytes = [](std::span<const uint8_t>) { return false; };
+    // DATA_SEND_STR: text or hex text to the link; logs "发送失败,请检查连接!!" on failure.
+    std::function<bool(const QByteArray&, bool)> sendStr = [](const QByteArray&, bool) { return false; };
+    // True while the page is the active tab of its frame, or floated.
+    std::function<bool(const PageForm*)> isShowing = [](const PageForm*) { return false; };
+    // The status bar's GPS cell.
+    std::function<void(const QString&)> setGpsCell = [](const QString&) {};
+};

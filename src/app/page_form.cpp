@@ -1,0 +1,15 @@
+#include "page_form.h"
+
+#include <QCloseEvent>
+
+PageForm::PageForm(const QString& objectName, const QString& floatTitle, bool canFloat, QWidget* parent)
+    : QWidget(parent), floatTitle_(floatTitle), canFloat_(canFloat) {
+    setObjectName(objectName);
+}
+
+void PageForm::closeEvent(QCloseEvent* event) {
+    // A page form is never destroyed by closing it: its window docks back into its tab.
+    event->ignore();
+    closeQuery();
+    emit redockRequested(this);
+}

@@ -1,0 +1,59 @@
+#include "page_frame.h"
+
+#include <QStyleOptionTab>
+#include <QStylePainter>
+#include <QVBoxLayout>
+
+#include "page_form.h"
+#include "status_icons.h"
+
+namespace {
+constexpr int kTabHeight = 54;  // fixed tab dimension
+constexpr int kTabWidth = 76;
+}  // namespace
+
+QSize IconAboveTabBar::tabSizeHint(int index) const {
+    const int textWidth = fontMetrics().horizontalAdvance(tabText(index)) + 12;
+    return {std::max(kTabWidth, textWidth), kTabHeight};
+}
+
+void IconAboveTabBar::paintEvent(QPaintEvent*) {
+    QStylePainter p(this);
+    for (int i = 0; i < count(); ++i) {
+        QStyleOptionTab opt;
+        initStyleOption(&opt, i);
+        opt.shape = QTabBar::RoundedNorth;  // draw the tab shape upright
+        opt.text.clear();
+        opt.icon = QIcon();
+        p.drawControl(QStyle::CE_TabBarTabShape, opt);
+        const QRect r = tabRect(i);
+        const QIcon icon = tabIcon(i);
+        icon.paint(&p, QRect(r.center().x() - 12, r.top() + 5, 25, 25));
+        p.setPen(palette().color(i == currentIndex() ? QPalette::Highlight : QPalette::WindowText));
+        p.drawText(QRect(r.left(), r.top() + 32, r.width(), 18), Qt::AlignCenter, tabText(i));
+    }
+}
+
+PageFrame::PageFrame(const QString& objectName, QWidget* parent) : QTabWidget(parent) {
+    setObjectName(objectName);
+    setTabBar(new IconAboveTabBar(this));
+    setTabPosition(QTabWidget::West);
+    setDocumentMode(true);
+}
+
+QWidget* PageFrame::addSheet(const QString& sheetName, const QString& caption, QWidget* page) {
+    auto* sheet = new QWidget(this);
+    sheet->setObjectName(sheetName);
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (page) layout->addWidget(page);
+    addTab(sheet, ::tabIcon(caption), caption);
+    return sheet;
+}
+
+void PageFrame::dock(PageForm* page, QWidget* sheet) {
+    page->setWindowFlags(Qt::Widget);
+    page->setParent(sheet);
+    sheet->layout()->addWidget(page);
+    page->show();
+}

@@ -1,0 +1,190 @@
+#include "program_settings_page.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "on_off_slider.h"
+#include "radio_group.h"
+#include "status_icons.h"
+
+namespace {
+
+QSpinBox* numberEdit(const QString& name, int max, int value, QWidget* parent) {
+    auto* s = new QSpinBox(parent);
+    s->setObjectName(name);
+    s->setRange(0, max);
+    s->setValue(value);
+    s->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    s->setAlignment(Qt::AlignRight);
+    return s;
+}
+
+QWidget* addressRow(std::array<QSpinBox*, 4>& octets, const QString& prefix, const std::array<int, 4>& values,
+                    QWidget* parent) {
+    auto* row = new QWidget(parent);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < 4; ++i) {
+        octets[i] = numberEdit(prefix + QString::number(i + 1), 255, values[i], row);
+        octets[i]->setMaximumWidth(48);
+        h->addWidget(octets[i]);
+        if (i < 3) h->addWidget(new QLabel(QStringLiteral("."), row));
+    }
+    return row;
+}
+
+QPushButton* button(const QString& name, const QString& text, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QLabel* label(const QString& name, const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QWidget* sliderRow(OnOffSlider*& slider, const QString& name, const QString& caption, bool on, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(new QLabel(caption, row));
+    h->addStretch();
+    slider = new OnOffSlider(name, on, row);
+    h->addWidget(slider);
+    return row;
+}
+
+}  // namespace
+
+ProgramSettingsPage::ProgramSettingsPage(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("TabSheet_config"));
+    auto* top = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    top->addLayout(left, 3);
+
+    // Link settings
+    gpb_linkset = new QGroupBox(QStringLiteral("通信连接设置"), this);
+    gpb_linkset->setObjectName(QStringLiteral("gpb_linkset"));
+    auto* link = new QVBoxLayout(gpb_linkset);
+    rdg_linkmode = new RadioGroup(QStringLiteral("rdg_linkmode"), QStringLiteral("连接方式"),
+                                  {QStringLiteral("COM"), QStringLiteral("USB_HID"), QStringLiteral("UDP"), QStringLiteral("TCP")},
+                                  gpb_linkset);
+    link->addWidget(rdg_linkmode);
+
+    auto* serial = new QGroupBox(QStringLiteral("串口设置"), gpb_linkset);
+    auto* serialForm = new QFormLayout(serial);
+    nrDeviceBox_com = new DeviceBox(serial);
+    nrDeviceBox_com->setObjectName(QStringLiteral("nrDeviceBox_com"));
+    nrDeviceBox_com->setEditable(true);  // a device path may be typed in
+    cbb_baud = new QComboBox(serial);
+    cbb_baud->setObjectName(QStringLiteral("cbb_baud"));
+    cbb_baud->addItems({QStringLiteral("1200"), QStringLiteral("4800"), QStringLiteral("9600"), QStringLiteral("38400"),
+                        QStringLiteral("115200"), QStringLiteral("256000"), QStringLiteral("500000")});
+    cbb_baud->setCurrentIndex(4);
+    serialForm->addRow(QStringLiteral("端口号"), nrDeviceBox_com);
+    serialForm->addRow(QStringLiteral("波特率"), cbb_baud);
+
+    auto* nets = new QHBoxLayout;
+    RzGroupBox_udpset = new QGroupBox(QStringLiteral("TCP设置"), gpb_linkset);
+    RzGroupBox_udpset->setObjectName(QStringLiteral("RzGroupBox_udpset"));
+    auto* tcpForm = new QFormLayout(RzGroupBox_udpset);
+    tcpForm->addRow(QStringLiteral("IP："), addressRow(nbe_udp_ip, QStringLiteral("nbe_udp_ip_"), {255, 255, 255, 255}, RzGroupBox_udpset));
+    nbe_udp_port = numberEdit(QStringLiteral("nbe_udp_port"), 65535, 0, RzGroupBox_udpset);
+    tcpForm->addRow(QStringLiteral("Port："), nbe_udp_port);
+    RzGroupBox_udpset->setEnabled(false);  // no TCP link exists; its values are only kept
+
+    RzGroupBox_tcpset = new QGroupBox(QStringLiteral("UDP设置"), gpb_linkset);
+    RzGroupBox_tcpset->setObjectName(QStringLiteral("RzGroupBox_tcpset"));
+    auto* udpForm = new QFormLayout(RzGroupBox_tcpset);
+    udpForm->addRow(QStringLiteral("目标IP："),
+                    addressRow(nbe_socket1_ip, QStringLiteral("nbe_socket1_ip_"), {192, 168, 4, 1}, RzGroupBox_tcpset));
+    nbe_socket1_host_port = numberEdit(QStringLiteral("nbe_socket1_host_port"), 65535, 9000, RzGroupBox_tcpset);
+    nbe_socket1_local_port = numberEdit(QStringLiteral("nbe_socket1_local_port"), 65535, 9000, RzGroupBox_tcpset);
+    udpForm->addRow(QStringLiteral("目标Port："), nbe_socket1_host_port);
+    udpForm->addRow(QStringLiteral("本地Port："), nbe_socket1_local_port);
+    nets->addWidget(RzGroupBox_tcpset);
+    nets->addWidget(RzGroupBox_udpset);
+
+    auto* hid = new QGroupBox(QStringLiteral("USB_HID设置"), gpb_linkset);
+    auto* hidGrid = new QGridLayout(hid);
+    edt_hid_vid = new QLineEdit(QStringLiteral("VID"), hid);
+    edt_hid_vid->setObjectName(QStringLiteral("edt_hid_vid"));
+    edt_hid_vid->setReadOnly(true);
+    edt_hid_pid = new QLineEdit(QStringLiteral("PID"), hid);
+    edt_hid_pid->setObjectName(QStringLiteral("edt_hid_pid"));
+    edt_hid_pid->setReadOnly(true);
+    nrDeviceBox_hid = new DeviceBox(hid);
+    nrDeviceBox_hid->setObjectName(QStringLiteral("nrDeviceBox_hid"));
+    lbl_hid_hwname = label(QStringLiteral("lbl_hid_hwname"), QStringLiteral("未知"), hid);
+    btn_hid_scan = button(QStringLiteral("btn_hid_scan"), QStringLiteral("搜索"), hid);
+    hidGrid->addWidget(new QLabel(QStringLiteral("VID："), hid), 0, 0);
+    hidGrid->addWidget(edt_hid_vid, 0, 1);
+    hidGrid->addWidget(new QLabel(QStringLiteral("PID："), hid), 0, 2);
+    hidGrid->addWidget(edt_hid_pid, 0, 3);
+    hidGrid->addWidget(new QLabel(QStringLiteral("设备："), hid), 1, 0);
+    hidGrid->addWidget(nrDeviceBox_hid, 1, 1, 1, 3);
+    hidGrid->addWidget(new QLabel(QStringLiteral("硬件："), hid), 2, 0);
+    hidGrid->addWidget(lbl_hid_hwname, 2, 1, 1, 2);
+    hidGrid->addWidget(btn_hid_scan, 2, 3);
+
+    auto* linkRow = new QHBoxLayout;
+    linkRow->addWidget(serial);
+    linkRow->addWidget(hid);
+    link->addLayout(linkRow);
+    link->addLayout(nets);
+    left->addWidget(gpb_linkset);
+
+    // Host settings
+    auto* host = new QGroupBox(QStringLiteral("上位机设置"), this);
+    auto* hostLayout = new QVBoxLayout(host);
+    auto* sliders = new QGridLayout;
+    sliders->addWidget(sliderRow(sSlider_datasumcheck, QStringLiteral("sSlider_datasumcheck"), QStringLiteral("数据校验"), true, host), 0, 0);
+    sliders->addWidget(sliderRow(sSlider_mavlink, QStringLiteral("sSlider_mavlink"), QStringLiteral("MavLink"), false, host), 0, 1);
+    sliders->addWidget(sliderRow(sSlider_flycontrol, QStringLiteral("sSlider_flycontrol"), QStringLiteral("飞行控制"), false, host), 1, 0);
+    sliders->addWidget(sliderRow(sSlider_camcontrol, QStringLiteral("sSlider_camcontrol"), QStringLiteral("视觉控制"), false, host), 1, 1);
+    hostLayout->addLayout(sliders);
+    rgp_3dmx = new RadioGroup(QStringLiteral("rgp_3dmx"), QStringLiteral("3D模型"), {QStringLiteral("模型1"), QStringLiteral("模型2")}, host);
+    hostLayout->addWidget(rgp_3dmx);
+    auto* docs = new QHBoxLayout;
+    btn_protocol = button(QStringLiteral("btn_protocol"), QStringLiteral("通信协议"), host);
+    btn_dtcode = button(QStringLiteral("btn_dtcode"), QStringLiteral("通信协议下位机示例代码"), host);
+    btn_attention = button(QStringLiteral("btn_attention"), QStringLiteral("特别提醒"), host);
+    for (QPushButton* b : {btn_protocol, btn_dtcode, btn_attention}) {
+        // The companion documents are not part of this version.
+        b->setEnabled(false);
+        b->setToolTip(QStringLiteral("此版本尚未提供该功能。"));
+        docs->addWidget(b);
+    }
+    hostLayout->addLayout(docs);
+    left->addWidget(host);
+    left->addStretch();
+
+    // Right half: the logo and the version labels
+    auto* right = new QVBoxLayout;
+    top->addLayout(right, 2);
+    btn_logo = button(QStringLiteral("btn_logo"), QString(), this);
+    btn_logo->setIcon(statusIcon(status_image::AppMark));
+    btn_logo->setIconSize(QSize(160, 160));
+    btn_logo->setFlat(true);
+    right->addWidget(btn_logo);
+    right->addStretch(1);
+    lbl7 = label(QStringLiteral("lbl7"), QStringLiteral("上位机版本：V4.00"), this);
+    lbl8 = label(QStringLiteral("lbl8"), QStringLiteral("上位机协议版本：V4.00"), this);
+    lbl_hw_type = label(QStringLiteral("lbl_hw_type"), QStringLiteral("硬件名称：ZYRGS"), this);
+    lbl_hw_ver = label(QStringLiteral("lbl_hw_ver"), QStringLiteral("硬件版本：V0.00"), this);
+    lbl_sw_ver = label(QStringLiteral("lbl_sw_ver"), QStringLiteral("软件版本：V0.00"), this);
+    lbl_pt_ver = label(QStringLiteral("lbl_pt_ver"), QStringLiteral("软件协议版本：V0.00"), this);
+    for (QLabel* l : {lbl7, lbl8, lbl_hw_type, lbl_hw_ver, lbl_sw_ver, lbl_pt_ver}) right->addWidget(l);
+    btn_read_ver = button(QStringLiteral("btn_read_ver"), QStringLiteral("读取下位机信息"), this);
+    right->addWidget(btn_read_ver);
+}

@@ -1,0 +1,28 @@
+// The 25 x 25 status images, drawn rather than shipped: a broken grey chain (no link), a
+// green chain with arrows (link active), a struck-through grey aircraft (locked), a green
+// aircraft (armed), a red warning triangle, a green shield with a tick, a red target, a
+// blue battery, the clear button's broom and the program's own mark.
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+namespace status_image {
+inline constexpr int LinkIdle = 2;
+inline constexpr int LinkActive = 3;
+inline constexpr int Locked = 4;
+inline constexpr int Armed = 5;
+inline constexpr int DataError = 6;
+inline constexpr int DataGood = 7;
+inline constexpr int Gps = 8;
+inline constexpr int Battery = 10;
+inline constexpr int Clear = 11;
+inline constexpr int LinkButtonClosed = 0;  // link button, closed
+inline constexpr int LinkButtonOpen = 1;    // link button, open
+inline constexpr int AppMark = 13;          // tray and window icon
+}  // namespace status_image
+
+QPixmap statusPixmap(int index, int size = 25);
+QIcon statusIcon(int index);
+// The image shown above a page tab's caption.
+QIcon tabIcon(const QString& caption);

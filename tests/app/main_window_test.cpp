@@ -1,0 +1,328 @@
+// The main window as a user meets it, under Xvfb with a temporary data folder: first start,
+// settings file, start-up options, the link button against the simulator, the status bar,
+// the banner, the clear button and floating pages.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include "command_sender.h"
+#include "main_settings.h"
+#include "main_window.h"
+#include "marquee_label.h"
+#include "on_off_slider.h"
+#include "page_frame.h"
+#include "program_settings_page.h"
+#include "qt_test_support.h"
+#include "radio_group.h"
+#include "rx1_page.h"
+#include "rx2_page.h"
+#include "screenshot.h"
+#include "simulator.h"
+#include "start_options.h"
+#include "state_page.h"
+#include "station.h"
+#include "status_bar.h"
+#include "status_icons.h"
+#include "title_bar.h"
+
+using namespace zyr::test;
+
+namespace {
+
+class MainWindow : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::unique_ptr<TForm_main> w;
+
+    void open(QStringList args = {}, const QByteArray& mainSet = {}) {
+        if (!mainSet.isEmpty()) {
+            QFile f(dir.filePath(QStringLiteral("MainSet.INI")));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(mainSet);
+        }
+        args << QStringLiteral("--data-dir") << dir.path();
+        w = std::make_unique<TForm_main>(zyr::app::parseStartOptions(args, {}));
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    }
+    void closeWindow() {
+        w->close();
+        w.reset();
+    }
+    QString mainSetText() {
+        QFile f(dir.filePath(QStringLiteral("MainSet.INI")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+};
+
+TEST_F(MainWindow, FirstStartShowsTheFileDefaultsAndWritesThemBack) {
+    open({QStringLiteral("-fast")});
+    ProgramSettingsPage* c = w->settingsPage();
+    EXPECT_EQ(c->rdg_linkmode->itemText(), "COM");
+    EXPECT_EQ(c->cbb_baud->currentText(), "1200");
+    for (auto* octet : c->nbe_socket1_ip) EXPECT_EQ(octet->value(), 255);
+    EXPECT_EQ(c->nbe_socket1_host_port->value(), 0);
+    EXPECT_EQ(c->nbe_socket1_local_port->value(), 0);
+    EXPECT_TRUE(c->sSlider_datasumcheck->position());
+    EXPECT_FALSE(c->sSlider_mavlink->position());
+    EXPECT_EQ(c->rgp_3dmx->itemText(), QStringLiteral("模型1"));
+    // The pages exist, in their tabs, with the state page showing.
+    ASSERT_NE(Form_rx1, nullptr);
+    EXPECT_EQ(w->pageControl()->currentWidget()->objectName(), "TabSheet_state");
+    EXPECT_EQ(w->otherFunControl()->currentWidget()->objectName(), "TabSheet_radiolocation");
+    EXPECT_EQ(w->logPane()->toPlainText().split('\n').first(), QStringLiteral("欢迎使用ZYR科创地面站！"));
+    saveScreenshot(w.get(), QStringLiteral("main_window_first_start"));
+    closeWindow();
+    EXPECT_EQ(mainSetText().toStdString(),
+              "[LINK]\r\nMode=0\r\n[COM_SET]\r\nCOM_Baud=0\r\n[TCP_SET]\r\nIP_1=255\r\nIP_2=255\r\nIP_3=255\r\n"
+              "IP_4=255\r\nHost_Port=0\r\nLocal_Port=0\r\n[UDP_SET]\r\nIP_1=255\r\nIP_2=255\r\nIP_3=255\r\n"
+              "IP_4=255\r\nPort=0\r\n[Data_Check]\r\nEnable=1\r\n[MAVLINK]\r\nEnable=0\r\n[3D]\r\nModel=0\r\n");
+}
+
+TEST_F(MainWindow, StoredValuesAreAppliedAndClamped) {
+    open({QStringLiteral("-fast")},
+         "[LINK]\r\nMode=9\r\n[COM_SET]\r\nCOM_Baud=4\r\n[TCP_SET]\r\nIP_1=300\r\nIP_2=0\r\nIP_3=7\r\nIP_4=1\r\n"
+         "Host_Port=70000\r\nLocal_Port=9001\r\n[MAVLINK]\r\nEnable=1\r\n[3D]\r\nModel=1\r\n");
+    ProgramSettingsPage* c = w->settingsPage();
+    EXPECT_EQ(c->rdg_linkmode->itemIndex(), 3);
+    EXPECT_EQ(c->cbb_baud->currentText(), "115200");
+    EXPECT_EQ(c->nbe_socket1_ip[0]->value(), 255);
+    EXPECT_EQ(c->nbe_socket1_ip[2]->value(), 7);
+    EXPECT_EQ(c->nbe_socket1_host_port->value(), 65535);
+    EXPECT_EQ(c->nbe_socket1_local_port->value(), 9001);
+    // MAVLink Enable=1 switches the monitor on during start-up.
+    EXPECT_TRUE(c->sSlider_mavlink->position());
+    EXPECT_TRUE(w->station().options.sSlider_mavlink);
+    EXPECT_EQ(c->rgp_3dmx->itemIndex(), 1);
+}
+
+TEST(StartOptions, FastIsTheExactFirstArgument) {
+    struct Case {
+        QStringList args;
+        bool fast;
+    };
+    const Case cases[] = {{{"-fast"}, true},
+                          {{"-FAST"}, false},
+                          {{"-Fast"}, false},
+                          {{"--demo", "-fast"}, false},
+                          {{"-fast", "--demo"}, true},
+                          {{}, false}};
+    for (const Case& c : cases) EXPECT_EQ(zyr::app::parseStartOptions(c.args, {}).fast, c.fast) << c.args.join(' ').toStdString();
+    EXPECT_EQ(zyr::app::parseStartOptions({"--data-dir", "/x"}, "/env").dataDir, "/x");
+    EXPECT_EQ(zyr::app::parseStartOptions({}, "/env").dataDir, "/env");
+    EXPECT_FALSE(zyr::app::parseStartOptions({"--data-dir"}, {}).problem.isEmpty());
+}
+
+TEST_F(MainWindow, FastSkipsTheStatusRefreshAndOtherCaseDoesNot) {
+    open({QStringLiteral("-fast")});
+    EXPECT_FALSE(w->statusTimer()->isActive());
+    EXPECT_EQ(w->logPane()->blockCount(), 4);  // pages, settings and welcome lines are there
+    closeWindow();
+    open({QStringLiteral("-FAST")});
+    EXPECT_TRUE(w->statusTimer()->isActive());
+    // A second show creates nothing new.
+    TForm_rx1* pages = Form_rx1;
+    w->hide();
+    w->show();
+    EXPECT_EQ(Form_rx1, pages);
+    EXPECT_EQ(w->logPane()->blockCount(), 4);
+}
+
+TEST_F(MainWindow, LinkButtonOpensUdpToTheSimulatorAndTheStatusBarFollows) {
+    zyr::sim::Simulator sim;
+    ASSERT_TRUE(sim.startUdp(0));
+    open({QStringLiteral("-fast")});
+    ProgramSettingsPage* c = w->settingsPage();
+    c->rdg_linkmode->setItemIndex(2);
+    const int ip[4] = {127, 0, 0, 1};
+    for (int i = 0; i < 4; ++i) c->nbe_socket1_ip[i]->setValue(ip[i]);
+    c->nbe_socket1_host_port->setValue(sim.udpPort());
+    c->nbe_socket1_local_port->setValue(0);
+    StatusBar* bar = w->statusBar();
+    QTest::mouseClick(bar->btn_link, Qt::LeftButton);
+    EXPECT_EQ(bar->btn_link->text(), QStringLiteral("断开连接"));
+    EXPECT_FALSE(c->gpb_linkset->isEnabled());
+    EXPECT_TRUE(bar->RzLabel_linktype->text().startsWith(QStringLiteral("HostIP:127.0.0.1\nHPort:%1").arg(sim.udpPort())))
+        << bar->RzLabel_linktype->text().toStdString();
+    // The version request went out twice on opening; its answer fills the labels.
+    ASSERT_TRUE(waitUntil([&] { return c->lbl_sw_ver->text() == QStringLiteral("软件版本：V3.00"); }));
+    EXPECT_EQ(c->lbl_hw_type->text(), QStringLiteral("硬件名称：ZYRVell飞控"));
+
+    zyr::Station& st = w->station();
+    ASSERT_TRUE(waitUntil([&] { return st.snap.PLANE_VOTAGE > 0 && st.RX_Count > 0; }));
+    for (int i = 0; i < 10; ++i) w->tim_listItems1Timer();
+    EXPECT_EQ(bar->RzLabel_rxtx->text(), QStringLiteral("RX:%1\nTX:%2").arg(st.RX_Count).arg(st.TX_Count.load()));
+    EXPECT_GE(st.TX_Count.load(), 12);
+    EXPECT_EQ(bar->RzGlyphStatus_armed->text(), st.snap.FLY_ARMED ? QStringLiteral("解锁") : QStringLiteral("锁定"));
+    EXPECT_EQ(bar->RzGlyphStatus_votage->text(), voltageText(st.snap.PLANE_VOTAGE));
+    EXPECT_TRUE(bar->RzGlyphStatus_votage->text().contains(QRegularExpression(QStringLiteral("^1[0-2]\\.\\d\\dV$"))));
+    EXPECT_EQ(bar->RzGlyphStatus_sta_link->image(), status_image::LinkActive);
+    EXPECT_EQ(bar->RzGlyphStatus_dataerror->image(), status_image::DataGood);
+    saveScreenshot(w.get(), QStringLiteral("main_window_linked"));
+
+    QTest::mouseClick(bar->btn_link, Qt::LeftButton);
+    EXPECT_EQ(bar->btn_link->text(), QStringLiteral("打开连接"));
+    EXPECT_TRUE(c->gpb_linkset->isEnabled());
+    EXPECT_EQ(bar->RzLabel_linktype->text(), QStringLiteral("COM:#\nBAUD:#"));
+}
+
+TEST_F(MainWindow, StatusRefreshTexts) {
+    open({QStringLiteral("-fast")});
+    zyr::Station& st = w->station();
+    StatusBar* bar = w->statusBar();
+    // Red data-error light from start-up until a valid frame.
+    w->tim_listItems1Timer();
+    EXPECT_EQ(bar->RzGlyphStatus_dataerror->image(), status_image::DataError);
+    st.RX_Count = 123;
+    st.snap.PLANE_VOTAGE = 12.345f;
+    st.snap.FLY_ARMED = true;
+    w->tim_listItems1Timer();
+    EXPECT_EQ(bar->RzLabel_rxtx->text(), "RX:123\nTX:0");
+    EXPECT_EQ(bar->RzGlyphStatus_votage->text(), "12.35V");
+    EXPECT_EQ(bar->RzGlyphStatus_armed->text(), QStringLiteral("解锁"));
+    EXPECT_EQ(bar->RzGlyphStatus_armed->image(), status_image::Armed);
+    EXPECT_EQ(voltageText(-1.5f), "-1.50V");
+    EXPECT_EQ(voltageText(0.0f), "0.00V");
+
+    // Link light over half-second windows: chunks every 100 ms keep it green; after the
+    // last chunk it turns grey at the end of the next window.
+    const auto frame = zyr::buildDeviceFrame(zyr::dev::POWER, std::vector<uint8_t>{0x04, 0xD2, 0x00, 0x64});
+    int greyAfterTicks = -1;
+    for (int tick = 1; tick <= 40; ++tick) {  // 2 s of 50 ms ticks; data for the first second
+        if (tick <= 20 && tick % 2 == 0) st.DATA_ANL(frame);
+        w->tim_listItems1Timer();
+        const bool green = bar->RzGlyphStatus_sta_link->image() == status_image::LinkActive;
+        if (tick > 10 && tick <= 20) {
+            EXPECT_TRUE(green) << tick;
+        }
+        if (tick > 20 && !green && greyAfterTicks < 0) greyAfterTicks = tick - 20;
+    }
+    EXPECT_GE(greyAfterTicks * 50, 500);
+    EXPECT_LE(greyAfterTicks * 50, 1000);
+    EXPECT_EQ(bar->RzGlyphStatus_dataerror->image(), status_image::DataGood);
+}
+
+TEST_F(MainWindow, BannerHoldsEachLogLineForFiveSeconds) {
+    open({QStringLiteral("-fast")});
+    MarqueeLabel* banner = w->titleBar()->RzMarqueeStatus1;
+    QTimer* t = w->bannerTimer();
+    w->Richedit_AddLine(QStringLiteral("第一行"));
+    EXPECT_EQ(banner->caption(), QStringLiteral("第一行"));
+    EXPECT_TRUE(t->isActive());
+    EXPECT_EQ(t->interval(), 1);
+    w->tim_listItems2Timer();  // the 1 ms step: stand still for five seconds
+    EXPECT_EQ(banner->scroll(), MarqueeLabel::Scroll::None);
+    EXPECT_EQ(t->interval(), 5000);
+    EXPECT_TRUE(t->isActive());
+    // Two seconds later a second line restarts the cycle from its own arrival.
+    w->Richedit_AddLine(QStringLiteral("第二行"));
+    EXPECT_EQ(banner->caption(), QStringLiteral("第二行"));
+    EXPECT_EQ(t->interval(), 1);
+    w->tim_listItems2Timer();
+    EXPECT_EQ(t->interval(), 5000);
+    EXPECT_EQ(banner->caption(), QStringLiteral("第二行"));
+    w->tim_listItems2Timer();  // five seconds after the second line
+    EXPECT_FALSE(t->isActive());
+    EXPECT_EQ(banner->scroll(), MarqueeLabel::Scroll::RightToLeft);
+    EXPECT_NE(banner->caption(), QStringLiteral("第二行"));
+    // Real timers: the 1 ms step runs at once and the hold starts.
+    w->Richedit_AddLine(QStringLiteral("第三行"));
+    ASSERT_TRUE(waitUntil([&] { return t->interval() == 5000; }, 1000));
+    EXPECT_EQ(banner->scroll(), MarqueeLabel::Scroll::None);
+}
+
+TEST_F(MainWindow, LogLinesFromAnyThreadKeepTheirOrder) {
+    open({QStringLiteral("-fast")});
+    w->logPane()->clear();
+    QThread* worker = QThread::create([this] {
+        for (int i = 0; i < 200; ++i) w->Richedit_AddLine(QString::number(i));
+    });
+    worker->start();
+    ASSERT_TRUE(waitUntil([&] { return worker->isFinished(); }));
+    delete worker;
+    w->Richedit_AddLine(QStringLiteral("last"));
+    pump(50);
+    const QStringList lines = w->logPane()->toPlainText().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 201);
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(lines[i], QString::number(i));
+    EXPECT_EQ(lines.last(), "last");
+}
+
+TEST_F(MainWindow, ClearButtonResetsCountersAndViews) {
+    open({QStringLiteral("-fast")});
+    zyr::Station& st = w->station();
+    st.options.terminalEcho = true;
+    st.options.sSlider_funframeshow = true;
+    st.DATA_ANL(zyr::buildDeviceFrame(zyr::dev::POWER, std::vector<uint8_t>{0x04, 0xD2, 0x00, 0x64}));
+    st.TX_Count = 6;
+    w->tim_listItems1Timer();
+    EXPECT_EQ(Form_rx1->edt_rx1->toPlainText(), "AAAA050404D2006497");
+    EXPECT_FALSE(Form_rx2->edt_rx2->toPlainText().isEmpty());
+    QTest::mouseClick(w->statusBar()->btn_clear, Qt::LeftButton);
+    w->tim_listItems1Timer();
+    EXPECT_EQ(w->statusBar()->RzLabel_rxtx->text(), "RX:0\nTX:0");
+    EXPECT_TRUE(Form_rx1->edt_rx1->toPlainText().isEmpty());
+    EXPECT_TRUE(Form_rx2->edt_rx2->toPlainText().isEmpty());
+    EXPECT_TRUE(w->logPane()->toPlainText().isEmpty());
+    EXPECT_EQ(st.wave.WAVE_XCNT, 0);
+}
+
+TEST_F(MainWindow, FloatedPagesDockBackWhenClosed) {
+    open({QStringLiteral("-fast")});
+    PageFrame* frame = w->pageControl();
+    // Pages that may not float stay put.
+    const int excel = frame->indexOf(frame->findChild<QWidget*>(QStringLiteral("TabSheet_excel")));
+    w->floatTab(frame, excel);
+    EXPECT_FALSE(reinterpret_cast<PageForm*>(Form_excel)->isFloating());
+    const int stateTab = frame->indexOf(frame->findChild<QWidget*>(QStringLiteral("TabSheet_state")));
+    w->floatTab(frame, stateTab);
+    ASSERT_TRUE(Form_state->isFloating());
+    EXPECT_EQ(Form_state->windowTitle(), QStringLiteral("ZYR地面站-飞控状态"));
+    // A floated state page keeps refreshing while another tab is shown.
+    Form_state->tim_ui->start();
+    frame->setCurrentIndex(0);
+    EXPECT_TRUE(Form_state->tim_ui->isActive());
+    EXPECT_TRUE(w->isPageShowing(Form_state));
+    Form_state->close();
+    EXPECT_FALSE(Form_state->isFloating());
+    EXPECT_EQ(Form_state->parentWidget()->objectName(), "TabSheet_state");
+    // Docked and hidden: its refresh stops.
+    EXPECT_FALSE(Form_state->tim_ui->isActive());
+    EXPECT_FALSE(w->isPageShowing(Form_state));
+    frame->setCurrentIndex(stateTab);
+    EXPECT_TRUE(Form_state->tim_ui->isActive());
+}
+
+TEST_F(MainWindow, DemoModeConnectsToTheBuiltInDevice) {
+    open({QStringLiteral("--demo")});
+    ASSERT_NE(w->demoSimulator(), nullptr);
+    EXPECT_EQ(w->statusBar()->btn_link->text(), QStringLiteral("断开连接"));
+    ASSERT_TRUE(waitUntil([&] { return w->station().snap.PLANE_VOTAGE > 0; }));
+    pump(300);
+    saveScreenshot(w.get(), QStringLiteral("main_window_demo"));
+    closeWindow();
+    EXPECT_TRUE(mainSetText().isEmpty());  // the demo leaves the settings file alone
+}
+
+TEST_F(MainWindow, ScreenshotsOfEveryPage) {
+    open({QStringLiteral("-fast")});
+    PageFrame* frame = w->pageControl();
+    for (int i = 0; i < frame->count(); ++i) {
+        frame->setCurrentIndex(i);
+        pump(20);
+        saveScreenshot(w.get(), QStringLiteral("page_") + frame->widget(i)->objectName());
+    }
+    EXPECT_EQ(frame->count(), 8);
+    EXPECT_EQ(w->otherFunControl()->count(), 7);
+}
+
+}  // namespace
