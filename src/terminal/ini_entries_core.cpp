@@ -1,0 +1,32 @@
+#include "ini_entries_core.h"
+
+#include <charconv>
+#include <cstdint>
+
+namespace zyr::terminal {
+
+std::optional<long long> iniInteger(const IniLookup& lookup, const std::string& section, const std::string& key) {
+    const std::optional<std::string> v = lookup(section, key);
+    if (!v) return std::nullopt;
+    std::string_view s = *v;
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    long long n = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+    if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return std::nullopt;
+    return n;
+}
+
+int iniInt(const IniLookup& lookup, const std::string& section, const std::string& key, int fallback) {
+    const std::optional<long long> n = iniInteger(lookup, section, key);
+    if (!n || *n < INT32_MIN || *n > INT32_MAX) return fallback;
+    return static_cast<int>(*n);
+}
+
+bool iniBool(const IniLookup& lookup, const std::string& section, const std::string& key, bool fallback) {
+    const std::optional<long long> n = iniInteger(lookup, section, key);
+    return n ? *n != 0 : fallback;
+}
+
+}  // namespace zyr::terminal

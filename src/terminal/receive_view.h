@@ -1,0 +1,31 @@
+// A receive view of the terminal pages: read-only text that received 8-bit text (system
+// code page) is inserted into, once per status refresh, at the caret. It stays responsive
+// under a flood: long runs are broken into display lines and only the newest
+// kViewMaxChars characters are kept (view_text_core.h).
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QStringDecoder>
+
+#include "view_text_core.h"
+
+class ReceiveView : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit ReceiveView(const QString& objectName, QWidget* parent = nullptr);
+
+    // Decodes `text` (bytes that do not decode become replacement characters; a character
+    // cut at the end waits for the next call), inserts it in one edit at the caret, trims
+    // the oldest text beyond the bound and scrolls to the bottom.
+    void insertReceived(const QByteArray& text);
+    // Scrolls to the bottom without inserting anything.
+    void scrollToEnd();
+    // Empties the view ("清除缓存").
+    void clearView();
+
+private:
+    void trimToBound();
+
+    QStringDecoder decoder_{QStringDecoder::System};
+    zyr::terminal::DisplayLineBreaker lineBreaker_;
+};

@@ -1,0 +1,35 @@
+// Attitude indicator of a glass cockpit: a horizon with a pitch ladder that rolls and
+// pitches behind a fixed aircraft symbol, a roll scale with a sky pointer, and readouts of
+// roll, pitch and course. Drawn with QPainter; scales with its (square) size.
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+class AttitudeIndicator : public QWidget {
+    Q_OBJECT
+public:
+    explicit AttitudeIndicator(QWidget* parent = nullptr);
+
+    // Degrees. Positive roll banks right (horizon turns anticlockwise), positive pitch is
+    // nose up (horizon moves down), course is the heading shown in the readout.
+    void setRoll(double degrees);
+    void setPitch(double degrees);
+    void setCourse(double degrees);
+    double roll() const { return roll_; }
+    double pitch() const { return pitch_; }
+    double course() const { return course_; }
+
+    void setSkyColor(const QColor& color);
+    QColor skyColor() const { return sky_; }
+    static QColor restSkyColor() { return QColor(180, 128, 255); }
+
+    QSize sizeHint() const override { return {300, 300}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double roll_ = 0, pitch_ = 0, course_ = 0;
+    QColor sky_ = restSkyColor();
+};

@@ -1,0 +1,224 @@
+#include "scene_gl_widget.h"
+
+#include <QFont>
+#include <QImage>
+#include <QMatrix4x4>
+#include <QOpenGLContext>
+#include <QOpenGLTexture>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+using namespace zyr::scene;
+
+namespace {
+
+const char* kVertexShader = R"(
+attribute vec3 a_pos;
+attribute vec3 a_normal;
+attribute vec2 a_uv;
+uniform mat4 u_mvp;
+uniform mat3 u_normal;
+varying vec3 v_normal;
+varying vec2 v_uv;
+void main() {
+    gl_Position = u_mvp * vec4(a_pos, 1.0);
+    v_normal = u_normal * a_normal;
+    v_uv = a_uv;
+}
+)";
+
+const char* kFragmentShader = R"(
+uniform vec4 u_color;
+uniform bool u_lit;
+uniform bool u_textured;
+uniform sampler2D u_tex;
+uniform vec3 u_lightDir;
+uniform vec3 u_lightColor;
+uniform float u_ambient;
+varying vec3 v_normal;
+varying vec2 v_uv;
+void main() {
+    vec4 c = u_color;
+    if (u_textured) {
+        if (v_uv.x < 0.0) discard;
+        vec4 t = texture2D(u_tex, v_uv);
+        if (t.a < 0.15) discard;
+        c = vec4(t.rgb, t.a * u_color.a);
+    }
+    if (u_lit) {
+        vec3 n = normalize(v_normal);
+        float diffuse = max(dot(n, -u_lightDir), 0.0);
+        float fill = 0.2 * max(dot(n, u_lightDir), 0.0);
+        vec3 h = normalize(-u_lightDir + vec3(0.0, 0.0, 1.0));
+        float specular = pow(max(dot(n, h), 0.0), 24.0) * 0.25;
+        c.rgb = c.rgb * (u_ambient + (1.0 - u_ambient) * diffuse + fill) * u_lightColor + vec3(specular);
+    }
+    gl_FragColor = c;
+}
+)";
+
+QMatrix4x4 toQt(const Mat4& m) {
+    QMatrix4x4 q;
+    std::memcpy(q.data(), m.m.data(), sizeof(float) * 16);  // both column-major
+    return q;
+}
+
+}  // namespace
+
+SceneGlWidget::SceneGlWidget(const SceneGraph& graph, const CameraRig& rig, QWidget* parent)
+    : QOpenGLWidget(parent), graph_(graph), rig_(rig) {
+    QSurfaceFormat f = format();
+    f.setDepthBufferSize(24);
+    f.setSamples(4);  // smooth edges: the highest drawing quality the view offers
+    setFormat(f);
+}
+
+SceneGlWidget::~SceneGlWidget() { releaseGl(); }
+
+void SceneGlWidget::releaseGl() {
+    if (!ready_ || !context()) return;
+    makeCurrent();
+    meshes_.clear();
+    textures_.clear();
+    program_.removeAllShaders();
+    doneCurrent();
+    ready_ = false;
+}
+
+void SceneGlWidget::initializeGL() {
+    if (!context() || !context()->isValid()) {
+        emit failed(QStringLiteral("no valid OpenGL context"));
+        return;
+    }
+    initializeOpenGLFunctions();
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &SceneGlWidget::releaseGl, Qt::DirectConnection);
+    if (!program_.addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader) ||
+        !program_.addShaderFromSourceCode(QOpenGLShader::Fragment, kFragmentShader) ||
+        !(program_.bindAttributeLocation("a_pos", 0), program_.bindAttributeLocation("a_normal", 1),
+          program_.bindAttributeLocation("a_uv", 2), program_.link())) {
+        emit failed(program_.log());
+        return;
+    }
+    ready_ = true;
+}
+
+void SceneGlWidget::resizeGL(int, int) {}
+
+void SceneGlWidget::uploadMeshes() {
+    while (static_cast<int>(meshes_.size()) < graph_.meshCount()) {
+        const Mesh& m = graph_.mesh(static_cast<int>(meshes_.size()));
+        GpuMesh g;
+        g.buffer = std::make_unique<QOpenGLBuffer>(QOpenGLBuffer::VertexBuffer);
+        g.buffer->create();
+        g.buffer->bind();
+        g.buffer->allocate(m.vertices.data(), static_cast<int>(m.vertices.size() * sizeof(Vertex)));
+        g.buffer->release();
+        g.count = static_cast<int>(m.vertices.size());
+        g.lines = m.kind == Mesh::Kind::Lines;
+        meshes_.push_back(std::move(g));
+    }
+}
+
+QOpenGLTexture* SceneGlWidget::textTexture(const std::string& text) {
+    auto it = textures_.find(text);
+    if (it != textures_.end()) return it->second.get();
+    // Bold letters with a light rim on a transparent ground; the mesh shows the texture
+    // across its whole face, so the text is fitted into the image.
+    QImage image(1024, 170, QImage::Format_RGBA8888);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        QFont font(QStringLiteral("Sans"));
+        font.setBold(true);
+        font.setPixelSize(150);
+        QPainterPath path;
+        const QString s = QString::fromStdString(text);
+        path.addText(0, 0, font, s);
+        const QRectF r = path.boundingRect();
+        const qreal k = std::min((image.width() - 16) / r.width(), (image.height() - 16) / r.height());
+        p.translate(image.width() / 2.0, image.height() / 2.0);
+        p.scale(k, k);
+        p.translate(-r.center());
+        p.setPen(QPen(QColor(255, 255, 255), 6 / k));
+        p.setBrush(QColor(30, 80, 190));
+        p.drawPath(path);
+    }
+    auto texture = std::make_unique<QOpenGLTexture>(image.mirrored());
+    texture->setMinificationFilter(QOpenGLTexture::LinearMipMapLinear);
+    texture->setMagnificationFilter(QOpenGLTexture::Linear);
+    texture->setWrapMode(QOpenGLTexture::ClampToEdge);
+    return (textures_[text] = std::move(texture)).get();
+}
+
+void SceneGlWidget::drawNode(int index, const Mat4& viewProjection, bool translucentPass) {
+    const Node& n = graph_.node(index);
+    if (n.mesh < 0 || n.mesh >= static_cast<int>(meshes_.size())) return;
+    const bool translucent = n.material.color.a < 0.999f || meshes_[n.mesh].lines;
+    if (translucent != translucentPass) return;
+    const Mat4 model = graph_.world(index);
+    program_.setUniformValue("u_mvp", toQt(viewProjection * model));
+    program_.setUniformValue("u_normal", toQt(model).normalMatrix());
+    const Color& c = n.material.color;
+    program_.setUniformValue("u_color", QVector4D(c.r, c.g, c.b, c.a));
+    program_.setUniformValue("u_lit", n.material.lit);
+    QOpenGLTexture* texture = n.text.empty() ? nullptr : textTexture(n.text);
+    program_.setUniformValue("u_textured", texture != nullptr);
+    if (texture) texture->bind(0);
+
+    GpuMesh& g = meshes_[n.mesh];
+    g.buffer->bind();
+    program_.enableAttributeArray(0);
+    program_.enableAttributeArray(1);
+    program_.enableAttributeArray(2);
+    program_.setAttributeBuffer(0, GL_FLOAT, offsetof(Vertex, px), 3, sizeof(Vertex));
+    program_.setAttributeBuffer(1, GL_FLOAT, offsetof(Vertex, nx), 3, sizeof(Vertex));
+    program_.setAttributeBuffer(2, GL_FLOAT, offsetof(Vertex, u), 2, sizeof(Vertex));
+    glDrawArrays(g.lines ? GL_LINES : GL_TRIANGLES, 0, g.count);
+    g.buffer->release();
+    if (texture) texture->release(0);
+}
+
+void SceneGlWidget::paintGL() {
+    if (!ready_) return;
+    const Color& bg = graph_.background;
+    glClearColor(bg.r, bg.g, bg.b, bg.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    uploadMeshes();
+
+    const float aspect = height() > 0 ? float(width()) / float(height()) : 1.0f;
+    const Mat4 vp = Mat4::perspective(kFieldOfView, aspect, 0.1f, 500.0f) * rig_.view(graph_);
+
+    program_.bind();
+    const Vec3 light = normalized(graph_.light.direction);
+    program_.setUniformValue("u_lightDir", QVector3D(light.x, light.y, light.z));
+    const Color& lc = graph_.light.color;
+    program_.setUniformValue("u_lightColor", QVector3D(lc.r, lc.g, lc.b));
+    program_.setUniformValue("u_ambient", graph_.light.ambient);
+    program_.setUniformValue("u_tex", 0);
+
+    // Opaque parts first, then lines and translucent parts blended over them without
+    // writing depth, so grids never hide what lies behind them.
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    for (int i = 0; i < graph_.nodeCount(); ++i)
+        if (graph_.shown(i)) drawNode(i, vp, false);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    for (int i = 0; i < graph_.nodeCount(); ++i)
+        if (graph_.shown(i)) drawNode(i, vp, true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    program_.release();
+}

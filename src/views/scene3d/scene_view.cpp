@@ -1,0 +1,126 @@
+#include "scene_view.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "scene_gl_widget.h"
+
+namespace {
+const QString kNoOpenGl = QStringLiteral("3D视图不可用：无法创建OpenGL环境");
+}
+
+bool SceneView::openGlUsable(QString* why) {
+    auto fail = [why](const QString& reason) {
+        if (why) *why = reason;
+        return false;
+    };
+    // Platforms without real windows cannot host a GL widget at all.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return fail(QStringLiteral("platform %1 has no OpenGL windows").arg(platform));
+    if (qEnvironmentVariableIntValue("ZYRGS_NO_OPENGL") != 0) return fail(QStringLiteral("switched off"));
+    QOpenGLContext context;
+    if (!context.create()) return fail(QStringLiteral("no OpenGL context"));
+    QOffscreenSurface surface;
+    surface.setFormat(context.format());
+    surface.create();
+    if (!surface.isValid() || !context.makeCurrent(&surface)) return fail(QStringLiteral("OpenGL context unusable"));
+    context.doneCurrent();
+    return true;
+}
+
+SceneView::SceneView(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QString why;
+    if (openGlUsable(&why)) {
+        gl_ = new SceneGlWidget(graph_, rig_, this);
+        gl_->setMouseTracking(true);
+        gl_->installEventFilter(this);
+        layout->addWidget(gl_);
+        connect(gl_, &SceneGlWidget::failed, this, &SceneView::showFallback, Qt::QueuedConnection);
+    } else {
+        showFallback(why);
+    }
+    frameTimer_ = new QTimer(this);
+    frameTimer_->setInterval(frameInterval);
+    connect(frameTimer_, &QTimer::timeout, this, &SceneView::advance);
+    clock_.start();
+}
+
+SceneView::~SceneView() = default;
+
+void SceneView::showFallback(const QString& reason) {
+    if (fallback_) return;
+    if (gl_) {
+        gl_->hide();
+        gl_->deleteLater();
+        gl_ = nullptr;
+    }
+    fallback_ = new QLabel(kNoOpenGl, this);
+    fallback_->setObjectName(QStringLiteral("lbl_scene_unavailable"));
+    fallback_->setAlignment(Qt::AlignCenter);
+    fallback_->setWordWrap(true);
+    fallback_->setToolTip(reason);
+    fallback_->setStyleSheet(QStringLiteral("QLabel { background: #2b2f36; color: #e8e8e8; font-size: 15px; }"));
+    fallback_->installEventFilter(this);
+    layout()->addWidget(fallback_);
+}
+
+QString SceneView::fallbackText() const { return fallback_ ? fallback_->text() : QString(); }
+
+QOpenGLWidget* SceneView::glWidget() const { return gl_; }
+
+void SceneView::setRealtime(bool on) {
+    if (on == frameTimer_->isActive()) return;
+    if (on) {
+        frameTimer_->start();
+        advance();
+    } else {
+        frameTimer_->stop();
+    }
+}
+
+bool SceneView::realtime() const { return frameTimer_->isActive(); }
+
+void SceneView::advance() {
+    graph_.animate(clock_.elapsed() / 1000.0);
+    redraw();
+}
+
+void SceneView::redraw() {
+    if (gl_) gl_->update();
+}
+
+QImage SceneView::renderImage() { return gl_ ? gl_->grabFramebuffer() : QImage(); }
+
+bool SceneView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == gl_ || watched == fallback_) {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress: {
+                auto* e = static_cast<QMouseEvent*>(event);
+                emit mousePressed(e->position().toPoint(), e->button());
+                return true;
+            }
+            case QEvent::MouseMove: {
+                auto* e = static_cast<QMouseEvent*>(event);
+                emit mouseMoved(e->position().toPoint(), e->buttons());
+                return true;
+            }
+            case QEvent::Wheel: {
+                auto* e = static_cast<QWheelEvent*>(event);
+                emit wheelTurned(e->angleDelta().y());
+                return true;
+            }
+            default:
+                break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

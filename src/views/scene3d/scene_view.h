@@ -1,0 +1,67 @@
+// A reusable 3D view: owns a SceneGraph and a camera rig, draws them with OpenGL, advances
+// the scene's animations while real-time drawing is on, and reports mouse presses, drags
+// and wheel turns so the page decides what they do. Where OpenGL cannot be used (no
+// context, or a platform without windows) it shows a plain message in place of the view.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPoint>
+#include <QWidget>
+
+#include "scene_core.h"
+
+class QLabel;
+class QOpenGLWidget;
+class QTimer;
+class SceneGlWidget;
+
+class SceneView : public QWidget {
+    Q_OBJECT
+public:
+    explicit SceneView(QWidget* parent = nullptr);
+    ~SceneView() override;
+
+    zyr::scene::SceneGraph& graph() { return graph_; }
+    const zyr::scene::SceneGraph& graph() const { return graph_; }
+    zyr::scene::CameraRig& rig() { return rig_; }
+
+    // Real-time drawing: a frame every `frameInterval` ms with the animations advanced.
+    // Off, the view only redraws when asked (redraw()) or when the window needs it.
+    void setRealtime(bool on);
+    bool realtime() const;
+    static constexpr int frameInterval = 50;
+
+    // A repaint with the scene as it is now.
+    void redraw();
+    // Animations to the time since the view was made, then a repaint: one real-time frame.
+    void advance();
+
+    bool hasOpenGl() const { return gl_ != nullptr; }
+    QOpenGLWidget* glWidget() const;
+    // The current frame, drawn now; a null image without OpenGL.
+    QImage renderImage();
+    // The message shown instead of the view, empty while the view works.
+    QString fallbackText() const;
+
+    // True when OpenGL can be used here; `why` gets the reason when not.
+    static bool openGlUsable(QString* why = nullptr);
+
+signals:
+    void mousePressed(const QPoint& pos, Qt::MouseButton button);
+    void mouseMoved(const QPoint& pos, Qt::MouseButtons buttons);
+    void wheelTurned(int delta);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showFallback(const QString& reason);
+
+    zyr::scene::SceneGraph graph_;
+    zyr::scene::CameraRig rig_;
+    SceneGlWidget* gl_ = nullptr;
+    QLabel* fallback_ = nullptr;
+    QTimer* frameTimer_ = nullptr;
+    QElapsedTimer clock_;
+};

@@ -1,0 +1,203 @@
+#include "wave_store_core.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zyr::wave {
+
+void WaveStore::append(int32_t x, float y) {
+    if (size_ == 0 || x >= lastX()) {
+        appendSorted(x, y);
+        return;
+    }
+    // Out of order: rebuild with the point in its place (after any points of equal x).
+    std::vector<WavePoint> all;
+    all.reserve(size_ + 1);
+    for (std::size_t i = 0; i < size_; ++i) all.push_back(at(i));
+    const auto pos = std::upper_bound(all.begin(), all.end(), x,
+                                      [](int32_t v, const WavePoint& p) { return v < p.x; });
+    all.insert(pos, WavePoint{x, y});
+    clear();
+    for (const WavePoint& p : all) appendSorted(p.x, p.y);
+}
+
+void WaveStore::appendSorted(int32_t x, float y) {
+    const std::size_t off = size_ & (kChunkSize - 1);
+    if (off == 0 && (size_ >> kChunkBits) == chunks_.size()) chunks_.emplace_back(new Chunk);
+    Chunk& c = *chunks_[size_ >> kChunkBits];
+    c.x[off] = x;
+    c.y[off] = y;
+    ++size_;
+
+    MinMax carry{y, y};
+    if (std::isnan(y)) carry = MinMax{};
+    for (std::size_t l = 0;; ++l) {
+        if (l == levels_.size()) levels_.emplace_back();
+        Level& lv = levels_[l];
+        lv.pending.add(carry);
+        if (++lv.pendingCount < kFan) break;
+        lv.buckets.push_back(lv.pending);
+        carry = lv.pending;
+        lv.pending = MinMax{};
+        lv.pendingCount = 0;
+    }
+}
+
+void WaveStore::clear() {
+    chunks_.clear();
+    levels_.clear();
+    size_ = 0;
+}
+
+void WaveStore::reserve(std::size_t points) {
+    chunks_.reserve((points + kChunkSize - 1) >> kChunkBits);
+}
+
+std::size_t WaveStore::lowerBound(double key, std::size_t from, std::size_t to) const {
+    std::size_t lo = from, hi = std::min(to, size_);
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (x(mid) < key) lo = mid + 1;
+        else hi = mid;
+    }
+    return lo;
+}
+
+std::size_t WaveStore::upperBound(double key, std::size_t from, std::size_t to) const {
+    std::size_t lo = from, hi = std::min(to, size_);
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (x(mid) <= key) lo = mid + 1;
+        else hi = mid;
+    }
+    return lo;
+}
+
+MinMax WaveStore::unit(int level, std::size_t k) const {
+    if (level < 0) {
+        MinMax m;
+        m.add(y(k));
+        return m;
+    }
+    return levels_[static_cast<std::size_t>(level)].buckets[k];
+}
+
+MinMax WaveStore::minMax(std::size_t a, std::size_t b) const {
+    MinMax r;
+    b = std::min(b, size_);
+    if (a >= b) return r;
+    // Walk up the levels: take the ragged ends at the current level, then step to the next
+    // coarser one with the aligned middle. Level -1 is the raw points.
+    int level = -1;
+    while (a < b) {
+        const bool top = level + 1 >= static_cast<int>(levels_.size());
+        if (top || b - a < 2 * kFan) {
+            for (std::size_t k = a; k < b; ++k) r.add(unit(level, k));
+            break;
+        }
+        while (a < b && (a & (kFan - 1)) != 0) r.add(unit(level, a++));
+        while (b > a && (b & (kFan - 1)) != 0) r.add(unit(level, --b));
+        a >>= kFanBits;
+        b >>= kFanBits;
+        ++level;
+    }
+    return r;
+}
+
+MinMax WaveStore::valueRange(double x0, double x1) const {
+    return minMax(lowerBound(x0), upperBound(x1));
+}
+
+std::size_t WaveStore::memoryBytes() const {
+    std::size_t bytes = sizeof(*this) + chunks_.capacity() * sizeof(chunks_[0]) + chunks_.size() * sizeof(Chunk);
+    bytes += levels_.capacity() * sizeof(Level);
+    for (const Level& lv : levels_) bytes += lv.buckets.capacity() * sizeof(MinMax);
+    return bytes;
+}
+
+namespace {
+
+// First index in [from, to) whose x is >= key. Points are close to evenly spread in x, so
+// the search starts where a straight line through the ends puts the key and gallops from
+// there: a few probes near `from` instead of a binary search over the whole store.
+std::size_t nextColumn(const WaveStore& s, double key, std::size_t from, std::size_t to) {
+    if (from >= to || s.x(from) >= key) return from;
+    const double x0 = s.x(from - 1), x1 = s.x(to - 1);
+    if (x1 < key) return to;
+    std::size_t g = from;
+    if (x1 > x0) g = from + static_cast<std::size_t>((key - x0) / (x1 - x0) * static_cast<double>(to - from));
+    g = std::clamp(g, from, to - 1);
+    std::size_t lo, hi;  // x(lo - 1) < key <= x(hi), searched between them
+    if (s.x(g) >= key) {
+        std::size_t step = 1;
+        hi = g;
+        while (hi - from > step && s.x(hi - step) >= key) {
+            hi -= step;
+            step *= 2;
+        }
+        lo = hi - from > step ? hi - step : from;
+    } else {
+        std::size_t step = 1;
+        lo = g + 1;
+        while (lo + step < to && s.x(lo + step) < key) {
+            lo += step;
+            step *= 2;
+        }
+        hi = std::min(lo + step, to);
+    }
+    return s.lowerBound(key, lo, hi);
+}
+
+}  // namespace
+
+void decimate(const WaveStore& store, double x0, double x1, int columns, bool all,
+              std::vector<WavePoint>& out) {
+    out.clear();
+    const std::size_t n = store.size();
+    if (n == 0 || !(x1 >= x0)) return;
+    std::size_t a = store.lowerBound(x0);
+    std::size_t b = store.upperBound(x1);
+    if (a > 0) --a;
+    if (b < n) ++b;
+    if (all || columns <= 0 || b - a <= 4 * static_cast<std::size_t>(columns)) {
+        out.reserve(b - a);
+        for (std::size_t i = a; i < b; ++i) out.push_back(store.at(i));
+        return;
+    }
+    const double width = (x1 - x0) / columns;
+    if (!(width > 0)) {
+        for (std::size_t i = a; i < b; ++i) out.push_back(store.at(i));
+        return;
+    }
+    out.reserve(static_cast<std::size_t>(columns) * 4 + 8);
+    std::size_t i = a;
+    while (i < b) {
+        const double col = std::floor((store.x(i) - x0) / width);
+        // Points of this pixel column: x below the next column's left edge.
+        std::size_t j = nextColumn(store, x0 + (col + 1) * width, i + 1, b);
+        if (j <= i) j = i + 1;
+        if (j - i <= 4) {
+            for (std::size_t k = i; k < j; ++k) out.push_back(store.at(k));
+        } else {
+            const WavePoint first = store.at(i);
+            const WavePoint last = store.at(j - 1);
+            const MinMax mm = store.minMax(i + 1, j - 1);
+            out.push_back(first);
+            if (mm.valid()) {
+                const int32_t mid = first.x + (last.x - first.x) / 2;
+                // Draw towards the last point so the column does not double back.
+                if (first.y <= last.y) {
+                    out.push_back({mid, mm.min});
+                    out.push_back({mid, mm.max});
+                } else {
+                    out.push_back({mid, mm.max});
+                    out.push_back({mid, mm.min});
+                }
+            }
+            out.push_back(last);
+        }
+        i = j;
+    }
+}
+
+}  // namespace zyr::wave
