@@ -147,7 +147,8 @@ TEST_F(SimDeviceTest, TelemetryIsPlausibleAndConsistent) {
     }
     EXPECT_TRUE(st.snap.FLY_ARMED);
     EXPECT_NEAR(st.snap.ALT_USE, 10.0f, 0.5f);  // climbed and holding
-    EXPECT_GT(st.snap.MOTO_PWM_1, 1100);
+    EXPECT_GT(st.snap.MOTO_PWM_1, 100);
+    EXPECT_LE(st.snap.MOTO_PWM_1, 1000);
     EXPECT_NEAR(st.snap.Gps_Data.Lat, 30.2741, 0.001);
     EXPECT_GT(st.snap.PLANE_VOTAGE, 10.5f);
     EXPECT_LT(st.snap.PLANE_VOTAGE, 12.6f);

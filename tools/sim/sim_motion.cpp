@@ -38,11 +38,13 @@ MotionSample Motion::at(double t) const {
             stick(s.pitch / 35.0),    stick(-1.0),                     stick(s.flyMode >= 2 ? 0.0 : -1.0),
             stick(1.0),               stick(std::sin(0.05 * t)),       1500,
             1500};
-    const double base = s.armed ? 1000.0 + 500.0 * (throttle + 1.0) / 2.0 + 150.0 : 1000.0;
+    // Motor outputs on the 0 .. 1000 scale: idle when locked, following throttle and the
+    // attitude corrections when armed.
+    const double base = s.armed ? 150.0 + 500.0 * (throttle + 1.0) / 2.0 : 0.0;
     const double mix[8][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     for (int m = 0; m < 8; ++m) {
         const double v = base + (s.armed ? 3.0 * (mix[m][0] * s.roll + mix[m][1] * s.pitch) : 0.0);
-        s.motors[m] = static_cast<int16_t>(std::lround(std::clamp(v, 1000.0, 2000.0)));
+        s.motors[m] = static_cast<int16_t>(std::lround(std::clamp(v, 0.0, 1000.0)));
     }
 
     // A circular GPS track around home, one lap every two minutes.
