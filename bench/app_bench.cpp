@@ -67,6 +67,23 @@ void BM_StatusTickWhileStreaming(benchmark::State& state) {
 }
 BENCHMARK(BM_StatusTickWhileStreaming)->Unit(benchmark::kMicrosecond)->Iterations(100);
 
+// The log pane after 100 000 lines: the cost of one more line (append, scroll, banner).
+void BM_LogLineAfter100kLines(benchmark::State& state) {
+    QTemporaryDir dir;
+    TForm_main w(zyr::app::parseStartOptions({QStringLiteral("-fast"), QStringLiteral("--data-dir"), dir.path()}, {}));
+    w.show();
+    QTest::qWaitForWindowExposed(&w);
+    for (int i = 0; i < 100000; ++i) w.Richedit_AddLine(QStringLiteral("等待校验数据超时，重试%1").arg(i % 5 + 1));
+    QCoreApplication::processEvents();
+    int i = 0;
+    for (auto _ : state) {
+        w.Richedit_AddLine(QStringLiteral("PID数据帧%1发送成功！").arg(++i % 6 + 1));
+        QCoreApplication::processEvents();  // the repaint that follows
+    }
+    w.close();
+}
+BENCHMARK(BM_LogLineAfter100kLines)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
 }  // namespace
 
 int main(int argc, char** argv) {

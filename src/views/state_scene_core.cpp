@@ -139,7 +139,12 @@ void setAttitude(SceneGraph& g, int pivot, float roll, float pitch, float yaw) {
     steps.clear();
     steps.push_back({Axis::Z, yaw});
     steps.push_back({Axis::X, -pitch});
-    steps.push_back({Axis::Y, roll});
+    // The scene turns clockwise seen from an axis' positive end, which suits yaw (a compass
+    // heading) and the negated pitch (nose up). About the nose axis that sense would lift
+    // the right wing for a positive roll, against the attitude indicator and the device's
+    // convention (positive roll banks right), so roll is applied in the opposite sense:
+    // the model turns by the roll angle about its Y axis counter-clockwise seen from the nose.
+    steps.push_back({Axis::Y, -roll});
 }
 
 void showModel(SceneGraph& g, const FlightStateScene& s, int index) {

@@ -150,7 +150,7 @@ TEST_F(StatePage, RollOfMinus3_26ShowsOnTileIndicatorAndModel) {
     EXPECT_EQ(steps[1].axis, zyr::scene::Axis::X);
     EXPECT_FLOAT_EQ(steps[1].degrees, -7.25f);
     EXPECT_EQ(steps[2].axis, zyr::scene::Axis::Y);
-    EXPECT_FLOAT_EQ(steps[2].degrees, -3.26f);
+    EXPECT_FLOAT_EQ(steps[2].degrees, 3.26f);  // -3.26 in the sense that banks right for positive
 }
 
 TEST_F(StatePage, NumberFieldsUseTheirPatterns) {

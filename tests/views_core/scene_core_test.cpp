@@ -53,9 +53,9 @@ TEST_F(FlightScene, AttitudeTurnsYawThenNegatedPitchThenRollAboutTheTurnedAxes) 
     expectNear(nose(), {std::cos(30 * kDeg), 0, std::sin(30 * kDeg)});
 
     setAttitude(g, s.Dummy_roate, 20, 0, 90);
-    // Roll turns about the nose, which yaw already pointed east.
+    // Roll turns about the nose, which yaw already pointed east; a positive roll banks right.
     expectNear(nose(), {1, 0, 0});
-    EXPECT_NEAR(rightWing().z, std::sin(20 * kDeg), 1e-4);
+    EXPECT_NEAR(rightWing().z, -std::sin(20 * kDeg), 1e-4);
 }
 
 TEST_F(FlightScene, RollOfMinus3_26TurnsTheModelAboutItsYAxis) {
@@ -63,9 +63,9 @@ TEST_F(FlightScene, RollOfMinus3_26TurnsTheModelAboutItsYAxis) {
     const auto& steps = g.node(s.Dummy_roate).rotation;
     ASSERT_EQ(steps.size(), 3u);
     EXPECT_EQ(steps[2].axis, Axis::Y);
-    EXPECT_FLOAT_EQ(steps[2].degrees, -3.26f);
+    EXPECT_FLOAT_EQ(steps[2].degrees, 3.26f);  // in the scene's clockwise sense
     expectNear(nose(), {0, 1, 0});
-    EXPECT_NEAR(rightWing().z, -std::sin(3.26f * kDeg), 1e-5);
+    EXPECT_NEAR(rightWing().z, std::sin(3.26f * kDeg), 1e-5);  // banked left: right wing up
 }
 
 TEST_F(FlightScene, RightDragOf90PixelsTurnsTheViewAboutTheVertical) {
