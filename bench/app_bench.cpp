@@ -40,7 +40,7 @@ void BM_StatusTickWhileStreaming(benchmark::State& state) {
     sim.startUdp(0);
     TForm_main w(zyr::app::parseStartOptions({QStringLiteral("-fast"), QStringLiteral("--data-dir"), dir.path()}, {}));
     w.show();
-    QTest::qWaitForWindowExposed(&w);
+    if (!QTest::qWaitForWindowExposed(&w)) state.SkipWithError("window not exposed");
     ProgramSettingsPage* c = w.settingsPage();
     c->rdg_linkmode->setItemIndex(2);
     const int ip[4] = {127, 0, 0, 1};
@@ -72,7 +72,7 @@ void BM_LogLineAfter100kLines(benchmark::State& state) {
     QTemporaryDir dir;
     TForm_main w(zyr::app::parseStartOptions({QStringLiteral("-fast"), QStringLiteral("--data-dir"), dir.path()}, {}));
     w.show();
-    QTest::qWaitForWindowExposed(&w);
+    if (!QTest::qWaitForWindowExposed(&w)) state.SkipWithError("window not exposed");
     for (int i = 0; i < 100000; ++i) w.Richedit_AddLine(QStringLiteral("等待校验数据超时，重试%1").arg(i % 5 + 1));
     QCoreApplication::processEvents();
     int i = 0;

@@ -406,9 +406,9 @@ void TForm_main::LoadForms() {
     d->RzPageControl_otherfun = new PageFrame(QStringLiteral("RzPageControl_otherfun"));
     d->TabSheet_other = add(mainFrame, QStringLiteral("TabSheet_other"), QStringLiteral("其他功能"), nullptr);
     d->TabSheet_other->layout()->addWidget(d->RzPageControl_otherfun);
+    // The program-settings page is the tab sheet itself: its controls sit on the main window.
     d->config = new ProgramSettingsPage;
-    QWidget* configSheet = add(mainFrame, QStringLiteral("TabSheet_config_sheet"), QStringLiteral("程序设置"), nullptr);
-    configSheet->layout()->addWidget(d->config);
+    mainFrame->addTab(d->config, tabIcon(QStringLiteral("程序设置")), QStringLiteral("程序设置"));
     PageFrame* other = d->RzPageControl_otherfun;
     add(other, QStringLiteral("TabSheet_binup"), QStringLiteral("固件烧写"), Form_binup);
     add(other, QStringLiteral("TabSheet_radiolocation"), QStringLiteral("无线定位"), Form_radiolocation);
@@ -540,6 +540,10 @@ void TForm_main::mainTabChanged(int index) {
     d->lastMainTab = index;
     if (previous == d->TabSheet_state) stateTabHidden();
     if (d->RzPageControl_form->widget(index) == d->TabSheet_state) stateTabShown();
+    // The settings tab shown: the HID identity follows the selected device again. (The
+    // switches it mirrors belong to pages that keep no state of their own yet.)
+    if (d->RzPageControl_form->widget(index) == d->config && d->link->hidSelected() >= 0)
+        d->link->nrDeviceBox_hidChange(d->link->hidSelected());
     Form_rx1->updateEchoOption();
 }
 
