@@ -579,13 +579,11 @@ void TForm_main::tim_listItems1Timer() {
 }
 
 void TForm_main::btn_clearClick() {
-    d->station.RX_Count = 0;
-    d->station.TX_Count = 0;
+    d->station.clearCounters();  // RX/TX counts, pending view text, WAVE_XCNT
     Form_rx1->clearReceived();
     Form_rx2->clearReceived();
     d->RzRichEdit_log->clear();
     Form_wave->clearAll();
-    d->station.wave.WAVE_XCNT = 0;
 }
 
 // ----------------------------------------------------------------------------------------

@@ -95,5 +95,3 @@ void TitleBar::mouseReleaseEvent(QMouseEvent*) {
         releaseMouse();
     }
 }
-
-void TitleBar::mouseDoubleClickEvent(QMouseEvent*) {}
