@@ -1,22 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "rx2_settings_core.h"
+#include "ini_store.h"
 
 using namespace zyr::terminal;
+using namespace zyr::terminal::test;
 
 namespace {
-
-using Store = std::map<std::pair<std::string, std::string>, std::string>;
-
-IniLookup lookupIn(const Store& store) {
-    return [&store](const std::string& s, const std::string& k) -> std::optional<std::string> {
-        const auto it = store.find({s, k});
-        if (it == store.end()) return std::nullopt;
-        return it->second;
-    };
-}
 
 TEST(Rx2Settings, MissingFileGivesTheDefaults) {
     const Store empty;
