@@ -43,7 +43,7 @@ void Read_Set(const QString& path, ProgramSettingsPage& page) {
     page.rgp_3dmx->setItemIndex(clampIndex(ini.intValue(k3d, QStringLiteral("Model"), 0), page.rgp_3dmx->count()));
 }
 
-bool Save_Set(const QString& path, const ProgramSettingsPage& page) {
+bool Save_Set(const QString& path, const ProgramSettingsPage& page, const std::function<void(const QString&)>& log) {
     IniFile ini(path);
     ini.setInt(kLink, QStringLiteral("Mode"), page.rdg_linkmode->itemIndex());
     ini.setInt(kCom, QStringLiteral("COM_Baud"), page.cbb_baud->currentIndex());
@@ -55,7 +55,7 @@ bool Save_Set(const QString& path, const ProgramSettingsPage& page) {
     ini.setBool(kCheck, QStringLiteral("Enable"), page.sSlider_datasumcheck->position());
     ini.setBool(kMav, QStringLiteral("Enable"), page.sSlider_mavlink->position());
     ini.setInt(k3d, QStringLiteral("Model"), page.rgp_3dmx->itemIndex());
-    return ini.save();
+    return ini.save(log);
 }
 
 }  // namespace main_settings

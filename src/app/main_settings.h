@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class ProgramSettingsPage;
 
 namespace main_settings {
@@ -15,7 +17,8 @@ inline constexpr const char* kFileName = "MainSet.INI";
 // Applies the file to the controls through their normal setters, so their change handlers
 // run (a stored MAVLink "1" switches the monitor on).
 void Read_Set(const QString& path, ProgramSettingsPage& page);
-// Writes every key from the controls. False when the file cannot be written.
-bool Save_Set(const QString& path, const ProgramSettingsPage& page);
+// Writes every key from the controls. False when the file cannot be written; then `log`
+// gets a line saying so.
+bool Save_Set(const QString& path, const ProgramSettingsPage& page, const std::function<void(const QString&)>& log = {});
 
 }  // namespace main_settings

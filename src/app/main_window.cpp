@@ -24,44 +24,31 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include <map>
+#include <algorithm>
+#include <climits>
+#include <vector>
 
-#include "app_hooks.h"
 #include "command_sender.h"
+#include "demo_device.h"
+#include "device_box.h"
 #include "link_manager.h"
 #include "main_settings.h"
 #include "marquee_label.h"
 #include "on_off_slider.h"
+#include "page_context.h"
+#include "page_form.h"
 #include "page_frame.h"
-#include "placeholder_pages.h"
+#include "page_table.h"
 #include "program_settings_page.h"
 #include "radio_group.h"
 #include "resize_zone.h"
-#include "rx1_page.h"
-#include "rx2_page.h"
-#include "simulator.h"
 #include "start_options.h"
 #include "state_page.h"
 #include "station.h"
+#include "station_events.h"
 #include "status_bar.h"
 #include "status_icons.h"
 #include "title_bar.h"
-#include "wave_page.h"
-
-TForm_main* Form_main = nullptr;
-TForm_rx1* Form_rx1 = nullptr;
-TForm_rx2* Form_rx2 = nullptr;
-TForm_wave* Form_wave = nullptr;
-TForm_state* Form_state = nullptr;
-TForm_set* Form_set = nullptr;
-TForm_excel* Form_excel = nullptr;
-TForm_control* Form_control = nullptr;
-TForm_binup* Form_binup = nullptr;
-TForm_help* Form_help = nullptr;
-TForm_mavlink* Form_mavlink = nullptr;
-TForm_cam* Form_cam = nullptr;
-TForm_radiolocation* Form_radiolocation = nullptr;
-TForm_radiolink* Form_radiolink = nullptr;
 
 namespace {
 
@@ -101,14 +88,14 @@ private:
 }  // namespace
 
 struct TForm_main::Impl {
-    explicit Impl(TForm_main& w, const zyr::app::StartOptions& o) : options(o), hooks(w), station(hooks) {}
+    explicit Impl(const zyr::app::StartOptions& o) : options(o), station(events) {}
 
     zyr::app::StartOptions options;
-    AppHooks hooks;
+    StationEvents events;
     zyr::Station station;
     std::unique_ptr<zyr::LinkManager> link;
     std::unique_ptr<zyr::CommandSender> commands;
-    std::unique_ptr<zyr::sim::Simulator> demoSim;
+    std::unique_ptr<zyr::sim::DemoDevice> demo;
 
     QString dataDir;
     TitleBar* title = nullptr;
@@ -122,10 +109,14 @@ struct TForm_main::Impl {
     QTimer tim_list1;  // item 1: the 50 ms status refresh
     QTimer tim_list2;  // item 2: the banner timer
     QSystemTrayIcon* RzTrayIcon_main = nullptr;
-    std::map<PageForm*, QWidget*> sheetOf;
-    QWidget* TabSheet_state = nullptr;
+    // Every page in table order, with its row and its tab sheet.
+    struct DockedPage {
+        const PageRow* row;
+        PageForm* page;
+        QWidget* sheet;
+    };
+    std::vector<DockedPage> pages;
     QWidget* TabSheet_other = nullptr;
-    int lastMainTab = -1;
 
     // Log lines from any thread, drained on the user-interface thread in submission order.
     QMutex logMutex;
@@ -133,7 +124,7 @@ struct TForm_main::Impl {
 };
 
 TForm_main::TForm_main(const zyr::app::StartOptions& options, QWidget* parent)
-    : QWidget(parent), d(std::make_unique<Impl>(*this, options)) {
+    : QWidget(parent), d(std::make_unique<Impl>(options)) {
     Form_main = this;
     setObjectName(QStringLiteral("Form_main"));
     setWindowTitle(QStringLiteral("ZYR_GSZYR科创地面站v4"));
@@ -143,6 +134,8 @@ TForm_main::TForm_main(const zyr::app::StartOptions& options, QWidget* parent)
 
     d->link = std::make_unique<zyr::LinkManager>(d->station);
     d->commands = std::make_unique<zyr::CommandSender>(d->station, d->link->sendFunction());
+    d->events.setLog([this](const QString& line) { Richedit_AddLine(line); });
+    d->events.setMessageBox([this](const QString& text) { showMessage(QMessageBox::Information, text); });
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -159,8 +152,20 @@ TForm_main::TForm_main(const zyr::app::StartOptions& options, QWidget* parent)
     auto* middle = new QHBoxLayout;
     middle->setSpacing(0);
     v->addLayout(middle, 1);
+    buildLogPanel(middle);
+    d->RzPageControl_form = new PageFrame(QStringLiteral("RzPageControl_form"), this);
+    middle->addWidget(d->RzPageControl_form, 1);
 
-    // Left side panel with the log pane; collapsed at start, opened from its hot spot.
+    d->status = new StatusBar(this);
+    v->addWidget(d->status);
+
+    buildTimers();
+    buildTrayIcon();
+    wireLink();
+}
+
+// The left side panel with the log pane; collapsed at start, opened from its hot spot.
+void TForm_main::buildLogPanel(QHBoxLayout* middle) {
     d->RzSizePanel_left = new QWidget(this);
     d->RzSizePanel_left->setObjectName(QStringLiteral("RzSizePanel_left"));
     d->RzSizePanel_left->setFixedWidth(200);
@@ -197,14 +202,10 @@ TForm_main::TForm_main(const zyr::app::StartOptions& options, QWidget* parent)
     });
     middle->addWidget(d->RzSizePanel_left);
     middle->addWidget(d->sizePanelHotSpot);
+}
 
-    d->RzPageControl_form = new PageFrame(QStringLiteral("RzPageControl_form"), this);
-    middle->addWidget(d->RzPageControl_form, 1);
-
-    d->status = new StatusBar(this);
-    v->addWidget(d->status);
-
-    // Timers of the timer list, both off at creation.
+// Timers of the timer list, both off at creation.
+void TForm_main::buildTimers() {
     d->tim_list1.setObjectName(QStringLiteral("tim_listItems1"));
     d->tim_list1.setTimerType(Qt::PreciseTimer);
     d->tim_list1.setInterval(kStatusIntervalMs);
@@ -213,20 +214,24 @@ TForm_main::TForm_main(const zyr::app::StartOptions& options, QWidget* parent)
     d->tim_list2.setTimerType(Qt::PreciseTimer);
     d->tim_list2.setInterval(kBannerHoldMs);
     connect(&d->tim_list2, &QTimer::timeout, this, [this] { tim_listItems2Timer(); });
+}
 
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        d->RzTrayIcon_main = new QSystemTrayIcon(statusIcon(status_image::AppMark), this);
-        d->RzTrayIcon_main->setObjectName(QStringLiteral("RzTrayIcon_main"));
-        connect(d->RzTrayIcon_main, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-            if (r == QSystemTrayIcon::Trigger) {
-                showNormal();
-                raise();
-                activateWindow();
-            }
-        });
-        d->RzTrayIcon_main->show();
-    }
+void TForm_main::buildTrayIcon() {
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
+    d->RzTrayIcon_main = new QSystemTrayIcon(statusIcon(status_image::AppMark), this);
+    d->RzTrayIcon_main->setObjectName(QStringLiteral("RzTrayIcon_main"));
+    connect(d->RzTrayIcon_main, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+        if (r == QSystemTrayIcon::Trigger) {
+            showNormal();
+            raise();
+            activateWindow();
+        }
+    });
+    d->RzTrayIcon_main->show();
+}
 
+// The status bar's buttons and what the link manager reports.
+void TForm_main::wireLink() {
     connect(d->status->btn_clear, &QPushButton::clicked, this, [this] { btn_clearClick(); });
     connect(d->status->btn_link, &QPushButton::clicked, this, [this] { btn_linkClick(); });
     connect(d->link.get(), &zyr::LinkManager::displayChanged, this, [this](const zyr::LinkDisplay& dsp) {
@@ -236,11 +241,19 @@ TForm_main::TForm_main(const zyr::app::StartOptions& options, QWidget* parent)
         d->status->setLinkType(QString::fromStdString(dsp.RzLabel_linktype));
         if (d->config) d->config->gpb_linkset->setEnabled(dsp.gpb_linkset_enabled);
     });
-    connect(d->link.get(), &zyr::LinkManager::generalError, this, [this](const QString& text) {
-        auto* box = new QMessageBox(QMessageBox::Critical, windowTitle(), text, QMessageBox::Ok, this);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
-    });
+    connect(d->link.get(), &zyr::LinkManager::generalError, this,
+            [this](const QString& text) { showMessage(QMessageBox::Critical, text); });
+    connect(d->link.get(), &zyr::LinkManager::linkOpened, &d->events, &StationEvents::linkOpened);
+    connect(d->link.get(), &zyr::LinkManager::linkClosed, &d->events, &StationEvents::linkClosed);
+}
+
+// A message box that opens without a nested event loop, so the receive road is never held
+// up by it.
+void TForm_main::showMessage(int icon, const QString& text) {
+    auto* box = new QMessageBox(static_cast<QMessageBox::Icon>(icon), windowTitle(), text, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("station_message"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 TForm_main::~TForm_main() {
@@ -248,24 +261,14 @@ TForm_main::~TForm_main() {
     if (d->link) d->link->shutdown();
     d->commands.reset();
     d->link.reset();
-    d->demoSim.reset();
+    d->demo.reset();
     if (Form_main == this) Form_main = nullptr;
-    Form_rx1 = nullptr;
-    Form_rx2 = nullptr;
-    Form_wave = nullptr;
-    Form_state = nullptr;
-    Form_set = nullptr;
-    Form_excel = nullptr;
-    Form_control = nullptr;
-    Form_binup = nullptr;
-    Form_help = nullptr;
-    Form_mavlink = nullptr;
-    Form_cam = nullptr;
-    Form_radiolocation = nullptr;
-    Form_radiolink = nullptr;
+    // The page references of the pages this window created.
+    for (const PageRow& row : pageTable()) row.forget();
 }
 
 zyr::Station& TForm_main::station() { return d->station; }
+StationEvents& TForm_main::events() { return d->events; }
 zyr::CommandSender& TForm_main::commands() { return *d->commands; }
 zyr::LinkManager& TForm_main::link() { return *d->link; }
 QString TForm_main::PROGRAM_DATA_FILE() const { return d->dataDir; }
@@ -277,7 +280,7 @@ QTimer* TForm_main::statusTimer() const { return &d->tim_list1; }
 QTimer* TForm_main::bannerTimer() const { return &d->tim_list2; }
 PageFrame* TForm_main::pageControl() const { return d->RzPageControl_form; }
 PageFrame* TForm_main::otherFunControl() const { return d->RzPageControl_otherfun; }
-zyr::sim::Simulator* TForm_main::demoSimulator() const { return d->demoSim.get(); }
+bool TForm_main::demoRunning() const { return d->demo != nullptr; }
 
 bool TForm_main::DATA_SEND_BYTES(std::span<const uint8_t> bytes) { return d->link->DATA_SEND_BYTES(bytes); }
 
@@ -331,7 +334,7 @@ void TForm_main::tim_listItems2Timer() {
 
 void TForm_main::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (Form_rx1) return;  // later shows (the tray icon) do nothing
+    if (!d->pages.empty()) return;  // later shows (the tray icon) do nothing
     FormShow();
 }
 
@@ -362,69 +365,53 @@ void TForm_main::FormShow() {
     if (d->config->nrDeviceBox_com->currentText().isEmpty() && d->config->nrDeviceBox_com->count() > 0)
         d->config->nrDeviceBox_com->setCurrentIndex(0);
     d->config->btn_hid_scan->click();
-    stateTabShown();
+    updatePageShowing();
     d->tim_list1.start();
 }
 
-void TForm_main::LoadForms() {
-    PageContext ctx{d->station, d->dataDir};
+PageContext TForm_main::pageContext() {
+    PageContext ctx{d->station, d->events, *d->commands, d->dataDir};
     ctx.log = [this](const QString& line) { Richedit_AddLine(line); };
     ctx.sendBytes = [this](std::span<const uint8_t> b) { return DATA_SEND_BYTES(b); };
     ctx.sendStr = [this](const QByteArray& text, bool hex) { return DATA_SEND_STR(text, hex); };
     ctx.isShowing = [this](const PageForm* p) { return isPageShowing(p); };
     ctx.setGpsCell = [this](const QString& text) { setGpsCell(text); };
+    ctx.showPage = [this](const QString& name) { showPage(name); };
+    return ctx;
+}
 
+// Creates every page of the page table and docks it into its sheet: the main frame's pages
+// first, then "其他功能" with the nested frame, then the program-settings sheet.
+void TForm_main::LoadForms() {
+    const PageContext ctx = pageContext();
     PageFrame* mainFrame = d->RzPageControl_form;
-    Form_rx1 = new TForm_rx1(ctx);
-    Form_rx2 = new TForm_rx2(ctx);
-    Form_wave = new TForm_wave(ctx);
-    Form_state = new TForm_state(ctx);
-    Form_set = new TForm_set(QStringLiteral("Form_set"), QStringLiteral("ZYR地面站-飞控设置"), true, QStringLiteral("飞控设置"));
-    Form_excel = new TForm_excel(QStringLiteral("Form_excel"), QString(), false, QStringLiteral("EXCEL数据记录"));
-    Form_control = new TForm_control(QStringLiteral("Form_control"), QStringLiteral("ZYR地面站-摇杆控制"), true, QStringLiteral("飞行控制"));
-    Form_binup = new TForm_binup(QStringLiteral("Form_binup"), QString(), false, QStringLiteral("固件烧写"));
-    Form_help = new TForm_help(QStringLiteral("Form_help"), QString(), false, QStringLiteral("帮助信息"));
-    Form_mavlink = new TForm_mavlink(QStringLiteral("Form_mavlink"), QString(), false, QStringLiteral("MavLink"));
-    Form_cam = new TForm_cam(QStringLiteral("Form_cam"), QString(), false, QStringLiteral("CAM"));
-    Form_radiolocation = new TForm_radiolocation(QStringLiteral("Form_radiolocation"), QStringLiteral("无线定位"), true, QStringLiteral("无线定位"));
-    Form_radiolink = new TForm_radiolink(QStringLiteral("Form_radiolink"), QString(), false, QStringLiteral("ZYR数传"));
-
-    auto add = [this](PageFrame* frame, const QString& sheet, const QString& caption, PageForm* page) {
-        QWidget* s = frame->addSheet(sheet, caption, page);
-        if (page) {
-            d->sheetOf[page] = s;
-            connect(page, &PageForm::redockRequested, this, [this](PageForm* p) { dockPage(p); });
-        }
-        return s;
-    };
-    add(mainFrame, QStringLiteral("TabSheet_rx1"), QStringLiteral("基本收发"), Form_rx1);
-    add(mainFrame, QStringLiteral("TabSheet_rx2"), QStringLiteral("高级收码"), Form_rx2);
-    add(mainFrame, QStringLiteral("TabSheet_wave"), QStringLiteral("数据波形"), Form_wave);
-    d->TabSheet_state = add(mainFrame, QStringLiteral("TabSheet_state"), QStringLiteral("飞控状态"), Form_state);
-    add(mainFrame, QStringLiteral("TabSheet_set"), QStringLiteral("飞控设置"), Form_set);
-    add(mainFrame, QStringLiteral("TabSheet_excel"), QStringLiteral("EXCEL"), Form_excel);
     d->RzPageControl_otherfun = new PageFrame(QStringLiteral("RzPageControl_otherfun"));
-    d->TabSheet_other = add(mainFrame, QStringLiteral("TabSheet_other"), QStringLiteral("其他功能"), nullptr);
+    for (const PageRow& row : pageTable()) {
+        PageForm* page = row.create(ctx, row);
+        d->pages.push_back({&row, page, nullptr});
+        connect(page, &PageForm::redockRequested, this, [this](PageForm* p) { dockPage(p); });
+    }
+    auto dockAll = [this](PageFrameId frame, PageFrame* into) {
+        for (Impl::DockedPage& p : d->pages)
+            if (p.row->frame == frame)
+                p.sheet = into->addSheet(QString::fromUtf8(p.row->sheetName), QString::fromUtf8(p.row->caption), p.page);
+    };
+    dockAll(PageFrameId::Main, mainFrame);
+    d->TabSheet_other = mainFrame->addSheet(QStringLiteral("TabSheet_other"), QStringLiteral("其他功能"), nullptr);
     d->TabSheet_other->layout()->addWidget(d->RzPageControl_otherfun);
     // The program-settings page is the tab sheet itself: its controls sit on the main window.
     d->config = new ProgramSettingsPage;
     mainFrame->addTab(d->config, tabIcon(QStringLiteral("程序设置")), QStringLiteral("程序设置"));
-    PageFrame* other = d->RzPageControl_otherfun;
-    add(other, QStringLiteral("TabSheet_binup"), QStringLiteral("固件烧写"), Form_binup);
-    add(other, QStringLiteral("TabSheet_radiolocation"), QStringLiteral("无线定位"), Form_radiolocation);
-    add(other, QStringLiteral("TabSheet_radiolink"), QStringLiteral("ZYR数传"), Form_radiolink);
-    add(other, QStringLiteral("TabSheet_cam"), QStringLiteral("CAM"), Form_cam);
-    add(other, QStringLiteral("TabSheet_mavlink"), QStringLiteral("MavLink"), Form_mavlink);
-    add(other, QStringLiteral("TabSheet_control"), QStringLiteral("飞行控制"), Form_control);
-    add(other, QStringLiteral("TabSheet_help"), QStringLiteral("帮助信息"), Form_help);
-    mainFrame->setCurrentWidget(d->TabSheet_state);
-    other->setCurrentIndex(1);
-    d->lastMainTab = mainFrame->currentIndex();
+    dockAll(PageFrameId::Other, d->RzPageControl_otherfun);
+
+    mainFrame->setCurrentWidget(sheetOf(QStringLiteral("Form_state")));
+    d->RzPageControl_otherfun->setCurrentIndex(1);
 
     connect(mainFrame, &QTabWidget::tabBarDoubleClicked, this, [this](int index) { floatTab(d->RzPageControl_form, index); });
-    connect(other, &QTabWidget::tabBarDoubleClicked, this, [this](int index) { floatTab(d->RzPageControl_otherfun, index); });
+    connect(d->RzPageControl_otherfun, &QTabWidget::tabBarDoubleClicked, this,
+            [this](int index) { floatTab(d->RzPageControl_otherfun, index); });
     connect(mainFrame, &QTabWidget::currentChanged, this, [this](int index) { mainTabChanged(index); });
-    connect(other, &QTabWidget::currentChanged, this, [this](int) { Form_rx1->updateEchoOption(); });
+    connect(d->RzPageControl_otherfun, &QTabWidget::currentChanged, this, [this](int) { updatePageShowing(); });
     wireSettingsPage();
 }
 
@@ -480,9 +467,10 @@ void TForm_main::wireSettingsPage() {
         d->commands->DATA_SEND_COMMAND_02(zyr::cmd::REQ_VERSION);
         d->commands->DATA_SEND_COMMAND_02(zyr::cmd::REQ_VERSION);
     });
+    connect(&d->events, &StationEvents::versionLabelsChanged, c, &ProgramSettingsPage::showVersionLabels);
     connect(c->btn_logo, &QPushButton::clicked, this, [] { OPEN_URL(kWebSite); });
-    connect(c->rgp_3dmx, &RadioGroup::itemClicked, this, [](int index) {
-        if (Form_state) Form_state->setModel(index);
+    connect(c->rgp_3dmx, &RadioGroup::itemIndexChanged, this, [](int index) {
+        if (Form_state && index >= 0) Form_state->setModel(index);
     });
     // The receive road reads these switches on every chunk.
     zyr::ReceiveOptions& opt = d->station.options;
@@ -501,63 +489,90 @@ void TForm_main::btn_linkClick() {
 // ----------------------------------------------------------------------------------------
 // Pages: showing, floating, docking
 
+PageForm* TForm_main::page(const QString& objectName) const {
+    for (const Impl::DockedPage& p : d->pages)
+        if (objectName == QLatin1String(p.row->objectName)) return p.page;
+    return nullptr;
+}
+
+QWidget* TForm_main::sheetOf(const QString& objectName) const {
+    for (const Impl::DockedPage& p : d->pages)
+        if (objectName == QLatin1String(p.row->objectName)) return p.sheet;
+    return nullptr;
+}
+
 bool TForm_main::isPageShowing(const PageForm* page) const {
     if (!page) return false;
     if (page->isFloating()) return true;
-    auto it = d->sheetOf.find(const_cast<PageForm*>(page));
-    if (it == d->sheetOf.end()) return false;
-    QWidget* sheet = it->second;
-    if (d->RzPageControl_form->currentWidget() == sheet) return true;
-    return d->RzPageControl_otherfun && d->RzPageControl_otherfun->currentWidget() == sheet &&
-           d->RzPageControl_form->currentWidget() == d->TabSheet_other;
+    for (const Impl::DockedPage& p : d->pages) {
+        if (p.page != page) continue;
+        if (d->RzPageControl_form->currentWidget() == p.sheet) return true;
+        return d->RzPageControl_otherfun && d->RzPageControl_otherfun->currentWidget() == p.sheet &&
+               d->RzPageControl_form->currentWidget() == d->TabSheet_other;
+    }
+    return false;
+}
+
+void TForm_main::updatePageShowing() {
+    for (const Impl::DockedPage& p : d->pages) p.page->setShowing(isPageShowing(p.page));
+}
+
+void TForm_main::showPage(const QString& objectName) {
+    PageForm* p = page(objectName);
+    if (!p) return;
+    if (p->isFloating()) {
+        p->raise();
+        p->activateWindow();
+        return;
+    }
+    QWidget* sheet = sheetOf(objectName);
+    if (d->RzPageControl_otherfun->indexOf(sheet) >= 0) {
+        d->RzPageControl_otherfun->setCurrentWidget(sheet);
+        d->RzPageControl_form->setCurrentWidget(d->TabSheet_other);
+    } else {
+        d->RzPageControl_form->setCurrentWidget(sheet);
+    }
+}
+
+QString TForm_main::helpFileForActivePage() const {
+    QWidget* current = d->RzPageControl_form->currentWidget();
+    if (current == d->TabSheet_other) current = d->RzPageControl_otherfun->currentWidget();
+    for (const Impl::DockedPage& p : d->pages)
+        if (p.sheet == current) return QString::fromUtf8(p.row->helpFile);
+    return {};
 }
 
 void TForm_main::floatTab(PageFrame* frame, int index) {
     QWidget* sheet = frame->widget(index);
-    for (auto& [page, s] : d->sheetOf) {
-        if (s != sheet || !page->canFloat() || page->isFloating()) continue;
+    for (const Impl::DockedPage& p : d->pages) {
+        PageForm* page = p.page;
+        if (p.sheet != sheet || !page->canFloat() || page->isFloating()) continue;
         const QSize size = page->size();
         page->setParent(nullptr);
         page->setWindowFlags(Qt::Window);
         page->setWindowTitle(page->floatTitle());
         page->resize(size);
         page->show();
-        Form_rx1->updateEchoOption();
+        updatePageShowing();
         return;
     }
 }
 
 void TForm_main::dockPage(PageForm* page) {
-    auto it = d->sheetOf.find(page);
-    if (it == d->sheetOf.end()) return;
-    PageFrame::dock(page, it->second);
-    if (page == Form_state && d->RzPageControl_form->currentWidget() != d->TabSheet_state) stateTabHidden();
-    Form_rx1->updateEchoOption();
+    for (const Impl::DockedPage& p : d->pages) {
+        if (p.page != page) continue;
+        PageFrame::dock(page, p.sheet);
+        updatePageShowing();
+        return;
+    }
 }
 
 void TForm_main::mainTabChanged(int index) {
-    QWidget* previous = d->RzPageControl_form->widget(d->lastMainTab);
-    d->lastMainTab = index;
-    if (previous == d->TabSheet_state) stateTabHidden();
-    if (d->RzPageControl_form->widget(index) == d->TabSheet_state) stateTabShown();
     // The settings tab shown: the HID identity follows the selected device again. (The
     // switches it mirrors belong to pages that keep no state of their own yet.)
     if (d->RzPageControl_form->widget(index) == d->config && d->link->hidSelected() >= 0)
         d->link->nrDeviceBox_hidChange(d->link->hidSelected());
-    Form_rx1->updateEchoOption();
-}
-
-void TForm_main::stateTabShown() {
-    if (!Form_state) return;
-    Form_state->tim_ui->start();
-    Form_state->setRealtime(true);
-}
-
-void TForm_main::stateTabHidden() {
-    // A floated state page keeps running.
-    if (!Form_state || Form_state->isFloating()) return;
-    Form_state->tim_ui->stop();
-    Form_state->setRealtime(false);
+    updatePageShowing();
 }
 
 // ----------------------------------------------------------------------------------------
@@ -566,43 +581,37 @@ void TForm_main::stateTabHidden() {
 void TForm_main::tim_listItems1Timer() {
     zyr::Station& st = d->station;
     d->status->refresh(st, d->tim_list1.interval());
-    if (!st.RX1_SHOW_TEMP.empty()) {
-        Form_rx1->showReceived(QByteArray::fromStdString(st.RX1_SHOW_TEMP));
-        st.RX1_SHOW_TEMP.clear();
-    }
-    if (!st.RX2_SHOW_TEMP.empty() || !st.DATA_SHOW_TEMP.empty()) {
-        Form_rx2->showReceived(QByteArray::fromStdString(st.RX2_SHOW_TEMP), QByteArray::fromStdString(st.DATA_SHOW_TEMP));
-    }
+    // The pages take the pending view text they show; what no page showed is dropped, as
+    // the views would have dropped it.
+    emit d->events.refreshTick();
+    st.RX1_SHOW_TEMP.clear();
     st.RX2_SHOW_TEMP.clear();
     st.DATA_SHOW_TEMP.clear();
-    if (st.wave.Wave_Show_Enable) Form_wave->upkeep();
 }
 
 void TForm_main::btn_clearClick() {
     d->station.clearCounters();  // RX/TX counts, pending view text, WAVE_XCNT
-    Form_rx1->clearReceived();
-    Form_rx2->clearReceived();
+    emit d->events.clearRequested();
     d->RzRichEdit_log->clear();
-    Form_wave->clearAll();
 }
 
 // ----------------------------------------------------------------------------------------
 // Demo mode: a simulated device on UDP loopback, connected at once.
 
 void TForm_main::startDemo() {
-    d->demoSim = std::make_unique<zyr::sim::Simulator>();
-    if (!d->demoSim->startUdp(0)) {
-        Richedit_AddLine(QStringLiteral("演示设备启动失败：") + d->demoSim->errorString());
-        d->demoSim.reset();
+    d->demo = std::make_unique<zyr::sim::DemoDevice>();
+    if (!d->demo->start()) {
+        Richedit_AddLine(QStringLiteral("演示设备启动失败：") + d->demo->errorString());
+        d->demo.reset();
         return;
     }
     ProgramSettingsPage* c = d->config;
     c->rdg_linkmode->setItemIndex(2);  // UDP
     const int ip[4] = {127, 0, 0, 1};
     for (int i = 0; i < 4; ++i) c->nbe_socket1_ip[i]->setValue(ip[i]);
-    c->nbe_socket1_host_port->setValue(d->demoSim->udpPort());
+    c->nbe_socket1_host_port->setValue(d->demo->udpPort());
     c->nbe_socket1_local_port->setValue(0);  // any free port
-    Richedit_AddLine(QStringLiteral("演示模式：已启动模拟飞控 127.0.0.1:%1").arg(d->demoSim->udpPort()));
+    Richedit_AddLine(QStringLiteral("演示模式：已启动模拟飞控 127.0.0.1:%1").arg(d->demo->udpPort()));
     btn_linkClick();
 }
 
@@ -611,19 +620,24 @@ void TForm_main::startDemo() {
 
 void TForm_main::closeEvent(QCloseEvent* e) {
     // Save the main settings (the demo's loopback settings are not kept), then the pages'
-    // close handlers in their order, then the tray icon leaves.
+    // close handlers in their written order, then the tray icon leaves.
     if (d->config && !d->options.demo)
-        main_settings::Save_Set(d->dataDir + QLatin1String(main_settings::kFileName), *d->config);
+        main_settings::Save_Set(d->dataDir + QLatin1String(main_settings::kFileName), *d->config,
+                                [this](const QString& line) { Richedit_AddLine(line); });
     d->tim_list1.stop();
-    if (Form_rx1) {
-        for (PageForm* p : std::initializer_list<PageForm*>{Form_rx1, Form_wave, Form_excel, Form_control, Form_cam})
-            p->formClose();
-    }
+    std::vector<const Impl::DockedPage*> order;
+    for (const Impl::DockedPage& p : d->pages) order.push_back(&p);
+    std::stable_sort(order.begin(), order.end(), [](const Impl::DockedPage* a, const Impl::DockedPage* b) {
+        const int x = a->row->closeOrder > 0 ? a->row->closeOrder : INT_MAX;
+        const int y = b->row->closeOrder > 0 ? b->row->closeOrder : INT_MAX;
+        return x < y;
+    });
+    for (const Impl::DockedPage* p : order) p->page->formClose();
     if (d->RzTrayIcon_main) d->RzTrayIcon_main->hide();
     d->link->shutdown();
     if (d->station.Link_OK) d->link->btn_linkClick();
     // Floated pages close with the program.
-    for (auto& [page, sheet] : d->sheetOf)
-        if (page->isFloating()) page->hide();
+    for (const Impl::DockedPage& p : d->pages)
+        if (p.page->isFloating()) p.page->hide();
     e->accept();
 }

@@ -13,9 +13,12 @@
 
 #include "pages.h"
 
+class QHBoxLayout;
 class QPlainTextEdit;
 class QTimer;
 class PageForm;
+class StationEvents;
+struct PageContext;
 class PageFrame;
 class ProgramSettingsPage;
 class StatusBar;
@@ -27,7 +30,7 @@ class CommandSender;
 class LinkManager;
 }
 namespace zyr::sim {
-class Simulator;
+class DemoDevice;
 }
 
 namespace zyr::app {
@@ -41,6 +44,7 @@ public:
     ~TForm_main() override;
 
     zyr::Station& station();
+    StationEvents& events();
     zyr::CommandSender& commands();
 
     // The log pane: appends a line, scrolls to it and shows it in the title-bar banner.
@@ -58,6 +62,13 @@ public:
     // True while the page is the active tab of its frame (and that frame is showing), or
     // floated in a window of its own.
     bool isPageShowing(const PageForm* page) const;
+    // The page of the page table with this objectName, once created.
+    PageForm* page(const QString& objectName) const;
+    // Brings a page to the front: its tab (and "其他功能" for a nested one), or its window.
+    void showPage(const QString& objectName);
+    // The help document of the active page (the nested frame's under "其他功能"); empty for
+    // pages without one.
+    QString helpFileForActivePage() const;
 
     // The status bar's GPS cell, written by the flight state page's refresh.
     void setGpsCell(const QString& text);
@@ -79,20 +90,28 @@ public:
     QTimer* bannerTimer() const;
     PageFrame* pageControl() const;
     PageFrame* otherFunControl() const;
-    zyr::sim::Simulator* demoSimulator() const;
+    // True while the demo's simulated device runs.
+    bool demoRunning() const;
 
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void buildLogPanel(QHBoxLayout* middle);
+    void buildTimers();
+    void buildTrayIcon();
+    void wireLink();
+    void showMessage(int icon, const QString& text);
     void FormShow();
+    PageContext pageContext();
     void LoadForms();
     void wireSettingsPage();
     void drainLog();
     void mainTabChanged(int index);
-    void stateTabShown();
-    void stateTabHidden();
+    // Tells every page whether it can be seen now.
+    void updatePageShowing();
+    QWidget* sheetOf(const QString& objectName) const;
     void startDemo();
 
     struct Impl;

@@ -1,19 +1,13 @@
-// Pages whose functions are not built yet. Each exists under its name, docked in its tab,
-// and says plainly that its function is not available in this version.
+// The pages whose folders are not built yet: each is a placeholder under its own class name,
+// so the page references keep their types.
 #pragma once
 
-#include "page_form.h"
+#include "placeholder_page.h"
 
-class PlaceholderPage : public PageForm {
-    Q_OBJECT
-public:
-    PlaceholderPage(const QString& objectName, const QString& floatTitle, bool canFloat, const QString& function);
-};
-
-#define ZYRGS_PLACEHOLDER_PAGE(Class)                                                 \
-    class Class : public PlaceholderPage {                                             \
-    public:                                                                            \
-        using PlaceholderPage::PlaceholderPage;                                        \
+#define ZYRGS_PLACEHOLDER_PAGE(Class)          \
+    class Class : public PlaceholderPage {      \
+    public:                                     \
+        using PlaceholderPage::PlaceholderPage; \
     };
 
 ZYRGS_PLACEHOLDER_PAGE(TForm_set)

@@ -11,8 +11,10 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "device_box.h"
 #include "on_off_slider.h"
 #include "radio_group.h"
+#include "station_hooks.h"
 #include "status_icons.h"
 
 namespace {
@@ -71,17 +73,36 @@ ProgramSettingsPage::ProgramSettingsPage(QWidget* parent) : QWidget(parent) {
     auto* top = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     top->addLayout(left, 3);
+    left->addWidget(buildLinkGroup());
+    left->addWidget(buildHostGroup());
+    left->addStretch();
+    top->addLayout(buildVersionColumn(), 2);
+}
 
-    // Link settings
+// "通信连接设置": the link kind, then the serial and HID settings side by side, then UDP and
+// the disabled TCP group.
+QGroupBox* ProgramSettingsPage::buildLinkGroup() {
     gpb_linkset = new QGroupBox(QStringLiteral("通信连接设置"), this);
     gpb_linkset->setObjectName(QStringLiteral("gpb_linkset"));
     auto* link = new QVBoxLayout(gpb_linkset);
     rdg_linkmode = new RadioGroup(QStringLiteral("rdg_linkmode"), QStringLiteral("连接方式"),
                                   {QStringLiteral("COM"), QStringLiteral("USB_HID"), QStringLiteral("UDP"), QStringLiteral("TCP")},
-                                  gpb_linkset);
+                                  0, gpb_linkset);
+    rdg_linkmode->setItemIndex(0);
     link->addWidget(rdg_linkmode);
+    auto* linkRow = new QHBoxLayout;
+    linkRow->addWidget(buildSerialGroup(gpb_linkset));
+    linkRow->addWidget(buildHidGroup(gpb_linkset));
+    link->addLayout(linkRow);
+    auto* nets = new QHBoxLayout;
+    nets->addWidget(buildUdpGroup(gpb_linkset));
+    nets->addWidget(buildTcpGroup(gpb_linkset));
+    link->addLayout(nets);
+    return gpb_linkset;
+}
 
-    auto* serial = new QGroupBox(QStringLiteral("串口设置"), gpb_linkset);
+QGroupBox* ProgramSettingsPage::buildSerialGroup(QWidget* parent) {
+    auto* serial = new QGroupBox(QStringLiteral("串口设置"), parent);
     auto* serialForm = new QFormLayout(serial);
     nrDeviceBox_com = new DeviceBox(serial);
     nrDeviceBox_com->setObjectName(QStringLiteral("nrDeviceBox_com"));
@@ -93,17 +114,23 @@ ProgramSettingsPage::ProgramSettingsPage(QWidget* parent) : QWidget(parent) {
     cbb_baud->setCurrentIndex(4);
     serialForm->addRow(QStringLiteral("端口号"), nrDeviceBox_com);
     serialForm->addRow(QStringLiteral("波特率"), cbb_baud);
+    return serial;
+}
 
-    auto* nets = new QHBoxLayout;
-    RzGroupBox_udpset = new QGroupBox(QStringLiteral("TCP设置"), gpb_linkset);
+// The group captioned "TCP设置" holds the nbe_udp_* edits: stored files depend on the names.
+QGroupBox* ProgramSettingsPage::buildTcpGroup(QWidget* parent) {
+    RzGroupBox_udpset = new QGroupBox(QStringLiteral("TCP设置"), parent);
     RzGroupBox_udpset->setObjectName(QStringLiteral("RzGroupBox_udpset"));
     auto* tcpForm = new QFormLayout(RzGroupBox_udpset);
     tcpForm->addRow(QStringLiteral("IP："), addressRow(nbe_udp_ip, QStringLiteral("nbe_udp_ip_"), {255, 255, 255, 255}, RzGroupBox_udpset));
     nbe_udp_port = numberEdit(QStringLiteral("nbe_udp_port"), 65535, 0, RzGroupBox_udpset);
     tcpForm->addRow(QStringLiteral("Port："), nbe_udp_port);
     RzGroupBox_udpset->setEnabled(false);  // no TCP link exists; its values are only kept
+    return RzGroupBox_udpset;
+}
 
-    RzGroupBox_tcpset = new QGroupBox(QStringLiteral("UDP设置"), gpb_linkset);
+QGroupBox* ProgramSettingsPage::buildUdpGroup(QWidget* parent) {
+    RzGroupBox_tcpset = new QGroupBox(QStringLiteral("UDP设置"), parent);
     RzGroupBox_tcpset->setObjectName(QStringLiteral("RzGroupBox_tcpset"));
     auto* udpForm = new QFormLayout(RzGroupBox_tcpset);
     udpForm->addRow(QStringLiteral("目标IP："),
@@ -112,10 +139,11 @@ ProgramSettingsPage::ProgramSettingsPage(QWidget* parent) : QWidget(parent) {
     nbe_socket1_local_port = numberEdit(QStringLiteral("nbe_socket1_local_port"), 65535, 9000, RzGroupBox_tcpset);
     udpForm->addRow(QStringLiteral("目标Port："), nbe_socket1_host_port);
     udpForm->addRow(QStringLiteral("本地Port："), nbe_socket1_local_port);
-    nets->addWidget(RzGroupBox_tcpset);
-    nets->addWidget(RzGroupBox_udpset);
+    return RzGroupBox_tcpset;
+}
 
-    auto* hid = new QGroupBox(QStringLiteral("USB_HID设置"), gpb_linkset);
+QGroupBox* ProgramSettingsPage::buildHidGroup(QWidget* parent) {
+    auto* hid = new QGroupBox(QStringLiteral("USB_HID设置"), parent);
     auto* hidGrid = new QGridLayout(hid);
     edt_hid_vid = new QLineEdit(QStringLiteral("VID"), hid);
     edt_hid_vid->setObjectName(QStringLiteral("edt_hid_vid"));
@@ -136,15 +164,11 @@ ProgramSettingsPage::ProgramSettingsPage(QWidget* parent) : QWidget(parent) {
     hidGrid->addWidget(new QLabel(QStringLiteral("硬件："), hid), 2, 0);
     hidGrid->addWidget(lbl_hid_hwname, 2, 1, 1, 2);
     hidGrid->addWidget(btn_hid_scan, 2, 3);
+    return hid;
+}
 
-    auto* linkRow = new QHBoxLayout;
-    linkRow->addWidget(serial);
-    linkRow->addWidget(hid);
-    link->addLayout(linkRow);
-    link->addLayout(nets);
-    left->addWidget(gpb_linkset);
-
-    // Host settings
+// "上位机设置": the four switches, the 3D model choice and the document buttons.
+QGroupBox* ProgramSettingsPage::buildHostGroup() {
     auto* host = new QGroupBox(QStringLiteral("上位机设置"), this);
     auto* hostLayout = new QVBoxLayout(host);
     auto* sliders = new QGridLayout;
@@ -153,7 +177,8 @@ ProgramSettingsPage::ProgramSettingsPage(QWidget* parent) : QWidget(parent) {
     sliders->addWidget(sliderRow(sSlider_flycontrol, QStringLiteral("sSlider_flycontrol"), QStringLiteral("飞行控制"), false, host), 1, 0);
     sliders->addWidget(sliderRow(sSlider_camcontrol, QStringLiteral("sSlider_camcontrol"), QStringLiteral("视觉控制"), false, host), 1, 1);
     hostLayout->addLayout(sliders);
-    rgp_3dmx = new RadioGroup(QStringLiteral("rgp_3dmx"), QStringLiteral("3D模型"), {QStringLiteral("模型1"), QStringLiteral("模型2")}, host);
+    rgp_3dmx = new RadioGroup(QStringLiteral("rgp_3dmx"), QStringLiteral("3D模型"), {QStringLiteral("模型1"), QStringLiteral("模型2")}, 0, host);
+    rgp_3dmx->setItemIndex(0);
     hostLayout->addWidget(rgp_3dmx);
     auto* docs = new QHBoxLayout;
     btn_protocol = button(QStringLiteral("btn_protocol"), QStringLiteral("通信协议"), host);
@@ -166,12 +191,12 @@ ProgramSettingsPage::ProgramSettingsPage(QWidget* parent) : QWidget(parent) {
         docs->addWidget(b);
     }
     hostLayout->addLayout(docs);
-    left->addWidget(host);
-    left->addStretch();
+    return host;
+}
 
-    // Right half: the logo and the version labels
+// Right half: the logo and the version labels.
+QVBoxLayout* ProgramSettingsPage::buildVersionColumn() {
     auto* right = new QVBoxLayout;
-    top->addLayout(right, 2);
     btn_logo = button(QStringLiteral("btn_logo"), QString(), this);
     btn_logo->setIcon(statusIcon(status_image::AppMark));
     btn_logo->setIconSize(QSize(160, 160));
@@ -187,4 +212,12 @@ ProgramSettingsPage::ProgramSettingsPage(QWidget* parent) : QWidget(parent) {
     for (QLabel* l : {lbl7, lbl8, lbl_hw_type, lbl_hw_ver, lbl_sw_ver, lbl_pt_ver}) right->addWidget(l);
     btn_read_ver = button(QStringLiteral("btn_read_ver"), QStringLiteral("读取下位机信息"), this);
     right->addWidget(btn_read_ver);
+    return right;
+}
+
+void ProgramSettingsPage::showVersionLabels(const zyr::VersionLabels& l) {
+    lbl_hw_type->setText(QString::fromStdString(l.lbl_hw_type));
+    lbl_hw_ver->setText(QString::fromStdString(l.lbl_hw_ver));
+    lbl_sw_ver->setText(QString::fromStdString(l.lbl_sw_ver));
+    lbl_pt_ver->setText(QString::fromStdString(l.lbl_pt_ver));
 }

@@ -13,14 +13,22 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class QVBoxLayout;
 class OnOffSlider;
 class RadioGroup;
 class DeviceBox;
+
+namespace zyr {
+struct VersionLabels;
+}
 
 class ProgramSettingsPage : public QWidget {
     Q_OBJECT
 public:
     explicit ProgramSettingsPage(QWidget* parent = nullptr);
+
+    // The device's identity and versions, after every version frame.
+    void showVersionLabels(const zyr::VersionLabels& labels);
 
     QGroupBox* gpb_linkset = nullptr;
     RadioGroup* rdg_linkmode = nullptr;
@@ -56,4 +64,13 @@ public:
     QLabel* lbl_sw_ver = nullptr;
     QLabel* lbl_pt_ver = nullptr;
     QPushButton* btn_read_ver = nullptr;
+
+private:
+    QGroupBox* buildLinkGroup();
+    QGroupBox* buildSerialGroup(QWidget* parent);
+    QGroupBox* buildHidGroup(QWidget* parent);
+    QGroupBox* buildUdpGroup(QWidget* parent);
+    QGroupBox* buildTcpGroup(QWidget* parent);
+    QGroupBox* buildHostGroup();
+    QVBoxLayout* buildVersionColumn();
 };

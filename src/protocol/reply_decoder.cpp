@@ -77,6 +77,7 @@ void Station::decodePidReadBack(uint8_t code, const uint8_t* p) {
     if (st == 6) {
         hooks_.logLine("PID读取完成！");
         hooks_.messageBox("PID读取完成！");
+        hooks_.pidReadComplete();
     }
 }
 
@@ -93,6 +94,7 @@ void Station::decodeModuleSettings(uint8_t code, const uint8_t* p, int len) {
 }
 
 void Station::decodeMessage(const uint8_t* p) {
+    hooks_.messageFrame(p[0], p[1]);
     if (const char* text = messageTextFor(p[0], p[1])) {
         hooks_.logLine(text);
         hooks_.messageBox(text);
@@ -109,6 +111,7 @@ void Station::decodeIapReply(const uint8_t* p) {
     Data_IAPCommand.store(p[0]);
     Data_IAPCommand_Data1.store(p[2]);
     Data_IAPCommand_Data2.store(p[3]);
+    hooks_.iapReply(p[0], p[2], p[3]);
     Event_IAPCommand.set();
 }
 

@@ -36,6 +36,12 @@ public:
     // PID spin edits: group 1..18, term 0 = P, 1 = I, 2 = D.
     virtual void setPidEditValue(int group, int term, int value) { (void)group, (void)term, (void)value; }
     virtual int pidEditValue(int group, int term) { return (void)group, (void)term, 0; }
+    // The sixth PID frame of a read arrived in order: the whole table was read back.
+    virtual void pidReadComplete() {}
+    // Every message frame (MSG): its id and result, shown or not.
+    virtual void messageFrame(uint8_t id, uint8_t result) { (void)id, (void)result; }
+    // An upgrade-loader reply, after its fields were stored and before its event is set.
+    virtual void iapReply(uint8_t command, uint8_t data1, uint16_t data2) { (void)command, (void)data1, (void)data2; }
 
     // One waveform point for chart slot 0..19, drawn right after the frame that produced it.
     virtual void wavePoint(int slot, int32_t x, float y) { (void)slot, (void)x, (void)y; }

@@ -19,19 +19,11 @@
 #include "receive_view.h"
 #include "send_box.h"
 #include "station.h"
+#include "station_events.h"
 
 using namespace zyr::terminal;
 
 namespace {
-
-IniLookup lookupIn(const IniFile& ini) {
-    return [&ini](const std::string& section, const std::string& key) -> std::optional<std::string> {
-        const QString s = QString::fromStdString(section);
-        const QString k = QString::fromStdString(key);
-        if (!ini.hasKey(s, k)) return std::nullopt;
-        return ini.value(s, k).toStdString();
-    };
-}
 
 }  // namespace
 
@@ -111,6 +103,13 @@ TForm_rx1::TForm_rx1(const PageContext& context, QWidget* parent)
     connect(rdb_commrx1chr, &QRadioButton::toggled, this,
             [this](bool on) { ctx_.station.options.rdb_commrx1chr = on; });
     connect(chk_rx1_on, &QCheckBox::toggled, this, &TForm_rx1::updateEchoOption);
+    connect(&ctx_.events, &StationEvents::refreshTick, this, [this] {
+        std::string& pending = ctx_.station.RX1_SHOW_TEMP;
+        if (pending.empty()) return;
+        showReceived(QByteArray::fromStdString(pending));
+        pending.clear();
+    });
+    connect(&ctx_.events, &StationEvents::clearRequested, this, &TForm_rx1::clearReceived);
 
     Read_Set();
     updateEchoOption();
@@ -149,7 +148,7 @@ void TForm_rx1::ckb_commtx1autosendClick(bool checked) {
 
 void TForm_rx1::Read_Set() {
     const IniFile ini(settingsPath());
-    const Rx1Settings s = readRx1Settings(lookupIn(ini));
+    const Rx1Settings s = readRx1Settings(ini.lookup());
     for (int i = 0; i < kSendBoxes; ++i) {
         sendBoxes[i]->setHex(s.txHex[i]);
         sendBoxes[i]->setText(QString::fromUtf8(s.txText[i]));
@@ -169,9 +168,8 @@ void TForm_rx1::Save_Set() {
     s.txInterval = Edit_commtx1time->value();
     s.rxHex = rdb_commrx1hex->isChecked();
     IniFile ini(settingsPath());
-    for (const IniEntry& e : rx1SettingsEntries(s))
-        ini.setValue(QString::fromStdString(e.section), QString::fromStdString(e.key), QString::fromStdString(e.value));
-    ini.save();
+    ini.setEntries(rx1SettingsEntries(s));
+    ini.save(ctx_.log);
 }
 
 void TForm_rx1::closeQuery() { Save_Set(); }
@@ -197,6 +195,8 @@ void TForm_rx1::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ParentChange) updateEchoOption();
     PageForm::changeEvent(event);
 }
+
+void TForm_rx1::showingChanged(bool) { updateEchoOption(); }
 
 void TForm_rx1::showEvent(QShowEvent* event) {
     PageForm::showEvent(event);

@@ -25,14 +25,14 @@ class TForm_rx1 : public PageForm {
 public:
     explicit TForm_rx1(const PageContext& context, QWidget* parent = nullptr);
 
-    // Status refresh: moves pending received text (8-bit, system code page) into the
-    // receive view in one insertion at the caret, then scrolls to the end. The view keeps
-    // the newest text only (see view_text_core.h).
+    // Moves received text (8-bit, system code page) into the receive view in one insertion
+    // at the caret, then scrolls to the end. The view keeps the newest text only (see
+    // view_text_core.h). The status refresh tick hands it the station's pending text.
     void showReceived(const QByteArray& text);
     // "清除缓存".
     void clearReceived();
     // Recomputes whether the receive road echoes to this page: the page is showing (active
-    // tab or floated) or "始终收码显示" is ticked. The shell calls it when tabs change.
+    // tab or floated) or "始终收码显示" is ticked. Runs whenever the page's showing changes.
     void updateEchoOption();
 
     // Send box N (1..5) as its format says, through the link's text sender.
@@ -58,6 +58,7 @@ public:
     QCheckBox* chk_rx1_on = nullptr;
 
 protected:
+    void showingChanged(bool showing) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ini_entries_core.h"
+#include "settings_entries.h"
 
 namespace zyr::terminal {
 

@@ -11,9 +11,11 @@
 #include <QVBoxLayout>
 
 #include "ini_file.h"
-#include "choice_group.h"
+#include "on_off_slider.h"
+#include "radio_group.h"
 #include "receive_view.h"
 #include "station.h"
+#include "station_events.h"
 #include "tab_strip.h"
 
 using namespace zyr::terminal;
@@ -59,18 +61,26 @@ TForm_rx2::TForm_rx2(const PageContext& context, QWidget* parent)
     connect(tmr_save, &QTimer::timeout, this, &TForm_rx2::tmr_saveTimer);
 
     connect(btn_set_save, &QPushButton::clicked, this, &TForm_rx2::startCommit);
-    connect(rdg_data_from, &ChoiceGroup::itemClicked, this, &TForm_rx2::startCommit);
-    connect(rdg_data_addr, &ChoiceGroup::itemClicked, this, &TForm_rx2::startCommit);
+    connect(rdg_data_from, &RadioGroup::itemClicked, this, &TForm_rx2::startCommit);
+    connect(rdg_data_addr, &RadioGroup::itemClicked, this, &TForm_rx2::startCommit);
     connect(TabControl_framenum, &TabStrip::currentChanged, this, &TForm_rx2::startCommit);
     connect(TabControl_datanum, &TabStrip::currentChanged, this, [this](int index) {
         // The decoder lists the values of the container whose tab is showing.
         ctx_.station.options.TabControl_datanum = index;
         startCommit();
     });
-    connect(sSlider_funframeshow, &QPushButton::toggled, this,
+    connect(sSlider_funframeshow, &OnOffSlider::toggled, this,
             [this](bool on) { ctx_.station.options.sSlider_funframeshow = on; });
-    connect(sSlider_errcodeshow, &QPushButton::toggled, this,
+    connect(sSlider_errcodeshow, &OnOffSlider::toggled, this,
             [this](bool on) { ctx_.station.options.sSlider_errcodeshow = on; });
+    connect(&ctx_.events, &StationEvents::refreshTick, this, [this] {
+        zyr::Station& st = ctx_.station;
+        if (st.RX2_SHOW_TEMP.empty() && st.DATA_SHOW_TEMP.empty()) return;
+        showReceived(QByteArray::fromStdString(st.RX2_SHOW_TEMP), QByteArray::fromStdString(st.DATA_SHOW_TEMP));
+        st.RX2_SHOW_TEMP.clear();
+        st.DATA_SHOW_TEMP.clear();
+    });
+    connect(&ctx_.events, &StationEvents::clearRequested, this, &TForm_rx2::clearReceived);
 
     // Creation: the tables from the file, frame 1 and container 1 shown, function words set.
     Read_Set();
@@ -135,15 +145,6 @@ QWidget* TForm_rx2::buildFrameGroup() {
     return RzGroupBox1;
 }
 
-QPushButton* TForm_rx2::makeSwitch(const QString& name) {
-    auto* s = new QPushButton(QStringLiteral("Off"), RzGroupBox2);
-    s->setObjectName(name);
-    s->setCheckable(true);
-    s->setFixedWidth(52);
-    connect(s, &QPushButton::toggled, s, [s](bool on) { s->setText(on ? QStringLiteral("On") : QStringLiteral("Off")); });
-    return s;
-}
-
 QWidget* TForm_rx2::buildDataGroup() {
     RzGroupBox2 = new QGroupBox(QStringLiteral("数据容器设置"), pnl1);
     RzGroupBox2->setObjectName(QStringLiteral("RzGroupBox2"));
@@ -155,15 +156,15 @@ QWidget* TForm_rx2::buildDataGroup() {
     left->setSpacing(4);
     TabControl_datanum = new TabStrip(QStringLiteral("TabControl_datanum"), zyr::kDataContainers, 7, RzGroupBox2);
     left->addWidget(TabControl_datanum);
-    rdg_data_from = new ChoiceGroup(QStringLiteral("rdg_data_from"), QStringLiteral("数据来源"),
+    rdg_data_from = new RadioGroup(QStringLiteral("rdg_data_from"), QStringLiteral("数据来源"),
                                    numbered(QStringLiteral("帧"), zyr::kUserFrames), 2, RzGroupBox2);
     left->addWidget(rdg_data_from);
-    rdg_data_addr = new ChoiceGroup(QStringLiteral("rdg_data_addr"), QStringLiteral("数据位置"),
+    rdg_data_addr = new RadioGroup(QStringLiteral("rdg_data_addr"), QStringLiteral("数据位置"),
                                    numbered(QString(), zyr::kUserValues), 3, RzGroupBox2);
     left->addWidget(rdg_data_addr);
 
-    sSlider_funframeshow = makeSwitch(QStringLiteral("sSlider_funframeshow"));
-    sSlider_errcodeshow = makeSwitch(QStringLiteral("sSlider_errcodeshow"));
+    sSlider_funframeshow = new OnOffSlider(QStringLiteral("sSlider_funframeshow"), false, RzGroupBox2);
+    sSlider_errcodeshow = new OnOffSlider(QStringLiteral("sSlider_errcodeshow"), false, RzGroupBox2);
     auto* switches = new QGridLayout;
     switches->addWidget(new QLabel(QStringLiteral("功能帧显示"), RzGroupBox2), 0, 0);
     switches->addWidget(sSlider_funframeshow, 0, 1);
@@ -231,19 +232,13 @@ void TForm_rx2::publishTables() { ctx_.station.userFrames = settings_.tables; }
 
 void TForm_rx2::Read_Set() {
     const IniFile ini(settingsPath());
-    settings_ = readRx2Settings([&ini](const std::string& section, const std::string& key) -> std::optional<std::string> {
-        const QString s = QString::fromStdString(section);
-        const QString k = QString::fromStdString(key);
-        if (!ini.hasKey(s, k)) return std::nullopt;
-        return ini.value(s, k).toStdString();
-    });
+    settings_ = readRx2Settings(ini.lookup());
     publishTables();
 }
 
 void TForm_rx2::Save_Set() {
     // Only this page's sections change; the camera page's section of the file stays as it is.
     IniFile ini(settingsPath());
-    for (const IniEntry& e : rx2SettingsEntries(settings_))
-        ini.setValue(QString::fromStdString(e.section), QString::fromStdString(e.key), QString::fromStdString(e.value));
-    ini.save();
+    ini.setEntries(rx2SettingsEntries(settings_));
+    ini.save(ctx_.log);
 }

@@ -21,9 +21,10 @@ class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class OnOffSlider;
 class QTimer;
 class QWidget;
-class ChoiceGroup;
+class RadioGroup;
 class ReceiveView;
 class TabStrip;
 
@@ -60,16 +61,15 @@ public:
     QPushButton* btn_set_save = nullptr;
     QGroupBox* RzGroupBox2 = nullptr;
     TabStrip* TabControl_datanum = nullptr;
-    ChoiceGroup* rdg_data_from = nullptr;
-    ChoiceGroup* rdg_data_addr = nullptr;
-    QPushButton* sSlider_funframeshow = nullptr;
-    QPushButton* sSlider_errcodeshow = nullptr;
+    RadioGroup* rdg_data_from = nullptr;
+    RadioGroup* rdg_data_addr = nullptr;
+    OnOffSlider* sSlider_funframeshow = nullptr;
+    OnOffSlider* sSlider_errcodeshow = nullptr;
     QTimer* tmr_save = nullptr;
 
 private:
     QWidget* buildFrameGroup();
     QWidget* buildDataGroup();
-    QPushButton* makeSwitch(const QString& name);
     void startCommit();
     void tmr_saveTimer();
     void showFrameControls(int k, const zyr::terminal::FrameControls& c);

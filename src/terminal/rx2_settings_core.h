@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ini_entries_core.h"
+#include "settings_entries.h"
 #include "user_frames.h"
 
 namespace zyr::terminal {

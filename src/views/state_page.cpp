@@ -19,10 +19,9 @@
 #include "altitude_scale.h"
 #include "attitude_indicator.h"
 #include "blink_label.h"
-#include "pages.h"
-#include "placeholder_pages.h"  // TForm_set, until the setup page has a header of its own
 #include "scene_view.h"
 #include "state_core.h"
+#include "command_sender.h"
 #include "station.h"
 
 using namespace zyr::views;
@@ -395,15 +394,18 @@ void TForm_state::dxScene1MouseWheel(int wheelDelta) {
     dxScene1->redraw();
 }
 
-void TForm_state::pressSetupButton(const char* name) {
-    // The setup page owns the calibrations; press its button if it has one of that name.
-    if (!Form_set) return;
-    if (auto* button = Form_set->findChild<QAbstractButton*>(QLatin1String(name))) button->click();
-}
+// The double-clicks start the same calibrations as the setup page's buttons, through the
+// command sender, whether or not that page exists.
+void TForm_state::RzLabel19DblClick() { ctx_.commands.DATA_SEND_COMMAND_01(zyr::cmd::CAL_ACC); }
+void TForm_state::RzLabel22DblClick() { ctx_.commands.DATA_SEND_COMMAND_01(zyr::cmd::CAL_GYRO); }
+void TForm_state::RzLabel27DblClick() { ctx_.commands.DATA_SEND_COMMAND_01(zyr::cmd::CAL_MAG); }
 
-void TForm_state::RzLabel19DblClick() { pressSetupButton("btn_cal_acc"); }
-void TForm_state::RzLabel22DblClick() { pressSetupButton("btn_cal_gyr"); }
-void TForm_state::RzLabel27DblClick() { pressSetupButton("btn_cal_mag"); }
+// Shown: the 50 ms refresh and the 3D view's real-time drawing run; hidden: they stop.
+void TForm_state::showingChanged(bool showing) {
+    if (showing) tim_ui->start();
+    else tim_ui->stop();
+    setRealtime(showing);
+}
 
 void TForm_state::RzSizePanel1Resize() {
     // The altitude scale follows the side panel's height through its layout.

@@ -32,7 +32,7 @@ public:
 
     QTimer* tim_ui = nullptr;  // the page's 50 ms refresh
 
-    // Real-time drawing of the 3D scene on or off (the shell switches it with the tab).
+    // Real-time drawing of the 3D scene on or off (it follows the page's showing).
     void setRealtime(bool on);
     // Which aircraft model the 3D view shows: 0 "模型1", 1 "模型2".
     void setModel(int index);
@@ -57,6 +57,7 @@ public:
     QPoint down() const { return Down; }
 
 protected:
+    void showingChanged(bool showing) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -72,7 +73,6 @@ private:
                  const QString& initial = QStringLiteral("0.0"));
     QLineEdit* numberField(const QString& name);
     QProgressBar* percentBar(const QString& name);
-    void pressSetupButton(const char* name);
 
     PageContext ctx_;
     zyr::views::FlightStateScene scene_;

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "station.h"
+#include "station_events.h"
 #include "wave_chart.h"
 #include "wave_chart_file.h"
 #include "wave_curve.h"
@@ -47,6 +48,11 @@ TForm_wave::TForm_wave(const PageContext& context, QWidget* parent)
       view_(ctx_.station.WAVE1_Scroll_Enable) {
     buildUi();
     wireChart();
+    connect(&ctx_.events, &StationEvents::wavePointStaged, this, &TForm_wave::addPoint);
+    connect(&ctx_.events, &StationEvents::refreshTick, this, [this] {
+        if (ctx_.station.wave.Wave_Show_Enable) upkeep();
+    });
+    connect(&ctx_.events, &StationEvents::clearRequested, this, &TForm_wave::clearAll);
     Read_Set();
     ctx_.station.WAVE1_Scroll_Enable = true;
     ctx_.station.wave.Wave_Show_Enable = false;
@@ -184,7 +190,7 @@ void TForm_wave::wireChart() {
     connect(btn_chart_set, &QPushButton::clicked, this, &TForm_wave::btn_chart_setClick);
 }
 
-// Shell interface ---------------------------------------------------------------------------
+// Station events ---------------------------------------------------------------------------
 
 void TForm_wave::addPoint(int slot, int32_t x, float y) {
     if (slot < 0 || slot >= kSlots) return;

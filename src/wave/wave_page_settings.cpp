@@ -81,5 +81,5 @@ void TForm_wave::Save_Set() {
     ini.setBool(kCommon, QStringLiteral("DrawAllPoints"), drawAllPoints());
     ini.setInt(kCommon, QStringLiteral("WAVE_PAGENUM"), view_.pagenum);
     ini.setInt(kCommon, QStringLiteral("LINE_WITH"), lineWidth());
-    if (!ini.save()) ctx_.log(QStringLiteral("WAVESET.INI 保存失败"));
+    ini.save(ctx_.log);
 }

@@ -304,7 +304,7 @@ TEST_F(MainWindow, FloatedPagesDockBackWhenClosed) {
 
 TEST_F(MainWindow, DemoModeConnectsToTheBuiltInDevice) {
     open({QStringLiteral("--demo")});
-    ASSERT_NE(w->demoSimulator(), nullptr);
+    ASSERT_TRUE(w->demoRunning());
     EXPECT_EQ(w->statusBar()->btn_link->text(), QStringLiteral("断开连接"));
     ASSERT_TRUE(waitUntil([&] { return w->station().snap.PLANE_VOTAGE > 0; }));
     pump(300);

@@ -21,7 +21,7 @@
 #include "link_manager.h"
 #include "pty_pair.h"
 #include "qt_test_support.h"
-#include "recording_hooks.h"
+#include "page_rig.h"
 #include "rx1_page.h"
 #include "screenshot.h"
 #include "send_box.h"
@@ -55,7 +55,7 @@ protected:
     // The page as the shell builds it: sending goes through the link manager's text sender.
     TForm_rx1& page() {
         if (!page_) {
-            PageContext ctx{station, dir.path() + QLatin1Char('/')};
+            PageContext ctx = rig.context(dir.path() + QLatin1Char('/'));
             ctx.sendStr = [this](const QByteArray& text, bool hex) {
                 return links.DATA_SEND_STR(std::string_view(text.constData(), static_cast<size_t>(text.size())), hex);
             };
@@ -77,10 +77,11 @@ protected:
     void receive(const QByteArray& bytes) {
         station.DATA_ANL(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
     }
-    // The status refresh as the shell runs it.
+    // The status refresh as the shell runs it: the tick, then the pending text is gone.
     void refresh() {
-        page().showReceived(QByteArray::fromStdString(station.RX1_SHOW_TEMP));
-        station.RX1_SHOW_TEMP.clear();
+        page();
+        emit rig.events.refreshTick();
+        EXPECT_TRUE(station.RX1_SHOW_TEMP.empty());
     }
     // Everything that reached the device end until nothing more comes for `quietMs`.
     Bytes drain(int quietMs = 100) {
@@ -91,12 +92,12 @@ protected:
             all.insert(all.end(), got.begin(), got.end());
         }
     }
-    std::vector<std::string> logs() { return hooks.logSnapshot(); }
+    std::vector<std::string> logs() { return rig.logs(); }
 
     QTemporaryDir dir;
     PtyPair pty;
-    zyr::test::RecordingHooks hooks;
-    zyr::Station station{hooks};
+    zyr::test::PageRig rig;
+    zyr::Station& station = rig.station;
     zyr::LinkManager links{station, std::make_unique<zyr::test::FakeHidBackend>()};
     bool showing = true;
     QWidget host;
@@ -131,7 +132,7 @@ TEST_F(Rx1PageTest, SendBoxesPutTheirBytesOnTheLine) {
 TEST_F(Rx1PageTest, LettersOnlyInAHexBoxSendNothingButGoThroughTheSender) {
     int calls = 0;
     QByteArray lastText;
-    PageContext ctx{station, dir.path() + QLatin1Char('/')};
+    PageContext ctx = rig.context(dir.path() + QLatin1Char('/'));
     ctx.sendStr = [&](const QByteArray& text, bool hex) {
         ++calls;
         lastText = text;

@@ -15,11 +15,13 @@
 
 #include <memory>
 
-#include "choice_group.h"
+#include "radio_group.h"
+#include "on_off_slider.h"
 #include "qt_test_support.h"
 #include "rx2_page.h"
 #include "screenshot.h"
 #include "sim_device.h"
+#include "page_rig.h"
 #include "station.h"
 #include "tab_strip.h"
 
@@ -36,7 +38,7 @@ protected:
 
     TForm_rx2& page() {
         if (!page_) {
-            PageContext ctx{station, dir.path() + QLatin1Char('/')};
+            PageContext ctx = rig.context(dir.path() + QLatin1Char('/'));
             page_ = std::make_unique<TForm_rx2>(ctx);
             page_->resize(1000, 760);
         }
@@ -70,8 +72,8 @@ protected:
     void clickTab(TabStrip* strip, int index) { strip->tab(index)->click(); }
 
     QTemporaryDir dir;
-    zyr::StationHooks hooks;
-    zyr::Station station{hooks};
+    zyr::test::PageRig rig;
+    zyr::Station& station = rig.station;
     std::unique_ptr<TForm_rx2> page_;
 };
 
@@ -216,9 +218,9 @@ TEST_F(Rx2PageTest, SwitchesReachTheReceiveRoad) {
     const QByteArray power = QByteArray::fromHex("aaaa050404d2006497");
     station.DATA_ANL(reinterpret_cast<const uint8_t*>(stray.constData()), 2);
     station.DATA_ANL(reinterpret_cast<const uint8_t*>(power.constData()), static_cast<std::size_t>(power.size()));
-    page().showReceived(QByteArray::fromStdString(station.RX2_SHOW_TEMP), {});
+    emit rig.events.refreshTick();
     EXPECT_EQ(page().edt_rx2->toPlainText(), QStringLiteral("12-*-34-*-AAAA0504 04D2006497\n"));
-    page().clearReceived();
+    emit rig.events.clearRequested();
     EXPECT_TRUE(page().edt_rx2->toPlainText().isEmpty());
     page().sSlider_funframeshow->click();
     EXPECT_FALSE(station.options.sSlider_funframeshow);
@@ -240,12 +242,7 @@ TEST_F(Rx2PageTest, UserFramesFromTheSimulatorFillBothViews) {
         out.clear();
         device.telemetryTick(tick * 0.02, out);
         station.DATA_ANL(out.data(), out.size());
-        if (tick % 10 == 9) {  // the status refresh, every few ticks
-            page().showReceived(QByteArray::fromStdString(station.RX2_SHOW_TEMP),
-                                QByteArray::fromStdString(station.DATA_SHOW_TEMP));
-            station.RX2_SHOW_TEMP.clear();
-            station.DATA_SHOW_TEMP.clear();
-        }
+        if (tick % 10 == 9) emit rig.events.refreshTick();  // the status refresh, every few ticks
     }
     const int frames = 10;  // user frames come every fifth tick; frame 2 is not enabled
     const QStringList listed = page().edt_rx2->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);

@@ -4,7 +4,8 @@
 #include "ini_store.h"
 
 using namespace zyr::terminal;
-using namespace zyr::terminal::test;
+using namespace zyr::test;
+using zyr::IniEntry;
 
 namespace {
 

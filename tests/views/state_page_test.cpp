@@ -17,14 +17,10 @@
 
 #include "attitude_indicator.h"
 #include "blink_label.h"
-#include "pages.h"
-#include "placeholder_pages.h"
+#include "frame.h"
 #include "qt_test_support.h"
 #include "scene_view.h"
 #include "views_test_support.h"
-
-// The shell defines the page references; a weak one lets this suite link on its own.
-__attribute__((weak)) TForm_set* Form_set = nullptr;
 
 using zyr::test::StatePageRig;
 
@@ -308,7 +304,7 @@ TEST_F(StatePage, ModelChoiceShowsExactlyOneModel) {
     EXPECT_FALSE(g.node(s.Dummy_plane_jl).visible);
 }
 
-TEST_F(StatePage, CalibrationCaptionsPressTheSetupPageButtonsByName) {
+TEST_F(StatePage, CalibrationCaptionsSendTheirCalibrationCommands) {
     auto* acc = named<BlinkLabel>("RzLabel19");
     auto* gyr = named<BlinkLabel>("RzLabel22");
     auto* mag = named<BlinkLabel>("RzLabel27");
@@ -317,32 +313,18 @@ TEST_F(StatePage, CalibrationCaptionsPressTheSetupPageButtonsByName) {
     EXPECT_EQ(mag->toolTip(), QStringLiteral("双击校准磁罗盘"));
     EXPECT_TRUE(acc->font().underline());
 
-    // No setup page, then one without the buttons: a double click does nothing.
-    Form_set = nullptr;
+    // Each caption sends its own command 0x01 once, with no setup page anywhere.
     QTest::mouseDClick(acc, Qt::LeftButton);
-    TForm_set setup(QStringLiteral("Form_set"), QStringLiteral("ZYR地面站-飞控设置"), true, QStringLiteral("飞控设置"));
-    Form_set = &setup;
-    QTest::mouseDClick(acc, Qt::LeftButton);
-
-    // A setup page with them: each caption presses its own button once.
-    auto* bAcc = new QPushButton(&setup);
-    bAcc->setObjectName(QStringLiteral("btn_cal_acc"));
-    auto* bGyr = new QPushButton(&setup);
-    bGyr->setObjectName(QStringLiteral("btn_cal_gyr"));
-    auto* bMag = new QPushButton(&setup);
-    bMag->setObjectName(QStringLiteral("btn_cal_mag"));
-    QSignalSpy sAcc(bAcc, &QPushButton::clicked), sGyr(bGyr, &QPushButton::clicked), sMag(bMag, &QPushButton::clicked);
-    QTest::mouseDClick(acc, Qt::LeftButton);
-    EXPECT_EQ(sAcc.count(), 1);
-    EXPECT_EQ(sGyr.count(), 0);
     QTest::mouseDClick(gyr, Qt::LeftButton);
     QTest::mouseDClick(mag, Qt::LeftButton);
-    EXPECT_EQ(sAcc.count(), 1);
-    EXPECT_EQ(sGyr.count(), 1);
-    EXPECT_EQ(sMag.count(), 1);
     QTest::mouseDClick(acc, Qt::RightButton);  // only the left button calibrates
-    EXPECT_EQ(sAcc.count(), 1);
-    Form_set = nullptr;
+    const std::vector<std::vector<uint8_t>> expected{
+        zyr::buildCommandFrame(zyr::host::CONMAND, zyr::cmd::CAL_ACC),
+        zyr::buildCommandFrame(zyr::host::CONMAND, zyr::cmd::CAL_GYRO),
+        zyr::buildCommandFrame(zyr::host::CONMAND, zyr::cmd::CAL_MAG),
+    };
+    EXPECT_EQ(rig.sentFrames(), expected);
+    EXPECT_EQ(expected[0], (std::vector<uint8_t>{0xAA, 0xAF, 0x01, 0x01, 0x01, 0x5C}));
 }
 
 TEST_F(StatePage, CalibrationCaptionsBlinkWhileThePointerIsOver) {

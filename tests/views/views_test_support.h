@@ -8,20 +8,21 @@
 
 #include <memory>
 
+#include "page_rig.h"
 #include "state_page.h"
 #include "station.h"
 
 namespace zyr::test {
 
 struct StatePageRig {
-    StationHooks hooks;
-    Station station{hooks};
+    PageRig rig;
+    Station& station = rig.station;
     QString gpsCell;
     int gpsCellWrites = 0;
     std::unique_ptr<TForm_state> page;
 
     StatePageRig() {
-        PageContext ctx{station, QString()};
+        PageContext ctx = rig.context();
         ctx.setGpsCell = [this](const QString& text) {
             gpsCell = text;
             ++gpsCellWrites;

@@ -7,36 +7,24 @@
 #include <memory>
 #include <vector>
 
+#include "page_rig.h"
 #include "station.h"
 #include "wave_page.h"
 
 namespace zyr::test {
 
-class WaveHooks : public StationHooks {
-public:
-    TForm_wave* page = nullptr;
-    std::vector<std::pair<int, int32_t>> points;  // slot, x
-    void wavePoint(int slot, int32_t x, float y) override {
-        points.emplace_back(slot, x);
-        if (page) page->addPoint(slot, x, y);
-    }
-};
-
 struct WavePageFixture {
     QTemporaryDir dir;
-    WaveHooks hooks;
-    Station station{hooks};
+    PageRig rig;
+    Station& station = rig.station;
     std::unique_ptr<TForm_wave> page;
 
     QString dataDir() const { return dir.path() + QStringLiteral("/"); }
     QString iniPath() const { return dataDir() + QStringLiteral("WAVESET.INI"); }
 
     void create() {
-        hooks.page = nullptr;
         page.reset();
-        PageContext ctx{station, dataDir()};
-        page = std::make_unique<TForm_wave>(ctx);
-        hooks.page = page.get();
+        page = std::make_unique<TForm_wave>(rig.context(dataDir()));
         page->resize(1200, 600);
     }
 

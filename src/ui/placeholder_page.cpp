@@ -1,4 +1,4 @@
-#include "placeholder_pages.h"
+#include "placeholder_page.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

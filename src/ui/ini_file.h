@@ -6,7 +6,11 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <vector>
+
+#include "settings_entries.h"
 
 class IniFile {
 public:
@@ -18,7 +22,8 @@ public:
 
     bool hasKey(const QString& section, const QString& key) const;
     QString value(const QString& section, const QString& key, const QString& fallback = {}) const;
-    // A decimal integer; `fallback` when the key is missing or not a number.
+    // A decimal integer (zyr::parseIniInteger); `fallback` when the key is missing, not a
+    // number or outside the int range.
     int intValue(const QString& section, const QString& key, int fallback) const;
     // True for any non-zero integer.
     bool boolValue(const QString& section, const QString& key, bool fallback) const;
@@ -28,8 +33,15 @@ public:
     void setInt(const QString& section, const QString& key, int value);
     void setBool(const QString& section, const QString& key, bool value);
 
+    // The file as the settings codecs read it, and their entries written into it (each
+    // one replaces the key's value; new keys go after the section's existing ones).
+    zyr::IniLookup lookup() const;
+    void setEntries(const std::vector<zyr::IniEntry>& entries);
+
     // Writes the file; false when it cannot be written.
     bool save() const;
+    // Writes the file; when that fails, says so through `log` ("<file name> 保存失败").
+    bool save(const std::function<void(const QString&)>& log) const;
 
 private:
     struct Impl;

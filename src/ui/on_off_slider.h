@@ -1,4 +1,4 @@
-// An on/off slider with the captions "On" and "Off". Before its position changes, by a
+// An on/off slider with the captions "On" and "Off" (also its text()). Before its position changes, by a
 // click or by setPosition(), it announces the position it is about to take, so that a
 // mirrored switch elsewhere follows it.
 #pragma once

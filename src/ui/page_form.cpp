@@ -13,3 +13,9 @@ void PageForm::closeEvent(QCloseEvent* event) {
     closeQuery();
     emit redockRequested(this);
 }
+
+void PageForm::setShowing(bool showing) {
+    if (showing == showing_) return;
+    showing_ = showing;
+    showingChanged(showing);
+}

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "ini_entries_core.h"
+#include "settings_entries.h"
 
-namespace zyr::terminal::test {
+namespace zyr::test {
 
 using Store = std::map<std::pair<std::string, std::string>, std::string>;
 
@@ -28,4 +28,4 @@ inline Store storeOf(const std::vector<IniEntry>& entries) {
     return store;
 }
 
-}  // namespace zyr::terminal::test
+}  // namespace zyr::test

@@ -1,7 +1,7 @@
 // Base of every page docked in the main window's page frames. The shell creates each page
-// once, docks it into its tab sheet, floats it into a window of its own on request (only
-// pages that may float) and docks it back when that window is closed: a page is never
-// destroyed before the program ends.
+// once from its row of the page table, docks it into its tab sheet, floats it into a window
+// of its own on request (only pages that may float) and docks it back when that window is
+// closed: a page is never destroyed before the program ends.
 #pragma once
 
 #include <QString>
@@ -22,14 +22,21 @@ public:
     // The main window is closing (the page's on-close handler).
     virtual void formClose() {}
 
+    // The shell tells the page whether it can be seen: it is the active tab of its frame
+    // (and that frame is showing), or floated. showingChanged runs on every change.
+    void setShowing(bool showing);
+    bool showing() const { return showing_; }
+
 signals:
     // A floated page's window was closed by the user: the shell docks it again.
     void redockRequested(PageForm* page);
 
 protected:
+    virtual void showingChanged(bool showing) { (void)showing; }
     void closeEvent(QCloseEvent* event) override;
 
 private:
     QString floatTitle_;
     bool canFloat_;
+    bool showing_ = false;
 };

@@ -1,6 +1,7 @@
 // What a page gets from the shell when it is created: the station (snapshot, receive
-// options, waveform staging, user-frame tables), the program data folder, and the shell's
-// services. Pages are built from this alone, so a test can build any page on its own.
+// options, waveform staging, user-frame tables), its typed events, the command sender, the
+// program data folder, and the shell's services. A page is built from this alone, so a test
+// can build any page without the main window.
 #pragma once
 
 #include <QByteArray>
@@ -12,11 +13,17 @@
 
 namespace zyr {
 class Station;
-}
+class CommandSender;
+}  // namespace zyr
 class PageForm;
+class StationEvents;
 
 struct PageContext {
     zyr::Station& station;
+    // The station's reports and the shell's page events, as signals to connect to.
+    StationEvents& events;
+    // Command frames 0x01/0x02, the PID writer and every frame builder's way out.
+    zyr::CommandSender& commands;
     // PROGRAM_DATA_FILE: the folder of the settings files, with a trailing separator.
     QString dataDir;
     // Richedit_AddLine: a line for the log pane, from any thread.
@@ -29,4 +36,6 @@ struct PageContext {
     std::function<bool(const PageForm*)> isShowing = [](const PageForm*) { return false; };
     // The status bar's GPS cell.
     std::function<void(const QString&)> setGpsCell = [](const QString&) {};
+    // Brings the page with this objectName to the front (its tab, or its floating window).
+    std::function<void(const QString&)> showPage = [](const QString&) {};
 };

@@ -6,7 +6,10 @@ OnOffSlider::OnOffSlider(const QString& objectName, bool on, QWidget* parent) : 
     setObjectName(objectName);
     setCheckable(true);
     setChecked(on);
+    setText(on ? QStringLiteral("On") : QStringLiteral("Off"));
     setCursor(Qt::PointingHandCursor);
+    connect(this, &QAbstractButton::toggled, this,
+            [this](bool now) { setText(now ? QStringLiteral("On") : QStringLiteral("Off")); });
 }
 
 void OnOffSlider::setPosition(bool on) {
@@ -35,5 +38,5 @@ void OnOffSlider::paintEvent(QPaintEvent*) {
     p.setPen(on ? Qt::white : QColor(60, 60, 60));
     const QRectF textArea = on ? QRectF(r.left() + 4, r.top(), r.width() - knob - 8, r.height())
                                : QRectF(k.right() + 2, r.top(), r.right() - k.right() - 6, r.height());
-    p.drawText(textArea, Qt::AlignCenter, on ? QStringLiteral("On") : QStringLiteral("Off"));
+    p.drawText(textArea, Qt::AlignCenter, text());
 }

@@ -1,11 +1,13 @@
 #include "ini_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
 #include <SimpleIni.h>
 
+#include <optional>
 #include <string>
 
 struct IniFile::Impl {
@@ -44,16 +46,24 @@ QString IniFile::value(const QString& section, const QString& key, const QString
     return v ? QString::fromUtf8(v) : fallback;
 }
 
+zyr::IniLookup IniFile::lookup() const {
+    return [this](const std::string& section, const std::string& key) -> std::optional<std::string> {
+        const char* v = d->ini.GetValue(section.c_str(), key.c_str(), nullptr);
+        if (!v) return std::nullopt;
+        return std::string(v);
+    };
+}
+
+void IniFile::setEntries(const std::vector<zyr::IniEntry>& entries) {
+    for (const zyr::IniEntry& e : entries) d->ini.SetValue(e.section.c_str(), e.key.c_str(), e.value.c_str());
+}
+
 int IniFile::intValue(const QString& section, const QString& key, int fallback) const {
-    bool ok = false;
-    const int v = value(section, key).trimmed().toInt(&ok);
-    return ok ? v : fallback;
+    return zyr::iniInt(lookup(), section.toStdString(), key.toStdString(), fallback);
 }
 
 bool IniFile::boolValue(const QString& section, const QString& key, bool fallback) const {
-    bool ok = false;
-    const int v = value(section, key).trimmed().toInt(&ok);
-    return ok ? v != 0 : fallback;
+    return zyr::iniBool(lookup(), section.toStdString(), key.toStdString(), fallback);
 }
 
 double IniFile::doubleValue(const QString& section, const QString& key, double fallback) const {
@@ -99,4 +109,10 @@ bool IniFile::save() const {
     if (!f.open(QIODevice::WriteOnly)) return false;
     f.write(out);
     return f.commit();
+}
+
+bool IniFile::save(const std::function<void(const QString&)>& log) const {
+    if (save()) return true;
+    if (log) log(QFileInfo(d->path).fileName() + QStringLiteral(" 保存失败"));
+    return false;
 }

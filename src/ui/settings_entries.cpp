@@ -1,14 +1,12 @@
-#include "ini_entries_core.h"
+#include "settings_entries.h"
 
 #include <charconv>
 #include <cstdint>
+#include <string_view>
 
-namespace zyr::terminal {
+namespace zyr {
 
-std::optional<long long> iniInteger(const IniLookup& lookup, const std::string& section, const std::string& key) {
-    const std::optional<std::string> v = lookup(section, key);
-    if (!v) return std::nullopt;
-    std::string_view s = *v;
+std::optional<long long> parseIniInteger(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
@@ -16,6 +14,12 @@ std::optional<long long> iniInteger(const IniLookup& lookup, const std::string& 
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
     if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return std::nullopt;
     return n;
+}
+
+std::optional<long long> iniInteger(const IniLookup& lookup, const std::string& section, const std::string& key) {
+    const std::optional<std::string> v = lookup(section, key);
+    if (!v) return std::nullopt;
+    return parseIniInteger(*v);
 }
 
 int iniInt(const IniLookup& lookup, const std::string& section, const std::string& key, int fallback) {
@@ -29,4 +33,4 @@ bool iniBool(const IniLookup& lookup, const std::string& section, const std::str
     return n ? *n != 0 : fallback;
 }
 
-}  // namespace zyr::terminal
+}  // namespace zyr

@@ -1,0 +1,102 @@
+#include "station_events.h"
+
+#include <QMetaMethod>
+
+namespace {
+
+QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+QByteArrayView view(std::span<const uint8_t> bytes) {
+    return QByteArrayView(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+bool validPidCell(int group, int term) { return group >= 1 && group <= 18 && term >= 0 && term <= 2; }
+
+}  // namespace
+
+StationEvents::StationEvents(QObject* parent) : QObject(parent) {}
+
+void StationEvents::setLog(std::function<void(const QString&)> log) { log_ = std::move(log); }
+void StationEvents::setMessageBox(std::function<void(const QString&)> show) { messageBox_ = std::move(show); }
+
+void StationEvents::setPidEdits(PidEdits* edits) {
+    std::lock_guard lock(pidMutex_);
+    pidEdits_ = edits;
+}
+
+PidEdits* StationEvents::pidEdits() const {
+    std::lock_guard lock(pidMutex_);
+    return pidEdits_;
+}
+
+void StationEvents::log(const QString& line) const {
+    if (log_) log_(line);
+}
+
+template <typename Signal>
+bool StationEvents::subscribed(Signal signal) const {
+    return isSignalConnected(QMetaMethod::fromSignal(signal));
+}
+
+void StationEvents::logLine(std::string_view s) { log(text(s)); }
+
+void StationEvents::messageBox(std::string_view s) {
+    if (messageBox_) messageBox_(text(s));
+}
+
+void StationEvents::versionLabels(const zyr::VersionLabels& labels) { emit versionLabelsChanged(labels); }
+
+void StationEvents::setPidEditValue(int group, int term, int value) {
+    if (!validPidCell(group, term)) return;
+    if (PidEdits* edits = pidEdits()) {
+        edits->setPidEditValue(group, term, value);
+    } else {
+        std::lock_guard lock(pidMutex_);
+        pid_[static_cast<std::size_t>(group - 1)][static_cast<std::size_t>(term)] = value;
+    }
+    emit pidValueWritten(group, term, value);
+}
+
+int StationEvents::pidEditValue(int group, int term) {
+    if (!validPidCell(group, term)) return 0;
+    if (PidEdits* edits = pidEdits()) return edits->pidEditValue(group, term);
+    std::lock_guard lock(pidMutex_);
+    return pid_[static_cast<std::size_t>(group - 1)][static_cast<std::size_t>(term)];
+}
+
+void StationEvents::pidReadComplete() { emit pidReadCompleted(); }
+
+void StationEvents::messageFrame(uint8_t id, uint8_t result) {
+    emit replyMessage(id, result);
+    if (id >= 1 && id <= 3 && result == 1) emit calibrationReported(id);
+}
+
+void StationEvents::iapReply(uint8_t command, uint8_t data1, uint16_t data2) { emit iapReplied(command, data1, data2); }
+
+void StationEvents::wavePoint(int slot, int32_t x, float y) { emit wavePointStaged(slot, x, y); }
+
+void StationEvents::csvRowRequested() { emit csvRowTriggered(); }
+
+void StationEvents::gpsForward(std::span<const uint8_t> frame) { emit gpsFrameReceived(view(frame)); }
+
+void StationEvents::mavlinkChunk(std::span<const uint8_t> chunk) { emit mavlinkChunkReceived(view(chunk)); }
+
+bool StationEvents::radioLinkSettingsRead(const zyr::RadioLinkSettings& s) {
+    if (!subscribed(&StationEvents::radioLinkSettingsReceived)) return false;
+    emit radioLinkSettingsReceived(s);
+    return true;
+}
+
+bool StationEvents::locationSettingsRead(const zyr::LocationSettings& s) {
+    if (!subscribed(&StationEvents::locationSettingsReceived)) return false;
+    emit locationSettingsReceived(s);
+    return true;
+}
+
+bool StationEvents::locationSettings2Read(const zyr::LocationSettings2& s) {
+    if (!subscribed(&StationEvents::locationSettings2Received)) return false;
+    emit locationSettings2Received(s);
+    return true;
+}
+
+void StationEvents::anchorActive(uint8_t bits) { emit anchorBitsChanged(bits); }

@@ -1,0 +1,109 @@
+// Typed station events for the pages. The station reports through one hooks interface;
+// StationEvents is that interface for the window: it turns each report into a Qt signal,
+// and a page connects to exactly the signals it needs. Besides the station's reports it
+// carries the shell's own page events (the status refresh tick, the clear button, the link
+// closing), so that no page is ever called by name.
+//
+// Every signal is emitted on the thread that runs the receive road (the user-interface
+// thread); connect with the default connection type. Views (QByteArrayView) are valid only
+// during the call.
+//
+// Log lines may come from any thread (the PID writer): they go to the log function the
+// shell sets, which must accept them from any thread. The PID edits are the setup page's
+// (setPidEdits); until it exists they are kept here.
+#pragma once
+
+#include <QByteArrayView>
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+
+#include "module_settings.h"
+#include "station_hooks.h"
+
+// The PID spin edits the station reads and writes: group 1 .. 18, term 0 = P, 1 = I, 2 = D.
+class PidEdits {
+public:
+    virtual ~PidEdits() = default;
+    virtual int pidEditValue(int group, int term) const = 0;
+    virtual void setPidEditValue(int group, int term, int value) = 0;
+};
+
+class StationEvents : public QObject, public zyr::StationHooks {
+    Q_OBJECT
+public:
+    explicit StationEvents(QObject* parent = nullptr);
+
+    // Shell services -----------------------------------------------------------------------
+    // Richedit_AddLine of the shell; any thread. Without one, lines are dropped.
+    void setLog(std::function<void(const QString&)> log);
+    // A non-blocking message box of the shell. Without one, messages are dropped.
+    void setMessageBox(std::function<void(const QString&)> show);
+    // The setup page's edits; nullptr goes back to the table kept here. The page must
+    // unregister before it goes away.
+    void setPidEdits(PidEdits* edits);
+
+    void log(const QString& line) const;
+
+    // zyr::StationHooks ----------------------------------------------------------------------
+    void logLine(std::string_view text) override;
+    void messageBox(std::string_view text) override;
+    void versionLabels(const zyr::VersionLabels& labels) override;
+    void setPidEditValue(int group, int term, int value) override;
+    int pidEditValue(int group, int term) override;
+    void pidReadComplete() override;
+    void messageFrame(uint8_t id, uint8_t result) override;
+    void iapReply(uint8_t command, uint8_t data1, uint16_t data2) override;
+    void wavePoint(int slot, int32_t x, float y) override;
+    void csvRowRequested() override;
+    void gpsForward(std::span<const uint8_t> frame) override;
+    void mavlinkChunk(std::span<const uint8_t> chunk) override;
+    // True when a page is subscribed: only then does the station show the read message.
+    bool radioLinkSettingsRead(const zyr::RadioLinkSettings& s) override;
+    bool locationSettingsRead(const zyr::LocationSettings& s) override;
+    bool locationSettings2Read(const zyr::LocationSettings2& s) override;
+    void anchorActive(uint8_t bits) override;
+
+signals:
+    // From the station
+    void versionLabelsChanged(const zyr::VersionLabels& labels);
+    void pidValueWritten(int group, int term, int value);
+    void pidReadCompleted();
+    // Every message frame (0xEE), and the calibration completions among them (id 1 = the
+    // accelerometer, 2 = the gyroscope, 3 = the compass).
+    void replyMessage(int id, int result);
+    void calibrationReported(int sensor);
+    void iapReplied(int command, int data1, int data2);
+    void wavePointStaged(int slot, int32_t x, float y);
+    void csvRowTriggered();
+    void gpsFrameReceived(QByteArrayView frame);
+    void mavlinkChunkReceived(QByteArrayView chunk);
+    void radioLinkSettingsReceived(const zyr::RadioLinkSettings& settings);
+    void locationSettingsReceived(const zyr::LocationSettings& settings);
+    void locationSettings2Received(const zyr::LocationSettings2& settings);
+    void anchorBitsChanged(int bits);
+
+    // From the shell
+    // The 50 ms status refresh: pages move the station's pending view text into their views.
+    // The shell empties the pending texts after the tick.
+    void refreshTick();
+    // "清除缓存": counters were reset; pages clear their views.
+    void clearRequested();
+    void linkOpened();
+    void linkClosed();
+
+private:
+    template <typename Signal>
+    bool subscribed(Signal signal) const;
+    PidEdits* pidEdits() const;
+
+    std::function<void(const QString&)> log_;
+    std::function<void(const QString&)> messageBox_;
+    PidEdits* pidEdits_ = nullptr;
+    mutable std::mutex pidMutex_;
+    std::array<std::array<int, 3>, 18> pid_{};
+};

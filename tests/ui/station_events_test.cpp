@@ -1,0 +1,107 @@
+// The typed station events on a real station: what the receive road reports reaches the
+// subscribed page as a signal, and only subscribed pages make the station announce a read.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "frame.h"
+#include "station.h"
+#include "station_events.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes deviceFrame(uint8_t code, Bytes payload) { return zyr::buildDeviceFrame(code, payload); }
+
+class StationEventsTest : public ::testing::Test {
+protected:
+    StationEventsTest() {
+        events.setLog([this](const QString& l) { logs << l; });
+        events.setMessageBox([this](const QString& t) { boxes << t; });
+    }
+    void feed(const Bytes& b) { station.DATA_ANL(b); }
+
+    StationEvents events;
+    zyr::Station station{events};
+    QStringList logs, boxes;
+};
+
+TEST_F(StationEventsTest, MessagesAndCalibrationReports) {
+    QSignalSpy replies(&events, &StationEvents::replyMessage);
+    QSignalSpy calibrations(&events, &StationEvents::calibrationReported);
+    feed(deviceFrame(zyr::dev::MSG, {0x02, 0x01}));  // gyroscope done
+    feed(deviceFrame(zyr::dev::MSG, {0x01, 0xE1}));  // not a shown pair
+    feed(deviceFrame(zyr::dev::MSG, {0x10, 0x40}));  // radio link written
+    ASSERT_EQ(replies.count(), 3);
+    EXPECT_EQ(replies.at(1).at(0).toInt(), 0x01);
+    EXPECT_EQ(replies.at(1).at(1).toInt(), 0xE1);
+    ASSERT_EQ(calibrations.count(), 1);
+    EXPECT_EQ(calibrations.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(logs, (QStringList{QStringLiteral("陀螺仪校准完成！"), QStringLiteral("ZYR数传模块设置成功！")}));
+    EXPECT_EQ(boxes, logs);
+}
+
+// The setup page's edits, as it registers them.
+class FakeEdits : public PidEdits {
+public:
+    int pidEditValue(int group, int term) const override { return cells.at(std::size_t((group - 1) * 3 + term)); }
+    void setPidEditValue(int group, int term, int value) override { cells.at(std::size_t((group - 1) * 3 + term)) = value; }
+    std::array<int, 54> cells{};
+};
+
+TEST_F(StationEventsTest, PidReadBackGoesToTheRegisteredEditsAndCompletesAfterTheSixthFrame) {
+    QSignalSpy written(&events, &StationEvents::pidValueWritten);
+    QSignalSpy complete(&events, &StationEvents::pidReadCompleted);
+    // Before any page registers, the values are kept by the events themselves.
+    Bytes pid1(18, 0);
+    pid1[1] = 7;  // group 1 P = 7
+    feed(deviceFrame(zyr::dev::PID1, pid1));
+    EXPECT_EQ(events.pidEditValue(1, 0), 7);
+
+    FakeEdits edits;
+    events.setPidEdits(&edits);
+    for (int n = 1; n <= 6; ++n) {
+        Bytes payload(18, 0);
+        payload[17] = uint8_t(n);  // the D of the frame's third group
+        feed(deviceFrame(uint8_t(zyr::dev::PID1 + n - 1), payload));
+        EXPECT_EQ(complete.count(), n == 6 ? 1 : 0);
+    }
+    EXPECT_EQ(edits.pidEditValue(18, 2), 6);
+    EXPECT_EQ(events.pidEditValue(3, 2), 1);  // read through the registered edits
+    EXPECT_EQ(written.count(), 9 * 7);
+    EXPECT_TRUE(logs.contains(QStringLiteral("PID读取完成！")));
+    events.setPidEdits(nullptr);
+    EXPECT_EQ(events.pidEditValue(1, 0), 7);
+}
+
+TEST_F(StationEventsTest, ModuleSettingsAreAnnouncedOnlyWhenAPageTakesThem) {
+    const Bytes payload(zyr::RadioLinkSettings::kPayloadLen, 0);
+    feed(deviceFrame(zyr::dev::RADIOLINK_SET, payload));
+    EXPECT_TRUE(boxes.isEmpty());  // no radio link page: no read message
+
+    int received = 0;
+    QObject page;
+    QObject::connect(&events, &StationEvents::radioLinkSettingsReceived, &page,
+                     [&](const zyr::RadioLinkSettings&) { ++received; });
+    feed(deviceFrame(zyr::dev::RADIOLINK_SET, payload));
+    EXPECT_EQ(received, 1);
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("ZYR数传模块设置读取成功！")});
+}
+
+TEST_F(StationEventsTest, UpgradeRepliesArriveBeforeTheirEventIsSet) {
+    bool eventSetAtSignal = true;
+    QObject::connect(&events, &StationEvents::iapReplied, [&](int command, int data1, int data2) {
+        eventSetAtSignal = station.Event_IAPCommand.isSet();
+        EXPECT_EQ(command, 0x02);
+        EXPECT_EQ(data1, 0x05);
+        EXPECT_EQ(data2, 0x06);
+    });
+    station.Event_IAPCommand.reset();
+    feed(deviceFrame(zyr::dev::IAP_REPLY, {0x02, 0x00, 0x05, 0x06}));
+    EXPECT_FALSE(eventSetAtSignal);
+    EXPECT_TRUE(station.Event_IAPCommand.isSet());
+    EXPECT_EQ(station.Data_IAPCommand.load(), 0x02);
+}
+
+}  // namespace
