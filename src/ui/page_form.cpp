@@ -15,7 +15,7 @@ void PageForm::closeEvent(QCloseEvent* event) {
 }
 
 void PageForm::setShowing(bool showing) {
-    if (showing == showing_) return;
-    showing_ = showing;
+    if (showing_ == int(showing)) return;
+    showing_ = int(showing);
     showingChanged(showing);
 }

@@ -23,9 +23,10 @@ public:
     virtual void formClose() {}
 
     // The shell tells the page whether it can be seen: it is the active tab of its frame
-    // (and that frame is showing), or floated. showingChanged runs on every change.
+    // (and that frame is showing), or floated. showingChanged runs at the first call and on
+    // every change.
     void setShowing(bool showing);
-    bool showing() const { return showing_; }
+    bool showing() const { return showing_ > 0; }
 
 signals:
     // A floated page's window was closed by the user: the shell docks it again.
@@ -38,5 +39,5 @@ protected:
 private:
     QString floatTitle_;
     bool canFloat_;
-    bool showing_ = false;
+    int showing_ = -1;  // -1 until the shell first says
 };

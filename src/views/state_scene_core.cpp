@@ -32,7 +32,7 @@ void buildQuad(SceneGraph& g, const Meshes& m, int root) {
     part(g, "body", root, m.box, body, {0, 0, 0}, {0.42f, 0.56f, 0.12f});
     part(g, "canopy", root, m.sphere, {0.95f, 0.55f, 0.1f, 1}, {0, 0.05f, 0.07f}, {0.15f, 0.22f, 0.07f});
     for (int i = 0; i < 4; ++i) {
-        const float deg = 45.0f + 90.0f * i;  // clockwise from the nose: FR, BR, BL, FL
+        const float deg = 45.0f + 90.0f * float(i);  // clockwise from the nose: FR, BR, BL, FL
         const float rad = deg * 3.14159265f / 180.0f;
         const float sx = std::sin(rad), sy = std::cos(rad);
         const bool front = sy > 0;
@@ -41,12 +41,12 @@ void buildQuad(SceneGraph& g, const Meshes& m, int root) {
         const Vec3 tip{sx * 0.82f, sy * 0.82f, 0};
         part(g, "motor" + k, root, m.cylinder, motor, tip + Vec3{0, 0, 0.05f}, {0.09f, 0.09f, 0.12f});
         part(g, "prop" + k, root, m.box, front ? propFront : propBack, tip + Vec3{0, 0, 0.12f},
-             {0.6f, 0.05f, 0.01f}, {{Axis::Z, 30.0f * i}});
+             {0.6f, 0.05f, 0.01f}, {{Axis::Z, 30.0f * float(i)}});
         part(g, "hub" + k, root, m.cone, motor, tip + Vec3{0, 0, 0.15f}, {0.03f, 0.03f, 0.05f});
         part(g, "light" + k, root, m.sphere, front ? red : green, tip + Vec3{0, 0, -0.05f}, {0.035f, 0.035f, 0.035f});
     }
     for (int side = -1; side <= 1; side += 2) {
-        const float x = side * 0.16f;
+        const float x = float(side) * 0.16f;
         part(g, "strut_f", root, m.cylinder, gear, {x, 0.12f, -0.14f}, {0.012f, 0.012f, 0.18f});
         part(g, "strut_b", root, m.cylinder, gear, {x, -0.12f, -0.14f}, {0.012f, 0.012f, 0.18f});
         part(g, "skid", root, m.cylinder, gear, {x, 0, -0.23f}, {0.015f, 0.015f, 0.5f}, {{Axis::X, 90}});
@@ -64,7 +64,7 @@ void buildHexa(SceneGraph& g, const Meshes& m, int root) {
     part(g, "gps_mast", root, m.cylinder, leg, {0, -0.1f, 0.15f}, {0.01f, 0.01f, 0.2f});
     part(g, "gps", root, m.cylinder, {0.1f, 0.1f, 0.1f, 1}, {0, -0.1f, 0.26f}, {0.06f, 0.06f, 0.02f});
     for (int i = 0; i < 6; ++i) {
-        const float deg = 60.0f * i;
+        const float deg = 60.0f * float(i);
         const float rad = deg * 3.14159265f / 180.0f;
         const float sx = std::sin(rad), sy = std::cos(rad);
         const std::string k = std::to_string(i + 1);
@@ -78,7 +78,7 @@ void buildHexa(SceneGraph& g, const Meshes& m, int root) {
              {0.03f, 0.03f, 0.03f});
     }
     for (int i = 0; i < 4; ++i) {
-        const float rad = (45.0f + 90.0f * i) * 3.14159265f / 180.0f;
+        const float rad = (45.0f + 90.0f * float(i)) * 3.14159265f / 180.0f;
         const Vec3 at{std::sin(rad) * 0.2f, std::cos(rad) * 0.2f, -0.17f};
         part(g, "leg", root, m.cone, leg, at, {0.03f, 0.03f, 0.26f});
         part(g, "foot", root, m.sphere, leg, at + Vec3{0, 0, -0.13f}, {0.03f, 0.03f, 0.03f});

@@ -313,6 +313,36 @@ TEST_F(MainWindow, DemoModeConnectsToTheBuiltInDevice) {
     EXPECT_TRUE(mainSetText().isEmpty());  // the demo leaves the settings file alone
 }
 
+TEST_F(MainWindow, HelpDocumentAndShowPageFollowTheActiveTab) {
+    open({QStringLiteral("-fast")});
+    PageFrame* frame = w->pageControl();
+    PageFrame* other = w->otherFunControl();
+    auto select = [](PageFrame* f, const char* sheet) {
+        for (int i = 0; i < f->count(); ++i)
+            if (f->widget(i)->objectName() == QLatin1String(sheet)) f->setCurrentIndex(i);
+    };
+    select(frame, "TabSheet_excel");
+    EXPECT_EQ(w->helpFileForActivePage(), QStringLiteral("HELP-EXCEL.pdf"));
+    EXPECT_FALSE(Form_state->tim_ui->isActive());  // the flight state page stops when left
+    select(frame, "TabSheet_config");
+    EXPECT_EQ(w->helpFileForActivePage(), QString());
+    select(frame, "TabSheet_other");
+    select(other, "TabSheet_cam");
+    EXPECT_EQ(w->helpFileForActivePage(), QString());
+    select(other, "TabSheet_radiolocation");
+    EXPECT_EQ(w->helpFileForActivePage(), QStringLiteral("HELP-LOC.pdf"));
+
+    // A nested page brought to the front shows "其他功能" too.
+    select(frame, "TabSheet_rx1");
+    w->showPage(QStringLiteral("Form_control"));
+    EXPECT_EQ(frame->currentWidget()->objectName(), QStringLiteral("TabSheet_other"));
+    EXPECT_EQ(other->currentWidget()->objectName(), QStringLiteral("TabSheet_control"));
+    EXPECT_TRUE(w->isPageShowing(w->page(QStringLiteral("Form_control"))));
+    EXPECT_EQ(w->helpFileForActivePage(), QStringLiteral("HELP-飞行控制.pdf"));
+    w->showPage(QStringLiteral("Form_wave"));
+    EXPECT_EQ(frame->currentWidget()->objectName(), QStringLiteral("TabSheet_wave"));
+}
+
 TEST_F(MainWindow, ScreenshotsOfEveryPage) {
     open({QStringLiteral("-fast")});
     PageFrame* frame = w->pageControl();

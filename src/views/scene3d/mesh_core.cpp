@@ -64,7 +64,7 @@ Mesh makeCylinder(float radius, float height, int segments) {
     const float h = height / 2;
     const Vec3 up{0, 0, 1}, down{0, 0, -1};
     for (int i = 0; i < segments; ++i) {
-        const float a0 = 2 * kPi * i / segments, a1 = 2 * kPi * (i + 1) / segments;
+        const float a0 = 2 * kPi * float(i) / float(segments), a1 = 2 * kPi * float(i + 1) / float(segments);
         const Vec3 b0 = ring(radius, a0, -h), b1 = ring(radius, a1, -h);
         const Vec3 t0 = ring(radius, a0, h), t1 = ring(radius, a1, h);
         const Vec3 n0 = ring(1, a0, 0), n1 = ring(1, a1, 0);
@@ -82,7 +82,7 @@ Mesh makeCone(float radius, float height, int segments) {
     const float slope = radius / height;
     const Vec3 apex{0, 0, h}, down{0, 0, -1};
     for (int i = 0; i < segments; ++i) {
-        const float a0 = 2 * kPi * i / segments, a1 = 2 * kPi * (i + 1) / segments;
+        const float a0 = 2 * kPi * float(i) / float(segments), a1 = 2 * kPi * float(i + 1) / float(segments);
         const Vec3 b0 = ring(radius, a0, -h), b1 = ring(radius, a1, -h);
         const Vec3 n0 = normalized(ring(1, a0, slope)), n1 = normalized(ring(1, a1, slope));
         const Vec3 na = normalized(ring(1, (a0 + a1) / 2, slope));
@@ -95,8 +95,8 @@ Mesh makeCone(float radius, float height, int segments) {
 Mesh makeSphere(float radius, int slices, int stacks) {
     Mesh m;
     auto at = [&](int slice, int stack) {
-        const float theta = kPi * stack / stacks - kPi / 2;  // latitude
-        const float phi = 2 * kPi * slice / slices;
+        const float theta = kPi * float(stack) / float(stacks) - kPi / 2;  // latitude
+        const float phi = 2 * kPi * float(slice) / float(slices);
         return Vec3{std::cos(theta) * std::cos(phi), std::cos(theta) * std::sin(phi), std::sin(theta)};
     };
     for (int st = 0; st < stacks; ++st) {
@@ -119,8 +119,8 @@ Mesh makeGrid(float sx, float sy, float step) {
     };
     const int nx = static_cast<int>(std::floor(sx / step + 1e-4f));
     const int ny = static_cast<int>(std::floor(sy / step + 1e-4f));
-    for (int i = 0; i <= nx; ++i) line({-x + i * step, -y, 0}, {-x + i * step, y, 0});
-    for (int j = 0; j <= ny; ++j) line({-x, -y + j * step, 0}, {x, -y + j * step, 0});
+    for (int i = 0; i <= nx; ++i) line({-x + float(i) * step, -y, 0}, {-x + float(i) * step, y, 0});
+    for (int j = 0; j <= ny; ++j) line({-x, -y + float(j) * step, 0}, {x, -y + float(j) * step, 0});
     return m;
 }
 

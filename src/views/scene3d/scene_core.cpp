@@ -185,7 +185,7 @@ void CameraRig::orbit(SceneGraph& g, float dx, float dy) const {
 }
 
 void CameraRig::zoom(SceneGraph& g, int wheelDelta) const {
-    g.node(camera).position = g.node(camera).position + Vec3{0, 1, 0} * (wheelDelta / 30.0f * 0.1f);
+    g.node(camera).position = g.node(camera).position + Vec3{0, 1, 0} * (float(wheelDelta) / 30.0f * 0.1f);
 }
 
 Vec3 CameraRig::eye(const SceneGraph& g) const { return g.world(camera).point({0, 0, 0}); }
