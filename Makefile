@@ -1,10 +1,30 @@
 # Entry points for people and CI. Every target installs what it needs first.
 BUILD ?= build
 JOBS ?= 2
-CMAKE_GEN := -G Ninja
+# WERROR=ON turns every compiler warning into an error (CI sets it).
+WERROR ?= OFF
+CMAKE_GEN := -G Ninja -DZYRGS_WERROR=$(WERROR)
 XVFB := xvfb-run -a -s '-screen 0 1600x1000x24'
+# Qt itself is not built with ThreadSanitizer: the reports it cannot see through are listed,
+# with their reasons, in this file.
+TSAN_ENV := TSAN_OPTIONS="suppressions=$(CURDIR)/tests/tsan.supp halt_on_error=1"
 
-.PHONY: all deps build test test-main test-asan test-tsan bench fuzz demo clean
+.PHONY: help all deps build test test-main test-asan test-tsan test-link-asan test-link-tsan bench fuzz demo clean
+
+help:
+	@echo "make demo            run the window on its built-in simulated device"
+	@echo "make test            install what is missing, build, run every test (what CI runs):"
+	@echo "  make test-main       full build, every suite under Xvfb"
+	@echo "  make test-asan       Qt-free core under AddressSanitizer + UndefinedBehaviorSanitizer"
+	@echo "  make test-tsan       the PID writer's suite (Qt-free) under ThreadSanitizer"
+	@echo "  make test-link-asan  the Qt link layer's suites under AddressSanitizer + UBSan"
+	@echo "  make test-link-tsan  the Qt link layer's suites under ThreadSanitizer"
+	@echo "make build           configure and build into $(BUILD)/"
+	@echo "make bench           Google Benchmark programs (Release build, under Xvfb)"
+	@echo "make fuzz            each libFuzzer target for FUZZ_SECONDS (default 60)"
+	@echo "make deps            install the Debian packages the project needs"
+	@echo "make clean           remove every build folder"
+	@echo "Variables: BUILD=$(BUILD) JOBS=$(JOBS) WERROR=$(WERROR) FUZZ_SECONDS=$(FUZZ_SECONDS)"
 
 all: build
 
@@ -16,8 +36,9 @@ build: deps
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Everything, then the core again under AddressSanitizer + UndefinedBehaviorSanitizer and
-# the PID writer under ThreadSanitizer.
-test: deps test-main test-asan test-tsan
+# the PID writer under ThreadSanitizer, then the Qt link layer (send relay, HID reader
+# thread, PID writer over a real link) under both.
+test: deps test-main test-asan test-tsan test-link-asan test-link-tsan
 
 test-main: build
 	cd $(BUILD) && $(XVFB) ctest --output-on-failure -j $(JOBS)
@@ -32,7 +53,17 @@ test-tsan: deps
 	cmake -S . -B $(BUILD)-tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DZYRGS_CORE_ONLY=ON \
 	  -DZYRGS_SANITIZE=thread
 	cmake --build $(BUILD)-tsan -j $(JOBS) --target writer_tests
-	cd $(BUILD)-tsan && ctest --output-on-failure -L writer
+	cd $(BUILD)-tsan && $(TSAN_ENV) ctest --output-on-failure -L writer
+
+test-link-asan: deps
+	cmake -S . -B $(BUILD)-link-asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DZYRGS_SANITIZE=address,undefined
+	cmake --build $(BUILD)-link-asan -j $(JOBS) --target link_suites
+	cd $(BUILD)-link-asan && ctest --output-on-failure -j $(JOBS) -L link
+
+test-link-tsan: deps
+	cmake -S . -B $(BUILD)-link-tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DZYRGS_SANITIZE=thread
+	cmake --build $(BUILD)-link-tsan -j $(JOBS) --target link_suites
+	cd $(BUILD)-link-tsan && $(TSAN_ENV) ctest --output-on-failure -L link
 
 bench: deps
 	cmake -S . -B $(BUILD)-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DZYRGS_BENCH=ON -DZYRGS_CORE_ONLY=OFF
@@ -41,7 +72,7 @@ bench: deps
 
 FUZZ_SECONDS ?= 60
 fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DZYRGS_CORE_ONLY=ON -DZYRGS_FUZZ=ON -DZYRGS_SANITIZE=address,undefined
 	cmake --build $(BUILD)-fuzz -j $(JOBS)
 	@set -e; for t in data_anl zyr_dt_parser; do \
@@ -54,4 +85,4 @@ demo: build
 	$(BUILD)/src/app/zyrgs --demo
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan $(BUILD)-bench $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan $(BUILD)-link-asan $(BUILD)-link-tsan $(BUILD)-bench $(BUILD)-fuzz

@@ -49,31 +49,49 @@ void AttitudeIndicator::setSkyColor(const QColor& c) {
     if (c != sky_) sky_ = c, update();
 }
 
+// The face's geometry: its centre, its radius and one unit, a hundredth of the face.
+struct AttitudeIndicator::Face {
+    QPointF c;
+    double r;
+    double u;
+    double side;
+};
+
 void AttitudeIndicator::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     const double side = std::min(width(), height());
     if (side < 10) return;
-    const double u = side / 100.0;  // one unit: a hundredth of the face
-    const QPointF c(width() / 2.0, height() / 2.0);
-    const double r = side / 2 - 2 * u;  // radius of the instrument face
+    const double u = side / 100.0;
+    const Face face{QPointF(width() / 2.0, height() / 2.0), side / 2 - 2 * u, u, side};
 
     // Bezel.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(34, 36, 40));
-    p.drawEllipse(c, side / 2, side / 2);
+    p.drawEllipse(face.c, side / 2, side / 2);
 
-    // Horizon, pitch ladder and sky pointer turn with the aircraft.
-    QPainterPath face;
-    face.addEllipse(c, r, r);
+    drawHorizon(p, face);
     p.save();
-    p.setClipPath(face);
-    p.translate(c);
+    p.translate(face.c);
+    drawRollScale(p, face);
+    drawAircraftSymbol(p, face);
+    p.restore();
+    drawReadouts(p, face);
+}
+
+// Horizon, pitch ladder and sky pointer: they turn with the aircraft, clipped to the face.
+void AttitudeIndicator::drawHorizon(QPainter& p, const Face& face) const {
+    const double r = face.r, u = face.u;
+    QPainterPath clip;
+    clip.addEllipse(face.c, r, r);
+    p.save();
+    p.setClipPath(clip);
+    p.translate(face.c);
     p.rotate(-roll_);
     const double pxPerDeg = r / 35.0;  // +/-35 degrees of pitch fill the face
     const double pitchPx = std::clamp(pitch_, -90.0, 90.0) * pxPerDeg;
-    const double big = side * 2;
+    const double big = face.side * 2;
     QLinearGradient skyGrad(0, -big + pitchPx, 0, pitchPx);
     skyGrad.setColorAt(0, sky_.darker(160));
     skyGrad.setColorAt(1, sky_.lighter(115));
@@ -84,7 +102,19 @@ void AttitudeIndicator::paintEvent(QPaintEvent*) {
     p.fillRect(QRectF(-big, pitchPx, 2 * big, big), groundGrad);
     p.setPen(QPen(Qt::white, std::max(1.0, 0.6 * u)));
     p.drawLine(QPointF(-big, pitchPx), QPointF(big, pitchPx));
+    drawPitchLadder(p, face, pxPerDeg, pitchPx);
+    // Sky pointer under the roll scale.
+    QPolygonF pointer;
+    pointer << QPointF(0, -r + 9 * u) << QPointF(-3.2 * u, -r + 14 * u) << QPointF(3.2 * u, -r + 14 * u);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255));
+    p.drawPolygon(pointer);
+    p.restore();
+}
 
+// Rungs every 5 degrees within 40 degrees of the current pitch, numbered every 10.
+void AttitudeIndicator::drawPitchLadder(QPainter& p, const Face& face, double pxPerDeg, double pitchPx) const {
+    const double u = face.u;
     QFont f = font();
     f.setPixelSize(std::max(6, int(4.2 * u)));
     f.setBold(true);
@@ -102,17 +132,12 @@ void AttitudeIndicator::paintEvent(QPaintEvent*) {
             p.drawText(QRectF(half + u, y - 3 * u, 11 * u, 6 * u), Qt::AlignLeft | Qt::AlignVCenter, t);
         }
     }
-    // Sky pointer under the roll scale.
-    QPolygonF pointer;
-    pointer << QPointF(0, -r + 9 * u) << QPointF(-3.2 * u, -r + 14 * u) << QPointF(3.2 * u, -r + 14 * u);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255));
-    p.drawPolygon(pointer);
-    p.restore();
+}
 
-    // Roll scale, fixed to the case: ticks at 10, 20, 30, 45 and 60 degrees each side.
-    p.save();
-    p.translate(c);
+// Roll scale, fixed to the case: ticks at 10, 20, 30, 45 and 60 degrees each side. The
+// painter's origin is the face's centre.
+void AttitudeIndicator::drawRollScale(QPainter& p, const Face& face) const {
+    const double r = face.r, u = face.u;
     for (int deg : {-60, -45, -30, -20, -10, 10, 20, 30, 45, 60}) {
         p.save();
         p.rotate(deg);
@@ -129,8 +154,12 @@ void AttitudeIndicator::paintEvent(QPaintEvent*) {
     p.setPen(QPen(Qt::white, std::max(1.0, 0.5 * u)));
     p.setBrush(Qt::NoBrush);
     p.drawArc(QRectF(-r + 0.5 * u, -r + 0.5 * u, 2 * r - u, 2 * r - u), 30 * 16, 120 * 16);
+}
 
-    // Fixed aircraft symbol.
+// The fixed aircraft symbol: two outlined wings and a centre dot. The painter's origin is
+// the face's centre.
+void AttitudeIndicator::drawAircraftSymbol(QPainter& p, const Face& face) const {
+    const double u = face.u;
     const QColor symbol(255, 200, 0);
     p.setPen(QPen(QColor(20, 20, 20), 3.2 * u, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     QPolygonF wingL, wingR;
@@ -144,9 +173,12 @@ void AttitudeIndicator::paintEvent(QPaintEvent*) {
     p.setBrush(symbol);
     p.setPen(QPen(QColor(20, 20, 20), 0.5 * u));
     p.drawEllipse(QPointF(0, 0), 1.6 * u, 1.6 * u);
-    p.restore();
+}
 
-    // Readouts: roll and pitch in the upper corners, course at the bottom.
+// Readouts: roll and pitch in the upper corners, course at the bottom.
+void AttitudeIndicator::drawReadouts(QPainter& p, const Face& face) const {
+    const QPointF c = face.c;
+    const double r = face.r, u = face.u;
     const QSizeF box(24 * u, 11 * u);
     readout(p, QRectF(QPointF(c.x() - r * 0.98, c.y() - r * 0.98), box), QStringLiteral("ROL"), number(roll_), u);
     readout(p, QRectF(QPointF(c.x() + r * 0.98 - box.width(), c.y() - r * 0.98), box), QStringLiteral("PIT"),

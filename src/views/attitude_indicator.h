@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QWidget>
 
+class QPainter;
+
 class AttitudeIndicator : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +32,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    struct Face;
+    void drawHorizon(QPainter& p, const Face& face) const;
+    void drawPitchLadder(QPainter& p, const Face& face, double pxPerDeg, double pitchPx) const;
+    void drawRollScale(QPainter& p, const Face& face) const;
+    void drawAircraftSymbol(QPainter& p, const Face& face) const;
+    void drawReadouts(QPainter& p, const Face& face) const;
+
     double roll_ = 0, pitch_ = 0, course_ = 0;
     QColor sky_ = restSkyColor();
 };

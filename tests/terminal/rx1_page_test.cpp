@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -160,21 +161,22 @@ TEST_F(Rx1PageTest, AutoSendRepeatsBoxOneUntilUnticked) {
     box(1).setHex(true);
     box(1).setText(QStringLiteral("A5"));
     page().Edit_commtx1time->setValue(10);
+    QSignalSpy ticks(page().tim_autosend, &QTimer::timeout);
     page().ckb_commtx1autosend->setChecked(true);
     EXPECT_TRUE(page().tim_autosend->isActive());
     EXPECT_EQ(page().tim_autosend->interval(), 10);
-    // The interval is taken at the tick of the box; a later edit waits for the next tick.
+    // The interval is taken when the box is ticked; a later edit does not change it.
     page().Edit_commtx1time->setValue(500);
-    zyr::test::pump(1000);
+    EXPECT_EQ(page().tim_autosend->interval(), 10);
+    // A few ticks: each one puts box 1 on the line once.
+    Bytes sent = pty.read(5);
+    ASSERT_GE(sent.size(), 5u);
     page().ckb_commtx1autosend->setChecked(false);
-    const Bytes sent = drain();
-    // About 100 frames in a second; a loaded machine may deliver fewer, never far more.
-    EXPECT_GT(sent.size(), 40u);
-    EXPECT_LT(sent.size(), 130u);
-    EXPECT_EQ(std::count(sent.begin(), sent.end(), 0xA5), static_cast<long>(sent.size()));
     EXPECT_FALSE(page().tim_autosend->isActive());
-    zyr::test::pump(100);
-    EXPECT_TRUE(drain(50).empty());
+    const Bytes rest = drain();
+    sent.insert(sent.end(), rest.begin(), rest.end());
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), 0xA5), static_cast<long>(sent.size()));
+    EXPECT_EQ(sent.size(), static_cast<std::size_t>(ticks.count()));
 }
 
 TEST_F(Rx1PageTest, AutoSendWithoutLinkLogsEveryTick) {
