@@ -18,19 +18,15 @@
 #include <memory>
 #include <string>
 
-#include "pages.h"
+#include "page_rig.h"
 #include "scene_view.h"
 #include "state_page.h"
 #include "station.h"
-
-// The shell defines the page references; a weak one lets the benchmark link on its own.
-__attribute__((weak)) TForm_set* Form_set = nullptr;
 
 namespace {
 
 constexpr int kPageWidth = 1280, kPageHeight = 760;
 
-zyr::StationHooks g_hooks;
 zyr::Station* g_station = nullptr;
 TForm_state* g_page = nullptr;
 
@@ -112,9 +108,10 @@ int main(int argc, char** argv) {
         qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
     }
     QApplication app(argc, argv);
-    zyr::Station station(g_hooks);
+    zyr::test::PageRig rig;
+    zyr::Station& station = rig.station;
     g_station = &station;
-    auto page = std::make_unique<TForm_state>(PageContext{station, QString()});
+    auto page = std::make_unique<TForm_state>(rig.context());
     g_page = page.get();
     page->tim_ui->stop();  // the benchmark drives the refresh itself
     page->setRealtime(false);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "page_rig.h"
 #include "rx1_page.h"
 #include "rx2_page.h"
 #include "station.h"
@@ -22,8 +23,6 @@ namespace {
 
 constexpr int kBytesPerRefresh = 50 * 1024;  // 1 MB/s for 50 ms
 constexpr int kChunk = 1024;                  // as a serial link delivers it
-
-zyr::StationHooks g_hooks;
 
 void waitExposed(QWidget& w) {
     w.show();
@@ -40,8 +39,9 @@ void feed(zyr::Station& station, const std::vector<uint8_t>& bytes) {
 // Raw bytes echoed as hex: 100 Ki digits per refresh, no line break in them.
 void BM_Rx1HexFloodRefresh(benchmark::State& state) {
     QTemporaryDir dir;
-    zyr::Station station(g_hooks);
-    PageContext ctx{station, dir.path() + QLatin1Char('/')};
+    zyr::test::PageRig rig;
+    zyr::Station& station = rig.station;
+    PageContext ctx = rig.context(dir.path() + QLatin1Char('/'));
     ctx.isShowing = [](const PageForm*) { return true; };
     TForm_rx1 page(ctx);
     page.resize(1000, 700);
@@ -70,8 +70,9 @@ BENCHMARK(BM_Rx1HexFloodRefresh)->UseManualTime()->Unit(benchmark::kMillisecond)
 // Frames listed on the advanced page ("功能帧显示" on): one line per frame.
 void BM_Rx2FrameListingRefresh(benchmark::State& state) {
     QTemporaryDir dir;
-    zyr::Station station(g_hooks);
-    PageContext ctx{station, dir.path() + QLatin1Char('/')};
+    zyr::test::PageRig rig;
+    zyr::Station& station = rig.station;
+    PageContext ctx = rig.context(dir.path() + QLatin1Char('/'));
     TForm_rx2 page(ctx);
     page.resize(1000, 760);
     page.sSlider_funframeshow->click();
