@@ -57,6 +57,7 @@ const QString ZYR_TEXT = QStringLiteral(
 const QString kWebSite = QStringLiteral("https://www.zyr-gs.example/");
 const QString kWebShop = QStringLiteral("https://shop.zyr-gs.example/");
 constexpr int kStatusIntervalMs = 50;
+constexpr int kLogLineLimit = 20000;
 constexpr int kBannerHoldMs = 5000;
 
 void OPEN_URL(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }
@@ -121,6 +122,8 @@ struct TForm_main::Impl {
     // Log lines from any thread, drained on the user-interface thread in submission order.
     QMutex logMutex;
     QStringList pendingLog;
+    int logLineLimit = kLogLineLimit;
+    bool logTrimNoted = false;
 };
 
 TForm_main::TForm_main(const zyr::app::StartOptions& options, QWidget* parent)
@@ -176,6 +179,7 @@ void TForm_main::buildLogPanel(QHBoxLayout* middle) {
     d->RzRichEdit_log->setReadOnly(true);
     d->RzRichEdit_log->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     d->RzRichEdit_log->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; }"));
+    d->RzRichEdit_log->setMaximumBlockCount(d->logLineLimit);
     lv->addWidget(d->RzRichEdit_log, 1);
     auto* shop = new QPushButton(QStringLiteral("ZYR淘宝"), d->RzSizePanel_left);
     shop->setObjectName(QStringLiteral("RzToolButton1"));
@@ -302,6 +306,11 @@ void TForm_main::Richedit_AddLine(const QString& line) {
     else QMetaObject::invokeMethod(this, [this] { drainLog(); }, Qt::QueuedConnection);
 }
 
+void TForm_main::setLogLineLimit(int lines) {
+    d->logLineLimit = std::max(1, lines);
+    d->RzRichEdit_log->setMaximumBlockCount(d->logLineLimit);
+}
+
 void TForm_main::drainLog() {
     QStringList lines;
     {
@@ -309,7 +318,13 @@ void TForm_main::drainLog() {
         lines.swap(d->pendingLog);
     }
     if (lines.isEmpty()) return;
-    for (const QString& line : lines) d->RzRichEdit_log->appendPlainText(line);
+    QPlainTextEdit* pane = d->RzRichEdit_log;
+    // The pane keeps the newest lines only; the first time old lines leave, it says so.
+    if (!d->logTrimNoted && pane->blockCount() + lines.size() > d->logLineLimit) {
+        d->logTrimNoted = true;
+        lines.prepend(QStringLiteral("日志超过%1行，较早的行已移除。").arg(d->logLineLimit));
+    }
+    for (const QString& line : lines) pane->appendPlainText(line);
     d->RzRichEdit_log->verticalScrollBar()->setValue(d->RzRichEdit_log->verticalScrollBar()->maximum());
     d->title->RzMarqueeStatus1->setCaption(lines.last());
     d->tim_list2.setInterval(1);

@@ -50,6 +50,8 @@ public:
     // The log pane: appends a line, scrolls to it and shows it in the title-bar banner.
     // Callable from any thread; lines keep the order in which they were submitted.
     void Richedit_AddLine(const QString& line);
+    // The log pane keeps the newest 20 000 lines; tests set a smaller bound.
+    void setLogLineLimit(int lines);
 
     // The one send entry point of every sender; callable from any thread.
     bool DATA_SEND_BYTES(std::span<const uint8_t> bytes);

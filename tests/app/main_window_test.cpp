@@ -257,6 +257,25 @@ TEST_F(MainWindow, LogLinesFromAnyThreadKeepTheirOrder) {
     EXPECT_EQ(lines.last(), "last");
 }
 
+TEST_F(MainWindow, LogPaneKeepsTheNewestLinesAndSaysSoOnce) {
+    open({QStringLiteral("-fast")});
+    w->logPane()->clear();
+    w->setLogLineLimit(50);
+    const QString note = QStringLiteral("日志超过50行，较早的行已移除。");
+    for (int i = 0; i < 60; ++i) w->Richedit_AddLine(QString::number(i));
+    QStringList lines = w->logPane()->toPlainText().split('\n');
+    EXPECT_EQ(lines.size(), 50);
+    EXPECT_EQ(lines.count(note), 1);
+    EXPECT_EQ(lines.last(), QStringLiteral("59"));
+    // Later trimming says nothing more: the note scrolls away with the old lines.
+    for (int i = 60; i < 160; ++i) w->Richedit_AddLine(QString::number(i));
+    lines = w->logPane()->toPlainText().split('\n');
+    EXPECT_EQ(lines.size(), 50);
+    EXPECT_EQ(lines.count(note), 0);
+    EXPECT_EQ(lines.first(), QStringLiteral("110"));
+    EXPECT_EQ(lines.last(), QStringLiteral("159"));
+}
+
 TEST_F(MainWindow, ClearButtonResetsCountersAndViews) {
     open({QStringLiteral("-fast")});
     zyr::Station& st = w->station();
