@@ -19,6 +19,11 @@ ReceiveView::ReceiveView(const QString& objectName, QWidget* parent) : QPlainTex
 
 void ReceiveView::insertReceived(const QByteArray& text) {
     QString decoded = decoder_.decode(text);
+    // A view scrolled to its end follows the new text, as a terminal does; one the user
+    // scrolled back stays where it is.
+    QScrollBar* bar = verticalScrollBar();
+    const bool following = bar->value() >= bar->maximum();
+    const int scrolledTo = bar->value();
     if (!decoded.isEmpty()) {
         // More than the view keeps: only the newest part is worth laying out.
         if (static_cast<std::size_t>(decoded.size()) > kViewMaxChars) {
@@ -28,12 +33,15 @@ void ReceiveView::insertReceived(const QByteArray& text) {
         }
         const std::u16string broken = lineBreaker_.apply(
             std::u16string_view(reinterpret_cast<const char16_t*>(decoded.utf16()), decoded.size()));
-        QTextCursor caret = textCursor();
-        caret.insertText(QString::fromStdU16String(broken));
-        setTextCursor(caret);
+        // Appended at the end through a cursor of its own: the user's caret and selection
+        // stay on the text they were on.
+        QTextCursor end(document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(QString::fromStdU16String(broken));
         trimToBound();
     }
-    scrollToEnd();
+    if (following) scrollToEnd();
+    else bar->setValue(scrolledTo);
 }
 
 void ReceiveView::scrollToEnd() { verticalScrollBar()->setValue(verticalScrollBar()->maximum()); }

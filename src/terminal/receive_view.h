@@ -1,5 +1,5 @@
 // A receive view of the terminal pages: read-only text that received 8-bit text (system
-// code page) is inserted into, once per status refresh, at the caret. It stays responsive
+// code page) is appended to, once per status refresh, at the end. It stays responsive
 // under a flood: long runs are broken into display lines and only the newest
 // kViewMaxChars characters are kept (view_text_core.h).
 #pragma once
@@ -15,8 +15,9 @@ public:
     explicit ReceiveView(const QString& objectName, QWidget* parent = nullptr);
 
     // Decodes `text` (bytes that do not decode become replacement characters; a character
-    // cut at the end waits for the next call), inserts it in one edit at the caret, trims
-    // the oldest text beyond the bound and scrolls to the bottom.
+    // cut at the end waits for the next call), appends it in one edit at the end and trims
+    // the oldest text beyond the bound. The user's caret and selection stay on their text;
+    // the view follows the end only when it was scrolled to the end.
     void insertReceived(const QByteArray& text);
     // Scrolls to the bottom without inserting anything.
     void scrollToEnd();

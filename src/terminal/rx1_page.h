@@ -25,8 +25,8 @@ class TForm_rx1 : public PageForm {
 public:
     explicit TForm_rx1(const PageContext& context, QWidget* parent = nullptr);
 
-    // Moves received text (8-bit, system code page) into the receive view in one insertion
-    // at the caret, then scrolls to the end. The view keeps the newest text only (see
+    // Moves received text (8-bit, system code page) into the receive view, appended at the
+    // end; the view follows the end when it was scrolled there. The view keeps the newest text only (see
     // view_text_core.h). The status refresh tick hands it the station's pending text.
     void showReceived(const QByteArray& text);
     // "清除缓存".

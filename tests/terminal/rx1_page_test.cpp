@@ -9,8 +9,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <algorithm>
@@ -177,6 +179,32 @@ TEST_F(Rx1PageTest, AutoSendRepeatsBoxOneUntilUnticked) {
     sent.insert(sent.end(), rest.begin(), rest.end());
     EXPECT_EQ(std::count(sent.begin(), sent.end(), 0xA5), static_cast<long>(sent.size()));
     EXPECT_EQ(sent.size(), static_cast<std::size_t>(ticks.count()));
+}
+
+TEST_F(Rx1PageTest, NewTextGoesToTheEndAndLeavesTheUsersSelectionAndScrollAlone) {
+    page().show();
+    page().rdb_commrx1chr->setChecked(true);
+    for (int i = 0; i < 200; ++i) receive(QByteArray("LINE\n"));
+    receive("AB");
+    refresh();
+    QPlainTextEdit* view = page().edt_rx1;
+    // The user selects the first four characters and scrolls to the top.
+    QTextCursor sel(view->document());
+    sel.setPosition(0);
+    sel.setPosition(4, QTextCursor::KeepAnchor);
+    view->setTextCursor(sel);
+    view->verticalScrollBar()->setValue(0);
+    receive("CD");
+    refresh();
+    EXPECT_TRUE(view->toPlainText().endsWith(QStringLiteral("ABCD")));
+    EXPECT_EQ(view->textCursor().selectedText(), QStringLiteral("LINE"));
+    EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+    // Scrolled to the end again, the view follows the new text.
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    for (int i = 0; i < 50; ++i) receive(QByteArray("MORE\n"));
+    refresh();
+    EXPECT_EQ(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
+    EXPECT_EQ(view->textCursor().selectedText(), QStringLiteral("LINE"));
 }
 
 TEST_F(Rx1PageTest, AutoSendWithoutLinkLogsEveryTick) {
