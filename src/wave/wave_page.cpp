@@ -322,7 +322,7 @@ void TForm_wave::chart1Zoom(const QRect& px) {
 }
 
 void TForm_wave::chart1UndoZoom(bool all) {
-    if (!view_.undoZoom(largestX(), all)) return;
+    view_.undoZoom(largestX(), all);
     setPagenumBox(view_.pagenum);
     applyView();
 }
@@ -348,6 +348,8 @@ void TForm_wave::btn_wave_type_fcClick() {
     on = !on;
     btn_wave_type_fc->setText(on ? QStringLiteral("停止显示") : QStringLiteral("开始显示"));
     btn_wave_type_fc->setStyleSheet(buttonStyle(on ? kRunningColor : kStoppedColor));
+    // Stopped: the upkeep no longer runs, so the points of the last tick are drawn now.
+    if (!on && dirty_) applyView();
 }
 
 void TForm_wave::btn_chart_showallClick() {

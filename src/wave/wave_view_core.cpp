@@ -83,14 +83,18 @@ void WaveViewCore::zoom(AxisRange newBottom, AxisRange newLeft, double largestX)
 }
 
 bool WaveViewCore::undoZoom(double largestX, bool all) {
-    if (history_.empty()) return false;
-    const Snapshot s = all ? history_.front() : history_.back();
-    if (all) history_.clear();
-    else history_.pop_back();
-    bottom = s.bottom;
-    left = s.left;
-    bottomAuto = s.bottomAuto;
-    leftAuto = s.leftAuto;
+    // With no rectangle zoom stacked there is no window to restore, but the rest of the
+    // undo still applies: show-all is left and the left axis becomes automatic.
+    const bool undone = !history_.empty();
+    if (undone) {
+        const Snapshot s = all ? history_.front() : history_.back();
+        if (all) history_.clear();
+        else history_.pop_back();
+        bottom = s.bottom;
+        left = s.left;
+        bottomAuto = s.bottomAuto;
+        leftAuto = s.leftAuto;
+    }
 
     const int x = roundToInt(largestX);
     if (showAll) {
@@ -104,7 +108,7 @@ bool WaveViewCore::undoZoom(double largestX, bool all) {
         setPosition(roundToInt(bottom.lo));
     }
     leftAuto = true;
-    return true;
+    return undone;
 }
 
 void WaveViewCore::wheel(AxisRange shown, bool up, bool ctrl, bool otherModifiers) {

@@ -22,7 +22,9 @@ struct AxisRange {
 class WaveViewCore {
 public:
     static constexpr int kMinPagenum = 10;
-    static constexpr int kMaxPagenumBox = 10000;
+    // The settings dialog accepts up to 100 000 and WAVESET.INI may hold it: the box takes
+    // the same range, so neither is silently cut down.
+    static constexpr int kMaxPagenumBox = 100000;
 
     // `follow` is the station's flag that the view follows the newest point.
     explicit WaveViewCore(bool& follow) : follow_(follow) {}
@@ -59,7 +61,8 @@ public:
     // largest x of all slots. The previous view goes onto the zoom history.
     void zoom(AxisRange newBottom, AxisRange newLeft, double largestX);
     // Undoes one zoom step (all steps with `all`), then re-synchronises page width and
-    // scroll bar. False when there was no zoom to undo.
+    // scroll bar, leaves show-all and makes the left axis automatic, also when no zoom
+    // step was stacked. False when there was no zoom step to undo.
     bool undoZoom(double largestX, bool all = false);
 
     // Mouse wheel over the chart: moves or scales the left axis, whose current range is

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -130,16 +131,29 @@ TEST_F(WavePage, UpkeepPagesAndFollowsUntilTheUserScrollsBack) {
     EXPECT_EQ(xRange(), QCPRange(700, 2200));
 }
 
+TEST_F(WavePage, StoppingDrawsThePointsOfTheLastTick) {
+    start();
+    fillSlot0(100);
+    QSignalSpy replots(page->chart(), &QCustomPlot::afterReplot);
+    page->upkeep();
+    ASSERT_TRUE(test::waitUntil([&] { return replots.count() > 0; }));
+    replots.clear();
+    page->addPoint(0, 100, 1.0f);  // arrives after the last upkeep
+    start();                       // "停止显示"
+    ASSERT_FALSE(station.wave.Wave_Show_Enable);
+    EXPECT_TRUE(test::waitUntil([&] { return replots.count() > 0; }, 2000));
+}
+
 TEST_F(WavePage, PageWidthBoxAppliesOnEnter) {
     fillSlot0(2000);
     page->upkeep();
     auto* box = child<QSpinBox>(page.get(), "RzNumericEdit_wave_pagenum");
     box->setFocus();
     box->selectAll();
-    QTest::keyClicks(box, "10000");
+    QTest::keyClicks(box, "50000");  // above the old cap of 10 000
     QTest::keyClick(box, Qt::Key_Return);
-    EXPECT_EQ(page->view().pagenum, 10000);
-    EXPECT_EQ(xRange(), QCPRange(0, 10000));
+    EXPECT_EQ(page->view().pagenum, 50000);
+    EXPECT_EQ(xRange(), QCPRange(0, 50000));
     EXPECT_EQ(scroll()->maximum(), 0);
     EXPECT_EQ(scroll()->value(), 0);
 }

@@ -121,7 +121,10 @@ TEST(WaveView, ZoomAndUndoResynchroniseTheScrollBar) {
     EXPECT_EQ(t.v.scrollPos, 3500);
     EXPECT_EQ(t.v.bottom, (AxisRange{3500, 5000}));
     EXPECT_TRUE(t.follow);
+    // Nothing stacked: the window stays.
     EXPECT_FALSE(t.v.undoZoom(5000));
+    EXPECT_EQ(t.v.pagenum, 1500);
+    EXPECT_EQ(t.v.bottom, (AxisRange{3500, 5000}));
 
     // A zoom wider than the data puts the scroll bar at nothing.
     t.v.zoom({0, 8000}, {0, 1}, 5000);
@@ -153,6 +156,22 @@ TEST(WaveView, ShowAllAndItsWayBack) {
     EXPECT_EQ(t.v.pagenum, 300);  // kept from the zoom
     EXPECT_EQ(t.v.scrollMax, 2700);
     EXPECT_EQ(t.v.bottom, (AxisRange{2700, 3000}));
+}
+
+TEST(WaveView, UndoWithoutAStackedZoomStillLeavesShowAllAndFreesTheLeftAxis) {
+    View t;
+    t.v.upkeep(3000);
+    t.v.wheel({-10, 10}, true, true, false);  // Ctrl+wheel scales the left axis: manual
+    ASSERT_FALSE(t.v.leftAuto);
+    t.v.showAllClicked(0);
+    t.v.wheel({-10, 10}, true, false, false);
+    ASSERT_FALSE(t.v.leftAuto);
+    EXPECT_FALSE(t.v.undoZoom(3000, true));
+    EXPECT_FALSE(t.v.showAll);
+    EXPECT_FALSE(t.v.bottomAuto);
+    EXPECT_TRUE(t.v.leftAuto);
+    EXPECT_EQ(t.v.scrollMax, 1500);
+    EXPECT_EQ(t.v.bottom, (AxisRange{1500, 3000}));
 }
 
 TEST(WaveView, ClearAndChartRead) {
