@@ -23,6 +23,7 @@ namespace {
 
 struct CliRun {
     int code = -1;
+    QByteArray outBytes;  // standard output exactly as written
     QString out;
     QString err;
     QStringList errLines() const { return err.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
@@ -46,7 +47,8 @@ CliRun runCli(const QStringList& args, const QByteArray& input = {}, std::functi
     }
     CliRun r;
     r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.outBytes = p.readAllStandardOutput();
+    r.out = QString::fromUtf8(r.outBytes);
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
 }
@@ -221,6 +223,26 @@ TEST(CliDecode, ACaptureIsDecodedFrameByFrame) {
     EXPECT_EQ(summary.value(QStringLiteral("bad_frames")).toInt(), 1);
     EXPECT_EQ(summary.value(QStringLiteral("pending")).toInt(), 3) << "an unfinished frame at the end";
 }
+
+// Kept captures decode to exactly the kept records: the README's example, and a capture of
+// the simulator (version, PID table, module settings, telemetry, user frames, a message)
+// with damaged bytes, a bad checksum, a short frame, codes without a decoder and an
+// unfinished frame put in.
+class CliDecodeFixture : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CliDecodeFixture, OutputIsByteForByteTheKeptOne) {
+    const QString base = QStringLiteral(ZYRGS_TEST_DATA "/decode/") + QString::fromLatin1(GetParam());
+    QFile expected(base + QStringLiteral(".jsonl"));
+    ASSERT_TRUE(expected.open(QIODevice::ReadOnly)) << text(expected.fileName());
+    const QByteArray want = expected.readAll();
+    const CliRun r = runCli({QStringLiteral("decode"), base + QStringLiteral(".bin")});
+    ASSERT_EQ(r.code, 0) << text(r.err);
+    EXPECT_TRUE(r.err.isEmpty()) << text(r.err);
+    EXPECT_EQ(r.outBytes.toStdString(), want.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Captures, CliDecodeFixture, ::testing::Values("readme_example", "simulator"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 struct BadArgs {
     const char* args;
