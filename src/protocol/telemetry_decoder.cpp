@@ -1,10 +1,16 @@
 // Decoders of the device's periodic telemetry frames. Each runs on a frame already accepted
 // by the receive road, whose LEN covers the decoder's whole layout.
+#include <limits>
+
 #include "station.h"
 
 namespace zyr {
 
-void Station::finishStaging() { wave.WAVE_XCNT += 1; }
+// The chart's x goes on from 1 after its largest value rather than overflowing; 0 stays
+// reserved for "nothing staged".
+void Station::finishStaging() {
+    wave.WAVE_XCNT = wave.WAVE_XCNT == std::numeric_limits<int32_t>::max() ? 1 : wave.WAVE_XCNT + 1;
+}
 
 void Station::decodeStatus(const uint8_t* p) {
     snap.ANGLE_X = readI16(p) / 100.0f;

@@ -224,6 +224,25 @@ TEST(CliDecode, ACaptureIsDecodedFrameByFrame) {
     EXPECT_EQ(summary.value(QStringLiteral("pending")).toInt(), 3) << "an unfinished frame at the end";
 }
 
+// A damaged frame with a whole frame inside it: each record has its own offset and bytes.
+TEST(CliDecode, AFrameHiddenInADamagedOneKeepsItsOffset) {
+    QTemporaryDir dir;
+    auto hiding = test::concat({test::hex("AA AA 05 0B"), test::devFrame(0xFB, "01"), test::hex("00 00 00 00 00")});
+    hiding.push_back(static_cast<uint8_t>(checksum(hiding) + 1));
+    const auto capture = test::concat({hiding, test::devFrame(dev::POWER, "04D2 0064")});
+    QFile f(dir.filePath(QStringLiteral("capture.bin")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(capture.data()), static_cast<qint64>(capture.size()));
+    f.close();
+    const CliRun r = runCli({QStringLiteral("decode"), f.fileName()});
+    ASSERT_EQ(r.code, 0) << text(r.err);
+    EXPECT_EQ(r.outLines(),
+              QStringList({R"({"offset":0,"error":"checksum"})", R"({"offset":1,"stray":3})",
+                           R"({"offset":4,"code":"0xFB","len":1,"raw":"AAAAFB010151"})", R"({"offset":10,"stray":6})",
+                           R"({"offset":16,"code":"0x05","name":"POWER","len":4,"raw":"AAAA050404D2006497","fields":{"PLANE_VOTAGE":12.34,"PLANE_CURRENT":1}})",
+                           R"({"summary":{"bytes":25,"frames":2,"bad_frames":1,"stray_bytes":9,"pending":0}})"}));
+}
+
 // Kept captures decode to exactly the kept records: the README's example, and a capture of
 // the simulator (version, PID table, module settings, telemetry, user frames, a message)
 // with damaged bytes, a bad checksum, a short frame, codes without a decoder and an
