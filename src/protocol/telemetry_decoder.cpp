@@ -16,7 +16,7 @@ void Station::decodeStatus(const uint8_t* p) {
     snap.ANGLE_X = readI16(p) / 100.0f;
     snap.ANGLE_Y = readI16(p + 2) / 100.0f;
     snap.ANGLE_Z = readI16(p + 4) / 100.0f;
-    snap.ALT_USE = readI32(p + 6) / 100.0f;
+    snap.ALT_USE = static_cast<float>(readI32(p + 6)) / 100.0f;
     snap.FLY_MODEL = p[10];
     if (p[11] == 0) snap.FLY_ARMED = false;
     else if (p[11] == 1) snap.FLY_ARMED = true;
@@ -72,7 +72,7 @@ void Station::decodeMoto(const uint8_t* p) {
 }
 
 void Station::decodeSenser2(const uint8_t* p) {
-    snap.ALT_BAR = readI32(p) / 100.0f;
+    snap.ALT_BAR = static_cast<float>(readI32(p)) / 100.0f;
     snap.ALT_CSB = readU16(p + 4) / 100.0f;
     if (wave.Wave_Show_Enable) {
         stagePoint(W_NAME_ALT_BAR, snap.ALT_BAR);
