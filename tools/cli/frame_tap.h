@@ -38,8 +38,9 @@ public:
 
     uint64_t frames() const { return frames_; }
     uint64_t badFrames() const { return badFrames_; }
-    uint64_t strayBytes() const { return strayBytes_; }
+    uint64_t strayByteCount() const { return strayBytes_; }
 
+    // The station's frame events, through the hooks.
     void frameAccepted(uint8_t code, std::span<const uint8_t> bytes, FrameStatus status) override;
     void strayBytes(std::span<const uint8_t> bytes, StrayKind kind) override;
 
