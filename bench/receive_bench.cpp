@@ -1,5 +1,5 @@
 // Throughput of the receive road: a mixed stream of every telemetry frame kind plus user
-// frames, fed in 64-byte chunks with waveform staging on and the hooks going nowhere.
+// frames, fed in 64-byte chunks with waveform staging on and the hooks only counting.
 //
 // Heap allocations are counted by replacing the global operator new; the "allocs/frame"
 // counter covers the timed loop only, after one warm-up pass.
@@ -19,11 +19,17 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
+// These deletes free what the operator new above took from malloc; GCC cannot see that the
+// two replacements belong together and warns about the pairing.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
+// Takes every waveform point and counts the frame events, as a listener of the events would.
 class NullHooks : public zyr::StationHooks {
 public:
     void wavePoint(int slot, int32_t x, float y) override {
@@ -31,6 +37,14 @@ public:
         benchmark::DoNotOptimize(x);
         benchmark::DoNotOptimize(y);
     }
+    void frameAccepted(uint8_t code, std::span<const uint8_t> bytes, zyr::FrameStatus status) override {
+        benchmark::DoNotOptimize(code);
+        benchmark::DoNotOptimize(status);
+        frameBytes += bytes.size();
+        ++frames;
+    }
+    long long frames = 0;
+    uint64_t frameBytes = 0;
 };
 
 std::vector<uint8_t> mixedStream(int& framesOut) {
@@ -100,6 +114,7 @@ void BM_ReceiveRoad(benchmark::State& state) {
         st.DATA_SHOW_TEMP.clear();
     };
     pass();  // warm-up: buffers reach their working size
+    if (hooks.frames != framesPerPass) state.SkipWithError("a frame event is missing");
     const long long before = g_allocations.load();
     long long frames = 0;
     for (auto _ : state) {

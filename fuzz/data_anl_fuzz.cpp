@@ -9,10 +9,21 @@
 
 namespace {
 
+// Counts the bytes the frame events account for: every byte that leaves the receive buffer,
+// once.
 class SinkHooks : public zyr::StationHooks {
 public:
     bool radioLinkSettingsRead(const zyr::RadioLinkSettings&) override { return true; }
     bool locationSettings2Read(const zyr::LocationSettings2&) override { return true; }
+    void frameAccepted(uint8_t code, std::span<const uint8_t> bytes, zyr::FrameStatus status) override {
+        if (bytes.size() < zyr::kFrameOverhead || bytes[2] != code) __builtin_trap();
+        accounted += status == zyr::FrameStatus::BadChecksum ? 1 : bytes.size();
+    }
+    void strayBytes(std::span<const uint8_t> bytes, zyr::StrayKind) override {
+        if (bytes.empty()) __builtin_trap();
+        accounted += bytes.size();
+    }
+    uint64_t accounted = 0;
 };
 
 }  // namespace
@@ -53,5 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         left -= n;
         chunk = chunk * 7 % 4001 + 1;  // vary the chunk size, occasionally past the buffer size
     }
+    if (hooks.accounted + static_cast<uint64_t>(st.DATA_TEMP_CNT()) != st.RX_Count) __builtin_trap();
     return 0;
 }

@@ -17,7 +17,8 @@ std::vector<uint8_t> buildPidFrame(int n, const PidTable& table) {
     return buildHostFrame(static_cast<uint8_t>(host::PID1 + n - 1), payload);
 }
 
-CommandSender::CommandSender(Station& station, SendBytesFn send) : station_(station), send_(std::move(send)) {}
+CommandSender::CommandSender(Station& station, SendBytesFn send, std::chrono::milliseconds ackTimeout)
+    : station_(station), send_(std::move(send)), ackTimeout_(ackTimeout) {}
 
 CommandSender::~CommandSender() {
     std::lock_guard lock(writersMutex_);
@@ -43,7 +44,7 @@ bool CommandSender::DATA_SEND_MULTTIMES(std::span<const uint8_t> bytes, int tims
         if (stop.stop_requested()) return false;
         ev.reset();
         if (!DATA_SEND_BYTES(bytes)) continue;
-        const auto deadline = std::chrono::steady_clock::now() + kAckTimeout;
+        const auto deadline = std::chrono::steady_clock::now() + ackTimeout_;
         bool answered = false;
         while (ev.waitUntil(deadline, stop)) {
             ev.reset();
@@ -102,12 +103,15 @@ bool CommandSender::writerRunning() {
 }
 
 void CommandSender::waitWriter() {
-    std::unique_ptr<T_SEND_SET_Thread> w;
+    std::unique_ptr<T_SEND_SET_Thread> current;
+    std::vector<std::unique_ptr<T_SEND_SET_Thread>> stopped;
     {
         std::lock_guard lock(writersMutex_);
-        w = std::move(Thread_SEND_SET);
+        current = std::move(Thread_SEND_SET);
+        stopped.swap(stopped_);
     }
-    if (w) w->join();
+    for (auto& w : stopped) w->join();
+    if (current) current->join();
 }
 
 T_SEND_SET_Thread::T_SEND_SET_Thread(CommandSender& owner, const PidTable& table)

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -53,9 +54,10 @@ private:
 
 class CommandSender {
 public:
+    // Default wait for the acknowledgement of each attempt of an acknowledged send.
     static constexpr std::chrono::milliseconds kAckTimeout{600};
 
-    CommandSender(Station& station, SendBytesFn send);
+    CommandSender(Station& station, SendBytesFn send, std::chrono::milliseconds ackTimeout = kAckTimeout);
     ~CommandSender();
 
     bool DATA_SEND_BYTES(std::span<const uint8_t> bytes) { return send_(bytes); }
@@ -82,8 +84,11 @@ public:
 
     // True while a writer is running.
     bool writerRunning();
-    // Waits for the current writer to end (tests and shutdown).
+    // Waits for every writer to end: the current one and any stopped one not yet reaped
+    // (tests and shutdown). Not to be called on the thread a writer's sends wait for.
     void waitWriter();
+
+    std::chrono::milliseconds ackTimeout() const { return ackTimeout_; }
 
     PidTable readPidTable();
     Station& station() { return station_; }
@@ -94,6 +99,7 @@ private:
 
     Station& station_;
     SendBytesFn send_;
+    const std::chrono::milliseconds ackTimeout_;
     std::mutex writersMutex_;
     std::unique_ptr<T_SEND_SET_Thread> Thread_SEND_SET;
     std::vector<std::unique_ptr<T_SEND_SET_Thread>> stopped_;  // stopped, not yet joined

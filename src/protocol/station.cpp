@@ -46,7 +46,7 @@ void Station::DATA_ANL(std::span<const uint8_t> data) {
 
 void Station::feedAndParse(std::span<const uint8_t> data) {
     LINK_STA += 1;
-    RX_Count += static_cast<int32_t>(data.size());
+    RX_Count += data.size();
 
     if (options.sSlider_mavlink) hooks_.mavlinkChunk(data);
 
@@ -78,11 +78,25 @@ void Station::parseBuffer() {
     uint8_t* const buf = DATA_TEMP_.data();
     const bool hid = Link_Model.load(std::memory_order_relaxed) == T_Link_Model::HID;
     int pos = 0;
+    // Stray bytes [strayFrom, pos) of one kind, not yet reported.
+    int strayFrom = 0;
+    StrayKind strayKind = StrayKind::Noise;
+    auto reportStray = [&] {
+        if (pos > strayFrom)
+            hooks_.strayBytes(std::span<const uint8_t>(buf + strayFrom, static_cast<std::size_t>(pos - strayFrom)),
+                              strayKind);
+        strayFrom = pos;
+    };
     while (pos < dataTempCnt_ - 4) {
         const uint8_t* f = buf + pos;
         if (!(f[0] == kFrameHead && f[1] == kHeadFromDevice && f[3] <= kMaxDeviceLen)) {
             // Stray byte. HID reports pad with zeros, so those pass silently.
-            if (!(hid && f[0] == 0x00)) {
+            const StrayKind kind = hid && f[0] == 0x00 ? StrayKind::HidPadding : StrayKind::Noise;
+            if (kind != strayKind) {
+                reportStray();
+                strayKind = kind;
+            }
+            if (kind == StrayKind::Noise) {
                 DATA_ERROR = true;
                 if (options.sSlider_errcodeshow) {
                     appendHex(str_temp_gaoji, f[0]);
@@ -91,9 +105,11 @@ void Station::parseBuffer() {
             }
             pos += 1;
         } else {
+            reportStray();
             C_Frame_num = f[2];
             C_Frame_Len = f[3];
             if (dataTempCnt_ - pos - 5 < C_Frame_Len) break;  // completed by a later chunk
+            const std::span<const uint8_t> frame(f, static_cast<std::size_t>(C_Frame_Len) + kFrameOverhead);
             com_datacheck_sum = checksum(f, 4 + static_cast<std::size_t>(C_Frame_Len));
             if (f[4 + C_Frame_Len] != com_datacheck_sum && options.sSlider_datasumcheck) {
                 DATA_ERROR = true;
@@ -101,81 +117,62 @@ void Station::parseBuffer() {
                     appendHex(str_temp_gaoji, f[0]);
                     str_temp_gaoji += "-S-\r\n";
                 }
+                waveFlush();
+                hooks_.frameAccepted(f[2], frame, FrameStatus::BadChecksum);
                 pos += 1;  // resume at the second header byte: a real frame may hide inside
             } else {
                 DATA_ERROR = false;
-                dispatch(f, C_Frame_Len);
+                const FrameStatus status = dispatch(f, C_Frame_Len);
+                waveFlush();
+                hooks_.frameAccepted(f[2], frame, status);
                 pos += C_Frame_Len + 5;
             }
-            waveFlush();
+            strayFrom = pos;
         }
         if (!str_temp_gaoji.empty()) {
             RX2_SHOW_TEMP += str_temp_gaoji;
             str_temp_gaoji.clear();
         }
     }
+    reportStray();
     if (pos > 0) {
         std::memmove(buf, buf + pos, static_cast<std::size_t>(dataTempCnt_ - pos));
         dataTempCnt_ -= pos;
     }
 }
 
-int decoderPayloadLength(uint8_t code) {
-    switch (code) {
-        case dev::VER: return 9;
-        case dev::STATUS: return 12;
-        case dev::SENSER: return 18;
-        case dev::RCDATA: return 20;
-        case dev::GPSDATA: return 12;
-        case dev::POWER: return 4;
-        case dev::MOTO: return 16;
-        case dev::SENSER2: return 6;
-        case dev::FLY_MODEL: return 10;
-        case dev::SPEED: return 6;
-        case dev::DISTANCES: return 13;
-        case dev::LOCATION: return 6;
-        case dev::LOCATION_SET: return static_cast<int>(LocationSettings::kPayloadLen);
-        case dev::LOCATION_SET2: return static_cast<int>(LocationSettings2::kPayloadLen);
-        case dev::RADIOLINK_SET: return static_cast<int>(RadioLinkSettings::kPayloadLen);
-        case dev::MSG: return 2;
-        case dev::CHECK: return 2;
-        case dev::IAP_REPLY: return 4;
-        default:
-            if (code >= dev::PID1 && code <= dev::PID6) return 18;
-            return 0;
-    }
-}
-
-void Station::dispatch(const uint8_t* f, int len) {
+FrameStatus Station::dispatch(const uint8_t* f, int len) {
     const uint8_t code = f[2];
+    const FunctionCode* const fc = deviceCode(code);
     if (code >= dev::USER_FIRST) {
-        if (code <= dev::USER_LAST && userFrames.Frame_Enable[code - dev::USER_FIRST]) decodeUserFrame(f, len);
-        return;
+        // User frames list themselves under their own display switch; the codes above them
+        // are accepted and not listed.
+        if (fc && fc->decoder == Decoder::UserFrame && userFrames.Frame_Enable[code - dev::USER_FIRST])
+            decodeUserFrame(f, len);
+        return FrameStatus::Accepted;
     }
     const uint8_t* p = f + 4;
-    if (len >= decoderPayloadLength(code)) {
-        switch (code) {
-            case dev::VER: decodeVersion(p); break;
-            case dev::STATUS: decodeStatus(p); break;
-            case dev::SENSER: decodeSenser(p); break;
-            case dev::RCDATA: decodeRcData(p); break;
-            case dev::GPSDATA: decodeGps(f, p, len); break;
-            case dev::POWER: decodePower(p); break;
-            case dev::MOTO: decodeMoto(p); break;
-            case dev::SENSER2: decodeSenser2(p); break;
-            case dev::FLY_MODEL: decodeFlyModel(p); break;
-            case dev::SPEED: decodeSpeed(p); break;
-            case dev::DISTANCES: decodeDistances(p); break;
-            case dev::LOCATION: decodeLocation(p); break;
-            case dev::LOCATION_SET:
-            case dev::LOCATION_SET2:
-            case dev::RADIOLINK_SET: decodeModuleSettings(code, p, len); break;
-            case dev::MSG: decodeMessage(p); break;
-            case dev::CHECK: decodeCheck(p); break;
-            case dev::IAP_REPLY: decodeIapReply(p); break;
-            default:
-                if (code >= dev::PID1 && code <= dev::PID6) decodePidReadBack(code, p);
-                break;  // 0x16 and unknown codes: accepted, nothing stored
+    const bool fits = !fc || len >= fc->minLen;
+    if (fc && fits) {
+        switch (fc->decoder) {
+            case Decoder::Version: decodeVersion(p); break;
+            case Decoder::Status: decodeStatus(p); break;
+            case Decoder::Senser: decodeSenser(p); break;
+            case Decoder::RcData: decodeRcData(p); break;
+            case Decoder::Gps: decodeGps(f, p, len); break;
+            case Decoder::Power: decodePower(p); break;
+            case Decoder::Moto: decodeMoto(p); break;
+            case Decoder::Senser2: decodeSenser2(p); break;
+            case Decoder::FlyModel: decodeFlyModel(p); break;
+            case Decoder::Speed: decodeSpeed(p); break;
+            case Decoder::Distances: decodeDistances(p); break;
+            case Decoder::Location: decodeLocation(p); break;
+            case Decoder::PidReadBack: decodePidReadBack(code, p); break;
+            case Decoder::ModuleSettings: decodeModuleSettings(code, p, len); break;
+            case Decoder::Message: decodeMessage(p); break;
+            case Decoder::Check: decodeCheck(p); break;
+            case Decoder::IapReply: decodeIapReply(p); break;
+            case Decoder::UserFrame: break;  // only above USER_FIRST
         }
     }
     if (options.sSlider_funframeshow) {
@@ -184,6 +181,7 @@ void Station::dispatch(const uint8_t* f, int len) {
         appendHex(str_temp_gaoji, f + 4, static_cast<std::size_t>(len) + 1);
         str_temp_gaoji += "\r\n";
     }
+    return fits ? FrameStatus::Accepted : FrameStatus::Short;
 }
 
 void Station::stagePoint(int channel, float value) {

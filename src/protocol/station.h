@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "frame.h"
+#include "function_codes.h"
 #include "manual_reset_event.h"
 #include "module_settings.h"
 #include "station_hooks.h"
@@ -51,10 +52,6 @@ inline constexpr int Angle_ROL = 30;  // "Angle-ROL" .. "Angle-YAW" = 30 .. 32
 inline constexpr int Angle_YAW = 32;
 }  // namespace csv_event
 
-// Payload bytes each known device frame's decoder reads. A frame whose LEN is shorter is
-// still accepted and listed, but its decoder does not run: nothing beyond LEN is ever read.
-int decoderPayloadLength(uint8_t code);
-
 class Station {
 public:
     explicit Station(StationHooks& hooks);
@@ -83,10 +80,10 @@ public:
     bool CSV_WRITE_ENABLE = false;
     bool WAVE1_Scroll_Enable = false;
 
-    // Counters
-    int32_t LINK_STA = 0;
-    int32_t RX_Count = 0;
-    std::atomic<int32_t> TX_Count{0};
+    // Counters, unsigned 64-bit so that no amount of traffic overflows them.
+    uint64_t LINK_STA = 0;  // received chunks since the status bar last looked
+    uint64_t RX_Count = 0;  // bytes received
+    std::atomic<uint64_t> TX_Count{0};  // bytes sent
 
     // Reply hand-over: fields first, then the event.
     std::atomic<uint8_t> Data_Check_Get_Fream{0};
@@ -109,7 +106,8 @@ public:
 private:
     void feedAndParse(std::span<const uint8_t> data);
     void parseBuffer();
-    void dispatch(const uint8_t* frame, int len);
+    // Runs the decoder of an accepted frame and lists it; says whether it was decoded.
+    FrameStatus dispatch(const uint8_t* frame, int len);
     void waveFlush();
     void stagePoint(int channel, float value);
     void finishStaging();

@@ -3,6 +3,16 @@
 // Every call except logLine() is made on the thread that runs the receive road. logLine()
 // may also come from the PID writer thread, so implementations must accept it from any
 // thread and keep the order of lines.
+//
+// Frame events: every byte that leaves the receive buffer is reported exactly once, in
+// stream order, through frameAccepted() or strayBytes():
+//   - an accepted frame: all its bytes (header to SUM), after its decoder has run, so the
+//     snapshot already holds what it carried;
+//   - a frame with a wrong SUM: the candidate frame's bytes, of which only the first leaves
+//     the buffer (the road looks for a frame again from the next byte);
+//   - bytes that start no frame, in runs (a run may be reported in several calls).
+// The spans point into the receive buffer and are valid only during the call. Both events
+// are cheap: no allocation, one virtual call per frame or run.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +31,19 @@ struct VersionLabels {
     std::string lbl_sw_ver;   // "软件版本：V…"
     std::string lbl_pt_ver;   // "软件协议版本：V…"
     std::string lbl_bl_ver;   // "Bootloader版本：V…"
+};
+
+// What the receive road did with a frame it found.
+enum class FrameStatus : uint8_t {
+    Accepted,     // SUM right (or the check is switched off); decoded when its code has a decoder
+    Short,        // accepted, but LEN is shorter than its decoder's layout: not decoded
+    BadChecksum,  // rejected: its SUM is wrong
+};
+
+// Bytes that start no frame.
+enum class StrayKind : uint8_t {
+    Noise,       // counted as a data error and listed by the error display
+    HidPadding,  // zeros filling a HID report: passed over silently
 };
 
 class StationHooks {
@@ -59,6 +82,12 @@ public:
     virtual bool locationSettings2Read(const LocationSettings2& s) { return (void)s, false; }
     // Anchor connection bits from a distance report.
     virtual void anchorActive(uint8_t bits) { (void)bits; }
+
+    // Frame events (see the top of this file). `code` is bytes[2].
+    virtual void frameAccepted(uint8_t code, std::span<const uint8_t> bytes, FrameStatus status) {
+        (void)code, (void)bytes, (void)status;
+    }
+    virtual void strayBytes(std::span<const uint8_t> bytes, StrayKind kind) { (void)bytes, (void)kind; }
 };
 
 }  // namespace zyr

@@ -1,16 +1,22 @@
 // Decoders of the device's periodic telemetry frames. Each runs on a frame already accepted
 // by the receive road, whose LEN covers the decoder's whole layout.
+#include <limits>
+
 #include "station.h"
 
 namespace zyr {
 
-void Station::finishStaging() { wave.WAVE_XCNT += 1; }
+// The chart's x goes on from 1 after its largest value rather than overflowing; 0 stays
+// reserved for "nothing staged".
+void Station::finishStaging() {
+    wave.WAVE_XCNT = wave.WAVE_XCNT == std::numeric_limits<int32_t>::max() ? 1 : wave.WAVE_XCNT + 1;
+}
 
 void Station::decodeStatus(const uint8_t* p) {
     snap.ANGLE_X = readI16(p) / 100.0f;
     snap.ANGLE_Y = readI16(p + 2) / 100.0f;
     snap.ANGLE_Z = readI16(p + 4) / 100.0f;
-    snap.ALT_USE = readI32(p + 6) / 100.0f;
+    snap.ALT_USE = static_cast<float>(readI32(p + 6)) / 100.0f;
     snap.FLY_MODEL = p[10];
     if (p[11] == 0) snap.FLY_ARMED = false;
     else if (p[11] == 1) snap.FLY_ARMED = true;
@@ -66,7 +72,7 @@ void Station::decodeMoto(const uint8_t* p) {
 }
 
 void Station::decodeSenser2(const uint8_t* p) {
-    snap.ALT_BAR = readI32(p) / 100.0f;
+    snap.ALT_BAR = static_cast<float>(readI32(p)) / 100.0f;
     snap.ALT_CSB = readU16(p + 4) / 100.0f;
     if (wave.Wave_Show_Enable) {
         stagePoint(W_NAME_ALT_BAR, snap.ALT_BAR);

@@ -23,6 +23,7 @@ namespace {
 
 struct CliRun {
     int code = -1;
+    QByteArray outBytes;  // standard output exactly as written
     QString out;
     QString err;
     QStringList errLines() const { return err.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
@@ -46,7 +47,8 @@ CliRun runCli(const QStringList& args, const QByteArray& input = {}, std::functi
     }
     CliRun r;
     r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.outBytes = p.readAllStandardOutput();
+    r.out = QString::fromUtf8(r.outBytes);
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
 }
@@ -221,6 +223,45 @@ TEST(CliDecode, ACaptureIsDecodedFrameByFrame) {
     EXPECT_EQ(summary.value(QStringLiteral("bad_frames")).toInt(), 1);
     EXPECT_EQ(summary.value(QStringLiteral("pending")).toInt(), 3) << "an unfinished frame at the end";
 }
+
+// A damaged frame with a whole frame inside it: each record has its own offset and bytes.
+TEST(CliDecode, AFrameHiddenInADamagedOneKeepsItsOffset) {
+    QTemporaryDir dir;
+    auto hiding = test::concat({test::hex("AA AA 05 0B"), test::devFrame(0xFB, "01"), test::hex("00 00 00 00 00")});
+    hiding.push_back(static_cast<uint8_t>(checksum(hiding) + 1));
+    const auto capture = test::concat({hiding, test::devFrame(dev::POWER, "04D2 0064")});
+    QFile f(dir.filePath(QStringLiteral("capture.bin")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(capture.data()), static_cast<qint64>(capture.size()));
+    f.close();
+    const CliRun r = runCli({QStringLiteral("decode"), f.fileName()});
+    ASSERT_EQ(r.code, 0) << text(r.err);
+    EXPECT_EQ(r.outLines(),
+              QStringList({R"({"offset":0,"error":"checksum"})", R"({"offset":1,"stray":3})",
+                           R"({"offset":4,"code":"0xFB","len":1,"raw":"AAAAFB010151"})", R"({"offset":10,"stray":6})",
+                           R"({"offset":16,"code":"0x05","name":"POWER","len":4,"raw":"AAAA050404D2006497","fields":{"PLANE_VOTAGE":12.34,"PLANE_CURRENT":1}})",
+                           R"({"summary":{"bytes":25,"frames":2,"bad_frames":1,"stray_bytes":9,"pending":0}})"}));
+}
+
+// Kept captures decode to exactly the kept records: the README's example, and a capture of
+// the simulator (version, PID table, module settings, telemetry, user frames, a message)
+// with damaged bytes, a bad checksum, a short frame, codes without a decoder and an
+// unfinished frame put in.
+class CliDecodeFixture : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CliDecodeFixture, OutputIsByteForByteTheKeptOne) {
+    const QString base = QStringLiteral(ZYRGS_TEST_DATA "/decode/") + QString::fromLatin1(GetParam());
+    QFile expected(base + QStringLiteral(".jsonl"));
+    ASSERT_TRUE(expected.open(QIODevice::ReadOnly)) << text(expected.fileName());
+    const QByteArray want = expected.readAll();
+    const CliRun r = runCli({QStringLiteral("decode"), base + QStringLiteral(".bin")});
+    ASSERT_EQ(r.code, 0) << text(r.err);
+    EXPECT_TRUE(r.err.isEmpty()) << text(r.err);
+    EXPECT_EQ(r.outBytes.toStdString(), want.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Captures, CliDecodeFixture, ::testing::Values("readme_example", "simulator"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 struct BadArgs {
     const char* args;

@@ -123,8 +123,8 @@ TEST_F(HidLinkTest, InputReportsDeliverTheirCountedBytesClamped) {
         int32_t received;  // bytes the receive road gets
     };
     const Case cases[] = {{0, 0}, {63, 63}, {200, 63}};
-    int32_t total = 0;
-    int events = 0;
+    uint64_t total = 0;
+    uint64_t events = 0;
     for (const Case& c : cases) {
         std::vector<uint8_t> report(65, 0);
         report[1] = c.count;

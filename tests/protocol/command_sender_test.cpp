@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -19,6 +20,14 @@ using namespace zyr::test;
 using namespace std::chrono_literals;
 
 namespace {
+
+// Waits that end on a condition; the limit only turns a hang into a failure.
+constexpr auto kGenerous = 10s;
+// Acknowledgement wait of senders whose acknowledgements arrive: long enough never to run
+// out on a loaded machine.
+constexpr auto kPatientAck = 5000ms;
+// Acknowledgement wait of cases whose acknowledgement never comes.
+constexpr auto kShortAck = 30ms;
 
 class ReceiveThread {
 public:
@@ -33,6 +42,11 @@ public:
             tasks_.push_back({std::chrono::steady_clock::now() + delay, std::move(task)});
         }
         cv_.notify_all();
+    }
+    // True once every posted task has run.
+    bool waitIdle() {
+        std::unique_lock lock(m_);
+        return idle_.wait_for(lock, kGenerous, [this] { return tasks_.empty() && !running_; });
     }
 
 private:
@@ -55,14 +69,19 @@ private:
             }
             auto fn = std::move(it->fn);
             tasks_.erase(it);
+            running_ = true;
             lock.unlock();
             fn();
             lock.lock();
+            running_ = false;
+            idle_.notify_all();
         }
     }
     std::mutex m_;
     std::condition_variable_any cv_;
+    std::condition_variable_any idle_;
     std::deque<Task> tasks_;
+    bool running_ = false;
     std::jthread thread_;  // last: starts when the rest exists
 };
 
@@ -74,14 +93,20 @@ protected:
     RecordingHooks hooks;
     Station st{hooks};
     std::mutex sentMutex;
+    std::condition_variable sentChanged;
     std::vector<std::vector<uint8_t>> sent;
     std::function<Answer(int attempt)> script = [](int) { return Answer::Good; };
-    std::chrono::milliseconds replyDelay = 5ms;
-    CommandSender sender{st, [this](std::span<const uint8_t> b) { return deviceReceives(b); }};
+    std::chrono::milliseconds replyDelay = 5ms;  // the device's answer is on its way this long
+    std::unique_ptr<CommandSender> sender = makeSender(kPatientAck);
     ReceiveThread rx;  // declared last: stopped first, before the station goes
 
     void SetUp() override { st.Link_OK = true; }
-    void TearDown() override { sender.waitWriter(); }
+    void TearDown() override { sender->waitWriter(); }
+
+    std::unique_ptr<CommandSender> makeSender(std::chrono::milliseconds ackTimeout) {
+        return std::make_unique<CommandSender>(
+            st, [this](std::span<const uint8_t> b) { return deviceReceives(b); }, ackTimeout);
+    }
 
     bool deviceReceives(std::span<const uint8_t> bytes) {
         if (!st.Link_OK) return false;
@@ -92,6 +117,7 @@ protected:
             sent.push_back(frame);
             attempt = static_cast<int>(sent.size());
         }
+        sentChanged.notify_all();
         const uint8_t code = frame[2], sum = frame.back();
         auto ack = [this](uint8_t c, uint8_t s) {
             const uint8_t payload[2] = {c, s};
@@ -113,14 +139,18 @@ protected:
         std::lock_guard lock(sentMutex);
         return sent;
     }
+    bool waitForSends(std::size_t n) {
+        std::unique_lock lock(sentMutex);
+        return sentChanged.wait_for(lock, kGenerous, [&] { return sent.size() >= n; });
+    }
 };
 
 TEST_F(Writer, CommandFramesGoOutOnceAndFailWithoutALink) {
-    EXPECT_TRUE(sender.DATA_SEND_COMMAND_01(cmd::CAL_GYRO));
-    EXPECT_TRUE(sender.DATA_SEND_COMMAND_02(cmd::REQ_PID));
+    EXPECT_TRUE(sender->DATA_SEND_COMMAND_01(cmd::CAL_GYRO));
+    EXPECT_TRUE(sender->DATA_SEND_COMMAND_02(cmd::REQ_PID));
     EXPECT_EQ(sentFrames(), (std::vector<std::vector<uint8_t>>{hex("AA AF 01 01 02 5D"), hex("AA AF 02 01 01 5D")}));
     st.Link_OK = false;
-    EXPECT_FALSE(sender.DATA_SEND_COMMAND_02(cmd::REQ_VERSION));
+    EXPECT_FALSE(sender->DATA_SEND_COMMAND_02(cmd::REQ_VERSION));
 }
 
 TEST_F(Writer, AcknowledgedSendOutcomes) {
@@ -130,15 +160,17 @@ TEST_F(Writer, AcknowledgedSendOutcomes) {
         bool result;
         std::vector<std::string> logs;
         std::size_t sends;
+        std::chrono::milliseconds ackTimeout;
     };
     const std::vector<Case> cases = {
-        {"good", [](int) { return Answer::Good; }, true, {}, 1},
-        {"wrong sum once", [](int a) { return a == 1 ? Answer::WrongSum : Answer::Good; }, true, {"校验出错，重试1"}, 2},
-        {"other frame's ack first", [](int) { return Answer::OtherCodeThenGood; }, true, {}, 1},
-        {"only other frames' acks",
-         [](int a) { return a == 1 ? Answer::OtherCodeOnly : Answer::Good; }, true, {"等待校验数据超时，重试1"}, 2},
+        {"good", [](int) { return Answer::Good; }, true, {}, 1, kPatientAck},
+        {"wrong sum once", [](int a) { return a == 1 ? Answer::WrongSum : Answer::Good; }, true, {"校验出错，重试1"}, 2,
+         kPatientAck},
+        {"other frame's ack first", [](int) { return Answer::OtherCodeThenGood; }, true, {}, 1, kPatientAck},
+        {"only other frames' acks", [](int a) { return a == 1 ? Answer::OtherCodeOnly : Answer::Good; }, true,
+         {"等待校验数据超时，重试1"}, 2, kShortAck},
         {"wrong sum every time", [](int) { return Answer::WrongSum; }, false,
-         {"校验出错，重试1", "校验出错，重试2", "校验出错，重试3", "发送失败!"}, 3},
+         {"校验出错，重试1", "校验出错，重试2", "校验出错，重试3", "发送失败!"}, 3, kPatientAck},
     };
     PidTable t{};
     t[0] = {1, 2, 3};
@@ -149,24 +181,26 @@ TEST_F(Writer, AcknowledgedSendOutcomes) {
             script = c.script;
         }
         hooks.logs.clear();
+        sender = makeSender(c.ackTimeout);
         const int tims = c.result ? 5 : 3;
-        EXPECT_EQ(sender.DATA_SEND_MULTTIMES(buildPidFrame(1, t), tims), c.result) << c.name;
+        EXPECT_EQ(sender->DATA_SEND_MULTTIMES(buildPidFrame(1, t), tims), c.result) << c.name;
         EXPECT_EQ(hooks.logSnapshot(), c.logs) << c.name;
         EXPECT_EQ(sentFrames().size(), c.sends) << c.name;
-        std::this_thread::sleep_for(20ms);  // let late acknowledgements of this case arrive
+        // Acknowledgements still on their way belong to this case, not to the next one.
+        ASSERT_TRUE(rx.waitIdle()) << c.name;
     }
 }
 
 TEST_F(Writer, RefusedFramesAndClosedLink) {
-    EXPECT_FALSE(sender.DATA_SEND_MULTTIMES(hex("AA AF 02 00 5B"), 5));
+    EXPECT_FALSE(sender->DATA_SEND_MULTTIMES(hex("AA AF 02 00 5B"), 5));
     EXPECT_TRUE(sentFrames().empty());
     EXPECT_TRUE(hooks.logSnapshot().empty());
     st.Link_OK = false;
-    EXPECT_FALSE(sender.DATA_SEND_MULTTIMES(buildPidFrame(1, PidTable{}), 5));
+    EXPECT_FALSE(sender->DATA_SEND_MULTTIMES(buildPidFrame(1, PidTable{}), 5));
     EXPECT_EQ(hooks.logSnapshot(), std::vector<std::string>{"发送失败!"});
     hooks.logs.clear();
-    sender.DATA_SEND_SET();
-    EXPECT_FALSE(sender.writerRunning());
+    sender->DATA_SEND_SET();
+    EXPECT_FALSE(sender->writerRunning());
     EXPECT_TRUE(hooks.logSnapshot().empty());
 }
 
@@ -175,8 +209,8 @@ TEST_F(Writer, WholeTableInOrderWithItsLogLines) {
     hooks.setPid(1, 1, 300);
     hooks.setPid(1, 2, 65535);
     hooks.setPid(18, 2, 40000);
-    sender.DATA_SEND_SET();
-    sender.waitWriter();
+    sender->DATA_SEND_SET();
+    sender->waitWriter();
     const auto frames = sentFrames();
     ASSERT_EQ(frames.size(), 6u);
     for (int n = 0; n < 6; ++n) EXPECT_EQ(frames[n][2], 0x10 + n);
@@ -192,10 +226,11 @@ TEST_F(Writer, WholeTableInOrderWithItsLogLines) {
 
 TEST_F(Writer, SilentDeviceCostsFiveTimeoutsAndStopsTheWriter) {
     script = [](int) { return Answer::Silent; };
+    sender = makeSender(kShortAck);
     const auto start = std::chrono::steady_clock::now();
-    sender.DATA_SEND_SET();
-    sender.waitWriter();
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 5 * CommandSender::kAckTimeout);
+    sender->DATA_SEND_SET();
+    sender->waitWriter();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 5 * kShortAck);
     EXPECT_EQ(hooks.logSnapshot(),
               (std::vector<std::string>{"发送PID数据帧1....", "等待校验数据超时，重试1", "等待校验数据超时，重试2",
                                         "等待校验数据超时，重试3", "等待校验数据超时，重试4",
@@ -206,28 +241,27 @@ TEST_F(Writer, SilentDeviceCostsFiveTimeoutsAndStopsTheWriter) {
 }
 
 TEST_F(Writer, SecondStartLeavesExactlyOneWriter) {
-    replyDelay = 100ms;
+    // The first writer's frame 1 is never acknowledged: it is still waiting when the second
+    // start stops it, and a writer that went on would send frame 1 again.
+    script = [](int attempt) { return attempt == 1 ? Answer::Silent : Answer::Good; };
     hooks.setPid(1, 0, 1111);  // marks the first writer's frames
-    sender.DATA_SEND_SET();
-    while (sentFrames().empty()) std::this_thread::sleep_for(1ms);
+    sender->DATA_SEND_SET();
+    ASSERT_TRUE(waitForSends(1));
     hooks.setPid(1, 0, 2222);
-    sender.DATA_SEND_SET();
-    sender.waitWriter();
-    std::this_thread::sleep_for(200ms);  // any late send of the first writer would show now
+    sender->DATA_SEND_SET();
+    sender->waitWriter();  // both writers
     const auto frames = sentFrames();
-    ASSERT_GE(frames.size(), 7u);
+    ASSERT_EQ(frames.size(), 7u);
     EXPECT_EQ(readU16(&frames[0][4]), 1111);  // the first writer's only frame
-    // Everything after it is the second writer's table, frames 1 .. 6 in order (the first
-    // writer's late acknowledgement may cost the second one a resend of frame 1).
-    std::vector<uint8_t> codes;
-    for (std::size_t i = 1; i < frames.size(); ++i) {
-        if (frames[i][2] == 0x10) {
-            EXPECT_EQ(readU16(&frames[i][4]), 2222);
-        }
-        if (codes.empty() || codes.back() != frames[i][2]) codes.push_back(frames[i][2]);
+    EXPECT_EQ(readU16(&frames[1][4]), 2222);
+    for (int n = 1; n <= 6; ++n) EXPECT_EQ(frames[n][2], 0x10 + n - 1);
+    std::vector<std::string> expected{"发送PID数据帧1...."};
+    for (int n = 1; n <= 6; ++n) {
+        expected.push_back("发送PID数据帧" + std::to_string(n) + "....");
+        expected.push_back("PID数据帧" + std::to_string(n) + "发送成功！");
     }
-    EXPECT_EQ(codes, hex("10 11 12 13 14 15"));
-    EXPECT_FALSE(sender.writerRunning());
+    EXPECT_EQ(hooks.logSnapshot(), expected);
+    EXPECT_FALSE(sender->writerRunning());
 }
 
 }  // namespace

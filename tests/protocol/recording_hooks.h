@@ -57,6 +57,26 @@ public:
         return modulePagesExist;
     }
     void anchorActive(uint8_t bits) override { anchors.push_back(bits); }
+    // Frame events as short texts: "A 05 AAAA0504..." (accepted), "S ..." (short),
+    // "B ..." (bad checksum), "N 1234" (stray noise), "P 0000" (HID padding).
+    void frameAccepted(uint8_t code, std::span<const uint8_t> bytes, FrameStatus status) override {
+        static constexpr char kStatus[] = {'A', 'S', 'B'};
+        std::string e(1, kStatus[static_cast<int>(status)]);
+        e += ' ';
+        appendHexText(e, &code, 1);
+        e += ' ';
+        appendHexText(e, bytes.data(), bytes.size());
+        frameEvents.push_back(e);
+        // What left the receive buffer: the whole frame, or a rejected frame's first byte.
+        const std::size_t gone = status == FrameStatus::BadChecksum ? 1 : bytes.size();
+        consumed.insert(consumed.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(gone));
+    }
+    void strayBytes(std::span<const uint8_t> bytes, StrayKind kind) override {
+        std::string e = kind == StrayKind::Noise ? "N " : "P ";
+        appendHexText(e, bytes.data(), bytes.size());
+        frameEvents.push_back(e);
+        consumed.insert(consumed.end(), bytes.begin(), bytes.end());
+    }
 
     std::vector<std::string> logSnapshot() {
         std::lock_guard lock(m);
@@ -82,6 +102,17 @@ public:
     std::vector<LocationSettings> location;
     std::vector<LocationSettings2> location2;
     std::vector<uint8_t> anchors;
+    std::vector<std::string> frameEvents;
+    std::vector<uint8_t> consumed;  // the bytes the frame events account for, in order
+
+private:
+    static void appendHexText(std::string& out, const uint8_t* p, std::size_t n) {
+        static constexpr char kDigits[] = "0123456789ABCDEF";
+        for (std::size_t i = 0; i < n; ++i) {
+            out += kDigits[p[i] >> 4];
+            out += kDigits[p[i] & 0x0F];
+        }
+    }
 };
 
 // Parses "AA AA 01 0C" style hex into bytes (spaces ignored).

@@ -46,7 +46,7 @@ public:
     }
     bool send(std::span<const uint8_t> b) {
         const bool ok = ::send(fd_, b.data(), b.size(), 0) == static_cast<ssize_t>(b.size());
-        if (ok) st_.TX_Count += static_cast<int32_t>(b.size());
+        if (ok) st_.TX_Count += b.size();
         return ok;
     }
 

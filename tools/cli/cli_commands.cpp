@@ -15,8 +15,8 @@ namespace zyr::cli {
 namespace {
 
 constexpr int kRequestRepeatMs = 500;
-// Six frames, five attempts of 600 ms each at worst, and some room.
-constexpr int kPidWriteLimitMs = 6 * 5 * 600 + 5000;
+// Six frames, five attempts of one acknowledgement wait each at worst, and some room.
+constexpr int kPidWriteLimitMs = static_cast<int>(6 * 5 * CommandSender::kAckTimeout.count() + 5000);
 
 bool contains(const std::vector<std::string>& lines, std::string_view line) {
     for (const auto& l : lines)

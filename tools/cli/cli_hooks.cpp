@@ -30,6 +30,14 @@ int CliHooks::pidEditValue(int group, int term) {
     return group >= 1 && group <= 18 && term >= 0 && term < 3 ? pid_[group - 1][term] : 0;
 }
 
+void CliHooks::frameAccepted(uint8_t code, std::span<const uint8_t> bytes, FrameStatus status) {
+    if (frames_) frames_->frameAccepted(code, bytes, status);
+}
+
+void CliHooks::strayBytes(std::span<const uint8_t> bytes, StrayKind kind) {
+    if (frames_) frames_->strayBytes(bytes, kind);
+}
+
 void CliHooks::setEcho(bool on) {
     std::lock_guard lock(m_);
     echo_ = on;

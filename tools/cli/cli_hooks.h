@@ -1,6 +1,6 @@
 // The station's hooks for the command line: log lines go to standard error as they come
-// (from any thread, in order), messages and version labels are kept for the commands, and
-// the PID edits are a table in memory.
+// (from any thread, in order), messages and version labels are kept for the commands, the
+// PID edits are a table in memory, and frame events go to a listener while one is set.
 #pragma once
 
 #include <mutex>
@@ -12,6 +12,14 @@
 
 namespace zyr::cli {
 
+// Receives the station's frame events (see station_hooks.h).
+class FrameListener {
+public:
+    virtual ~FrameListener() = default;
+    virtual void frameAccepted(uint8_t code, std::span<const uint8_t> bytes, FrameStatus status) = 0;
+    virtual void strayBytes(std::span<const uint8_t> bytes, StrayKind kind) = 0;
+};
+
 class CliHooks : public StationHooks {
 public:
     void logLine(std::string_view text) override;
@@ -19,11 +27,18 @@ public:
     void versionLabels(const VersionLabels& labels) override;
     void setPidEditValue(int group, int term, int value) override;
     int pidEditValue(int group, int term) override;
+    void frameAccepted(uint8_t code, std::span<const uint8_t> bytes, FrameStatus status) override;
+    void strayBytes(std::span<const uint8_t> bytes, StrayKind kind) override;
+
+    // Frame events go to `listener` (none: nullptr). Receive-road thread only.
+    void setFrameListener(FrameListener* listener) { frames_ = listener; }
 
     // Log lines reach standard error only while this is on.
     void setEcho(bool on);
     std::vector<std::string> logs();
     std::vector<std::string> messages() const { return messages_; }
+    std::size_t messageCount() const { return messages_.size(); }
+    const std::string& lastMessage() const { return messages_.back(); }
     int versionCount() const { return versionCount_; }
     const VersionLabels& labels() const { return labels_; }
     void setPidTable(const PidTable& table);
@@ -38,6 +53,7 @@ private:
     VersionLabels labels_;
     int versionCount_ = 0;
     std::array<std::array<int, 3>, 18> pid_{};
+    FrameListener* frames_ = nullptr;
 };
 
 }  // namespace zyr::cli

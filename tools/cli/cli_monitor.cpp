@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <cinttypes>
 #include <cstdio>
 
 #include "frame_tap.h"
@@ -24,7 +25,7 @@ std::string format(const char* fmt, auto... args) {
 std::string snapshotTable(const Station& st, const std::string& linkText) {
     const Telemetry& s = st.snap;
     std::string t;
-    t += format("ZYR monitor  %s  rx %d B  tx %d B  events %d  data %s\n", linkText.c_str(), st.RX_Count,
+    t += format("ZYR monitor  %s  rx %" PRIu64 " B  tx %" PRIu64 " B  events %" PRIu64 "  data %s\n", linkText.c_str(), st.RX_Count,
                 st.TX_Count.load(), st.LINK_STA, st.DATA_ERROR ? "error" : "ok");
     t += format("Attitude  roll %8.2f  pitch %8.2f  yaw %8.2f  alt %8.2f m  mode %u  %s\n", s.ANGLE_X, s.ANGLE_Y,
                 s.ANGLE_Z, s.ALT_USE, s.FLY_MODEL, s.FLY_ARMED ? "ARMED" : "disarmed");

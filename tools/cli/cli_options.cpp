@@ -54,159 +54,184 @@ std::string LinkChoice::describe() const {
 
 bool needsLink(const Options& o) { return !o.help && !o.command.empty() && o.command[0] != "decode"; }
 
+namespace {
+
+// The words of a command line, sorted before any of them is given a meaning.
+struct Words {
+    std::map<std::string, std::string> values;  // options that take a value
+    std::vector<std::string> positional;        // the command and its arguments
+    std::vector<std::string> linkOptions;       // --udp, --serial, --hid in the order given
+};
+
+// Sorts the words; --help, -h and --json are taken into `o` at once.
+Words sortWords(const std::vector<std::string>& args, Options& o) {
+    Words w;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--json") {
+            o.json = true;
+        } else if (arg.starts_with("--")) {
+            std::string value;
+            bool hasValue = false;
+            if (const auto eq = arg.find('='); eq != std::string::npos) {
+                value = arg.substr(eq + 1);
+                arg.resize(eq);
+                hasValue = true;
+            }
+            if (!kValueOptions.count(arg)) fail("unknown option " + arg);
+            if (!hasValue) {
+                if (i + 1 >= args.size()) fail(arg + " needs a value");
+                value = args[++i];
+            }
+            if (w.values.count(arg)) fail(arg + " is given twice");
+            w.values[arg] = value;
+            if (arg == "--udp" || arg == "--serial" || arg == "--hid") w.linkOptions.push_back(arg);
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            fail("unknown option " + arg);
+        } else {
+            w.positional.push_back(arg);
+        }
+    }
+    return w;
+}
+
+// The command and its arguments.
+void takeCommand(const std::vector<std::string>& positional, Options& o) {
+    const std::string& cmd = positional[0];
+    const std::size_t extra = positional.size() - 1;
+    if (cmd == "monitor" || cmd == "version") {
+        if (extra) fail(cmd + " takes no argument: " + positional[1]);
+    } else if (cmd == "pid") {
+        if (extra == 0) fail("pid needs read or write");
+        if (positional[1] == "read") {
+            if (extra > 1) fail("pid read takes no argument: " + positional[2]);
+        } else if (positional[1] == "write") {
+            if (extra != 2) fail("pid write needs one FILE");
+            o.file = positional[2];
+        } else {
+            fail("pid needs read or write, not " + positional[1]);
+        }
+        o.command.resize(2);
+    } else if (cmd == "calibrate") {
+        if (extra != 1 || !kCalibrations.count(positional[1])) fail("calibrate needs one of acc, gyro, mag, baro, six-face");
+        o.calibration = positional[1];
+    } else if (cmd == "send") {
+        if (extra == 0) fail("send needs the bytes in hex, e.g. send \"AA AF 02 01 A0 FC\"");
+        o.hex = joined(std::vector<std::string>(positional.begin() + 1, positional.end()));
+        o.command.resize(1);
+    } else if (cmd == "decode") {
+        if (extra != 1) fail("decode needs one FILE");
+        o.file = positional[1];
+    } else {
+        fail("unknown command " + cmd + " (try --help)");
+    }
+}
+
+// Options that belong to one command.
+void checkOptionsFitTheCommand(const Words& w, const Options& o) {
+    const std::string& cmd = w.positional[0];
+    auto onlyFor = [&](const char* option, bool allowed, const char* where) {
+        if (w.values.count(option) && !allowed) fail(std::string(option) + " is only for " + where);
+    };
+    onlyFor("--out", cmd == "pid" && w.positional[1] == "read", "pid read");
+    onlyFor("--count", cmd == "monitor", "monitor");
+    onlyFor("--duration", cmd == "monitor", "monitor");
+    onlyFor("--interval", cmd == "monitor", "monitor");
+    if (o.json && cmd != "monitor" && cmd != "version" && cmd != "decode") fail("--json is only for monitor and version");
+}
+
+// The link: at most one, none for decode, and its values.
+void takeLink(Words& w, LinkChoice& link) {
+    const std::string& cmd = w.positional[0];
+    if (w.linkOptions.size() > 1) fail("choose one link: " + joined(w.linkOptions) + " were all given");
+    if (cmd == "decode" && !w.linkOptions.empty()) fail("decode reads a file and takes no link");
+    if (cmd != "decode" && w.linkOptions.empty())
+        fail(cmd + " needs a link: --udp HOST:PORT, --serial DEV or --hid VID:PID");
+    if (w.values.count("--local-port") && !w.values.count("--udp")) fail("--local-port goes with --udp");
+    if (w.values.count("--baud") && !w.values.count("--serial")) fail("--baud goes with --serial");
+
+    if (w.values.count("--udp")) {
+        const std::string& v = w.values["--udp"];
+        const auto colon = v.rfind(':');
+        uint16_t port = 0;
+        if (colon == std::string::npos || colon == 0 || !wholeNumber(v.substr(colon + 1), port) || port == 0)
+            fail("--udp needs HOST:PORT with a port from 1 to 65535, not '" + v + "'");
+        link.kind = LinkChoice::Kind::Udp;
+        link.host = v.substr(0, colon);
+        link.port = port;
+        if (w.values.count("--local-port") && !wholeNumber(w.values["--local-port"], link.localPort))
+            fail("--local-port needs a port from 0 to 65535, not '" + w.values["--local-port"] + "'");
+    }
+    if (w.values.count("--serial")) {
+        link.kind = LinkChoice::Kind::Serial;
+        link.device = w.values["--serial"];
+        if (link.device.empty()) fail("--serial needs a device");
+        if (w.values.count("--baud") && (!wholeNumber(w.values["--baud"], link.baud) || link.baud <= 0))
+            fail("--baud needs a whole number of baud, not '" + w.values["--baud"] + "'");
+    }
+    if (w.values.count("--hid")) {
+        const std::string& v = w.values["--hid"];
+        const auto colon = v.find(':');
+        if (colon == std::string::npos || !hexId(v.substr(0, colon), link.vendorId) ||
+            !hexId(v.substr(colon + 1), link.productId))
+            fail("--hid needs VID:PID in hex, e.g. 0483:A001, not '" + v + "'");
+        link.kind = LinkChoice::Kind::Hid;
+    }
+}
+
+// Numbers and files of the options.
+void takeValues(Words& w, Options& o) {
+    if (w.values.count("--timeout")) {
+        int ms = 0;
+        if (!wholeNumber(w.values["--timeout"], ms) || ms <= 0)
+            fail("--timeout needs milliseconds above 0, not '" + w.values["--timeout"] + "'");
+        o.timeoutMs = ms;
+    }
+    if (w.values.count("--count")) {
+        long n = 0;
+        if (!wholeNumber(w.values["--count"], n) || n <= 0)
+            fail("--count needs a whole number above 0, not '" + w.values["--count"] + "'");
+        o.count = n;
+    }
+    if (w.values.count("--duration")) {
+        char* end = nullptr;
+        const std::string& v = w.values["--duration"];
+        const double s = std::strtod(v.c_str(), &end);
+        if (v.empty() || *end != '\0' || !(s > 0)) fail("--duration needs seconds above 0, not '" + v + "'");
+        o.duration = s;
+    }
+    if (w.values.count("--interval")) {
+        if (!wholeNumber(w.values["--interval"], o.intervalMs) || o.intervalMs < 20 || o.intervalMs > 10000)
+            fail("--interval needs milliseconds from 20 to 10000, not '" + w.values["--interval"] + "'");
+    }
+    if (w.values.count("--out")) {
+        o.out = w.values["--out"];
+        if (o.out.empty()) fail("--out needs a file name");
+    }
+}
+
+}  // namespace
+
 ParseResult parseArguments(const std::vector<std::string>& args) {
     Options o;
-    std::map<std::string, std::string> values;
-    std::vector<std::string> positional;
-    std::vector<std::string> linkOptions;
     try {
-        for (std::size_t i = 0; i < args.size(); ++i) {
-            std::string arg = args[i];
-            if (arg == "--help" || arg == "-h") {
-                o.help = true;
-            } else if (arg == "--json") {
-                o.json = true;
-            } else if (arg.starts_with("--")) {
-                std::string value;
-                bool hasValue = false;
-                if (const auto eq = arg.find('='); eq != std::string::npos) {
-                    value = arg.substr(eq + 1);
-                    arg.resize(eq);
-                    hasValue = true;
-                }
-                if (!kValueOptions.count(arg)) fail("unknown option " + arg);
-                if (!hasValue) {
-                    if (i + 1 >= args.size()) fail(arg + " needs a value");
-                    value = args[++i];
-                }
-                if (values.count(arg)) fail(arg + " is given twice");
-                values[arg] = value;
-                if (arg == "--udp" || arg == "--serial" || arg == "--hid") linkOptions.push_back(arg);
-            } else if (arg.size() > 1 && arg[0] == '-') {
-                fail("unknown option " + arg);
-            } else {
-                positional.push_back(arg);
-            }
-        }
-
-        if (!positional.empty() && positional[0] == "help") {
+        Words w = sortWords(args, o);
+        if (!w.positional.empty() && w.positional[0] == "help") {
             o.help = true;
-            positional.erase(positional.begin());
+            w.positional.erase(w.positional.begin());
         }
-        o.command = positional;
+        o.command = w.positional;
         if (o.help) {
             if (!o.command.empty() && usageText(o.command).empty()) fail("no such command: " + joined(o.command));
             return {o, {}};
         }
-        if (positional.empty()) fail("no command given (try --help)");
-
-        // The command and its arguments.
-        const std::string& cmd = positional[0];
-        const std::size_t extra = positional.size() - 1;
-        auto noArguments = [&] {
-            if (extra) fail(cmd + " takes no argument: " + positional[1]);
-        };
-        if (cmd == "monitor" || cmd == "version") {
-            noArguments();
-        } else if (cmd == "pid") {
-            if (extra == 0) fail("pid needs read or write");
-            if (positional[1] == "read") {
-                if (extra > 1) fail("pid read takes no argument: " + positional[2]);
-            } else if (positional[1] == "write") {
-                if (extra != 2) fail("pid write needs one FILE");
-                o.file = positional[2];
-            } else {
-                fail("pid needs read or write, not " + positional[1]);
-            }
-            o.command.resize(2);
-        } else if (cmd == "calibrate") {
-            if (extra != 1 || !kCalibrations.count(positional[1]))
-                fail("calibrate needs one of acc, gyro, mag, baro, six-face");
-            o.calibration = positional[1];
-        } else if (cmd == "send") {
-            if (extra == 0) fail("send needs the bytes in hex, e.g. send \"AA AF 02 01 A0 FC\"");
-            o.hex = joined(std::vector<std::string>(positional.begin() + 1, positional.end()));
-            o.command.resize(1);
-        } else if (cmd == "decode") {
-            if (extra != 1) fail("decode needs one FILE");
-            o.file = positional[1];
-        } else {
-            fail("unknown command " + cmd + " (try --help)");
-        }
-
-        // Options that belong to one command.
-        auto onlyFor = [&](const char* option, bool allowed, const char* where) {
-            if (values.count(option) && !allowed) fail(std::string(option) + " is only for " + where);
-        };
-        onlyFor("--out", cmd == "pid" && positional[1] == "read", "pid read");
-        onlyFor("--count", cmd == "monitor", "monitor");
-        onlyFor("--duration", cmd == "monitor", "monitor");
-        onlyFor("--interval", cmd == "monitor", "monitor");
-        if (o.json && cmd != "monitor" && cmd != "version" && cmd != "decode")
-            fail("--json is only for monitor and version");
-
-        // The link.
-        if (linkOptions.size() > 1) fail("choose one link: " + joined(linkOptions) + " were all given");
-        if (cmd == "decode" && !linkOptions.empty()) fail("decode reads a file and takes no link");
-        if (cmd != "decode" && linkOptions.empty()) fail(cmd + " needs a link: --udp HOST:PORT, --serial DEV or --hid VID:PID");
-        if (values.count("--local-port") && !values.count("--udp")) fail("--local-port goes with --udp");
-        if (values.count("--baud") && !values.count("--serial")) fail("--baud goes with --serial");
-
-        if (values.count("--udp")) {
-            const std::string& v = values["--udp"];
-            const auto colon = v.rfind(':');
-            uint16_t port = 0;
-            if (colon == std::string::npos || colon == 0 || !wholeNumber(v.substr(colon + 1), port) || port == 0)
-                fail("--udp needs HOST:PORT with a port from 1 to 65535, not '" + v + "'");
-            o.link.kind = LinkChoice::Kind::Udp;
-            o.link.host = v.substr(0, colon);
-            o.link.port = port;
-            if (values.count("--local-port") && !wholeNumber(values["--local-port"], o.link.localPort))
-                fail("--local-port needs a port from 0 to 65535, not '" + values["--local-port"] + "'");
-        }
-        if (values.count("--serial")) {
-            o.link.kind = LinkChoice::Kind::Serial;
-            o.link.device = values["--serial"];
-            if (o.link.device.empty()) fail("--serial needs a device");
-            if (values.count("--baud") && (!wholeNumber(values["--baud"], o.link.baud) || o.link.baud <= 0))
-                fail("--baud needs a whole number of baud, not '" + values["--baud"] + "'");
-        }
-        if (values.count("--hid")) {
-            const std::string& v = values["--hid"];
-            const auto colon = v.find(':');
-            if (colon == std::string::npos || !hexId(v.substr(0, colon), o.link.vendorId) ||
-                !hexId(v.substr(colon + 1), o.link.productId))
-                fail("--hid needs VID:PID in hex, e.g. 0483:A001, not '" + v + "'");
-            o.link.kind = LinkChoice::Kind::Hid;
-        }
-
-        // Numbers.
-        if (values.count("--timeout")) {
-            int ms = 0;
-            if (!wholeNumber(values["--timeout"], ms) || ms <= 0)
-                fail("--timeout needs milliseconds above 0, not '" + values["--timeout"] + "'");
-            o.timeoutMs = ms;
-        }
-        if (values.count("--count")) {
-            long n = 0;
-            if (!wholeNumber(values["--count"], n) || n <= 0) fail("--count needs a whole number above 0, not '" + values["--count"] + "'");
-            o.count = n;
-        }
-        if (values.count("--duration")) {
-            char* end = nullptr;
-            const std::string& v = values["--duration"];
-            const double s = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end != '\0' || !(s > 0)) fail("--duration needs seconds above 0, not '" + v + "'");
-            o.duration = s;
-        }
-        if (values.count("--interval")) {
-            if (!wholeNumber(values["--interval"], o.intervalMs) || o.intervalMs < 20 || o.intervalMs > 10000)
-                fail("--interval needs milliseconds from 20 to 10000, not '" + values["--interval"] + "'");
-        }
-        if (values.count("--out")) {
-            o.out = values["--out"];
-            if (o.out.empty()) fail("--out needs a file name");
-        }
+        if (w.positional.empty()) fail("no command given (try --help)");
+        takeCommand(w.positional, o);
+        checkOptionsFitTheCommand(w, o);
+        takeLink(w, o.link);
+        takeValues(w, o);
     } catch (const Failure& f) {
         return {std::nullopt, f.message};
     }

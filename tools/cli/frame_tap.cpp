@@ -8,44 +8,6 @@ namespace zyr::cli {
 
 namespace {
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-int hexByte(const std::string& s, std::size_t at) {
-    if (at + 1 >= s.size() || hexDigit(s[at]) < 0 || hexDigit(s[at + 1]) < 0) return -1;
-    return hexDigit(s[at]) * 16 + hexDigit(s[at + 1]);
-}
-
-const char* codeName(uint8_t code) {
-    switch (code) {
-        case dev::VER: return "VER";
-        case dev::STATUS: return "STATUS";
-        case dev::SENSER: return "SENSER";
-        case dev::RCDATA: return "RCDATA";
-        case dev::GPSDATA: return "GPSDATA";
-        case dev::POWER: return "POWER";
-        case dev::MOTO: return "MOTO";
-        case dev::SENSER2: return "SENSER2";
-        case dev::FLY_MODEL: return "FLY_MODEL";
-        case dev::SPEED: return "SPEED";
-        case dev::DISTANCES: return "DISTANCES";
-        case dev::LOCATION: return "LOCATION";
-        case dev::LOCATION_SET: return "LOCATION_SET";
-        case dev::LOCATION_SET2: return "LOCATION_SET2";
-        case dev::RADIOLINK_SET: return "RADIOLINK_SET";
-        case dev::MSG: return "MSG";
-        case dev::CHECK: return "CHECK";
-        case dev::IAP_REPLY: return "IAP";
-        default:
-            if (code >= dev::PID1 && code <= dev::PID6) return "PID";
-            if (code >= dev::USER_FIRST && code <= dev::USER_LAST) return "USER";
-            return "";
-    }
-}
-
 std::string codeText(uint8_t code) {
     char t[8];
     std::snprintf(t, sizeof t, "0x%02X", code);
@@ -53,7 +15,8 @@ std::string codeText(uint8_t code) {
 }
 
 // The snapshot fields written by a frame of `code`, as a JSON object.
-std::string fieldsOf(uint8_t code, Station& st, CliHooks& hooks, const std::vector<std::string>& newMessages) {
+// `newMessage` is the message box text the frame caused, if any.
+std::string fieldsOf(uint8_t code, Station& st, CliHooks& hooks, const std::string* newMessage) {
     const Telemetry& s = st.snap;
     JsonObject f;
     switch (code) {
@@ -105,7 +68,7 @@ std::string fieldsOf(uint8_t code, Station& st, CliHooks& hooks, const std::vect
             f.add("RADIO_LOC_X", s.RADIO_LOC_X).add("RADIO_LOC_Y", s.RADIO_LOC_Y).add("RADIO_LOC_Z", s.RADIO_LOC_Z);
             break;
         case dev::MSG:
-            if (!newMessages.empty()) f.add("text", newMessages.back());
+            if (newMessage) f.add("text", *newMessage);
             break;
         case dev::CHECK:
             f.add("Data_Check_Get_Fream", st.Data_Check_Get_Fream.load()).add("Data_Check_Get", st.Data_Check_Get.load());
@@ -135,104 +98,61 @@ std::string fieldsOf(uint8_t code, Station& st, CliHooks& hooks, const std::vect
 
 FrameTap::FrameTap(Station& station, CliHooks& hooks, Sink sink)
     : station_(station), hooks_(hooks), sink_(std::move(sink)) {
-    station_.options.sSlider_funframeshow = true;
-    station_.options.sSlider_errcodeshow = true;
-    messagesSeen_ = hooks_.messages().size();
+    messagesSeen_ = hooks_.messageCount();
+    hooks_.setFrameListener(this);
 }
+
+FrameTap::~FrameTap() { hooks_.setFrameListener(nullptr); }
 
 void FrameTap::feed(std::span<const uint8_t> chunk) {
-    for (uint8_t b : chunk) feedByte(b);
+    fed_ += chunk.size();
+    station_.DATA_ANL(chunk);
 }
 
-uint8_t FrameTap::byteAt(uint64_t offset) const {
-    if (offset < recentStart_ || offset - recentStart_ >= recent_.size()) return 0;
-    return recent_[static_cast<std::size_t>(offset - recentStart_)];
-}
-
-void FrameTap::feedByte(uint8_t b) {
-    recent_.push_back(b);
-    ++fed_;
-    station_.DATA_ANL(&b, 1);
-    takeListing();
-    // Whatever the receive road took without listing it: user frames, and zero padding of
-    // HID reports.
-    unlistedBytes(fed_ - static_cast<uint64_t>(station_.DATA_TEMP_CNT()));
-    // Keep only what may still belong to a frame not yet complete.
-    while (recentStart_ < consumed_ && !recent_.empty()) {
-        recent_.pop_front();
-        ++recentStart_;
-    }
-}
-
-void FrameTap::takeListing() {
-    std::string& text = station_.RX2_SHOW_TEMP;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        if (text.size() - at >= 5 && text.compare(at + 2, 3, "-*-") == 0) {  // a stray byte
-            if (strayRun_ == 0) strayStart_ = consumed_;
-            ++strayRun_;
-            ++strayBytes_;
-            ++consumed_;
-            at += 5;
-        } else if (text.compare(at, 7, "AA-S-\r\n") == 0) {  // a frame with a wrong checksum
-            flushStray();
-            JsonObject o;
-            o.add("offset", consumed_).add("error", "checksum");
-            report(o);
-            ++badFrames_;
-            ++consumed_;
-            at += 7;
-        } else {  // an accepted frame: four header bytes, a space, payload and sum
-            const std::size_t end = text.find("\r\n", at);
-            const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-            at = end == std::string::npos ? text.size() : end + 2;
-            frameRecord(line);
-        }
-    }
-    text.clear();
-}
-
-void FrameTap::frameRecord(const std::string& listing) {
-    const int code = hexByte(listing, 4), len = hexByte(listing, 6);
-    if (code < 0 || len < 0) return;
+void FrameTap::frameAccepted(uint8_t code, std::span<const uint8_t> bytes, FrameStatus status) {
     flushStray();
-    const auto messages = hooks_.messages();
-    const std::vector<std::string> newMessages(messages.begin() + static_cast<std::ptrdiff_t>(messagesSeen_), messages.end());
-    messagesSeen_ = messages.size();
+    if (status == FrameStatus::BadChecksum) {
+        // Only the first byte is done with: the road looks for a frame again from the next.
+        JsonObject o;
+        o.add("offset", consumed_).add("error", "checksum");
+        report(o);
+        ++badFrames_;
+        ++consumed_;
+        return;
+    }
+    frameRecord(code, bytes, status);
+    consumed_ += bytes.size();
+}
+
+void FrameTap::strayBytes(std::span<const uint8_t> bytes, StrayKind kind) {
+    // Zero padding of HID reports is passed over without a record.
+    if (kind == StrayKind::Noise) {
+        if (strayRun_ == 0) strayStart_ = consumed_;
+        strayRun_ += bytes.size();
+        strayBytes_ += bytes.size();
+    }
+    consumed_ += bytes.size();
+}
+
+void FrameTap::frameRecord(uint8_t code, std::span<const uint8_t> bytes, FrameStatus status) {
+    const std::string* newMessage = nullptr;
+    if (hooks_.messageCount() > messagesSeen_) newMessage = &hooks_.lastMessage();
+    messagesSeen_ = hooks_.messageCount();
     JsonObject o;
-    o.add("offset", consumed_).add("code", codeText(static_cast<uint8_t>(code)));
-    if (const char* name = codeName(static_cast<uint8_t>(code)); *name) o.add("name", name);
-    o.add("len", len);
-    std::string raw = listing.substr(0, 8) + (listing.size() > 9 ? listing.substr(9) : "");
+    o.add("offset", consumed_).add("code", codeText(code));
+    if (const FunctionCode* fc = deviceCode(code)) o.add("name", fc->name);
+    o.add("len", static_cast<int>(bytes[3]));
+    std::string raw;
+    appendHex(raw, bytes.data(), bytes.size());
     o.add("raw", raw);
-    if (len >= decoderPayloadLength(static_cast<uint8_t>(code)))
-        o.addRaw("fields", fieldsOf(static_cast<uint8_t>(code), station_, hooks_, newMessages));
-    else
+    // User frames and the codes above them carry no snapshot fields here: their layout
+    // lives in the window's user-frame table.
+    if (status == FrameStatus::Short)
         o.add("short", true);
+    else if (code < dev::USER_FIRST)
+        o.addRaw("fields", fieldsOf(code, station_, hooks_, newMessage));
     report(o);
     ++frames_;
-    consumed_ += static_cast<uint64_t>(len) + kFrameOverhead;
-}
-
-void FrameTap::unlistedBytes(uint64_t upTo) {
-    if (upTo <= consumed_) return;
-    bool zeros = true;
-    std::string raw;
-    for (uint64_t i = consumed_; i < upTo; ++i) {
-        appendHex(raw, byteAt(i));
-        zeros = zeros && byteAt(i) == 0;
-    }
-    if (!zeros) {
-        flushStray();
-        JsonObject o;
-        const uint8_t code = byteAt(consumed_ + 2);
-        o.add("offset", consumed_).add("code", codeText(code));
-        if (const char* name = codeName(code); *name) o.add("name", name);
-        o.add("len", byteAt(consumed_ + 3)).add("raw", raw);
-        report(o);
-        ++frames_;
-    }
-    consumed_ = upTo;
 }
 
 void FrameTap::flushStray() {

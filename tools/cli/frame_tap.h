@@ -1,14 +1,13 @@
 // Frame-by-frame records of what the station's receive road makes of a byte stream, for
 // `decode` and `monitor --json`.
 //
-// The bytes go through the station one at a time, so each call completes at most one
-// frame, and the receive road's own frame listing (function-frame display and error
-// marks) says what it found: a frame, a frame with a wrong checksum, or a stray byte. The
-// snapshot fields that frame wrote are then read back. Nothing here cuts frames itself.
+// The tap listens to the station's frame events: each accepted frame, each frame with a
+// wrong checksum and each run of stray bytes becomes one record, with the offset of its
+// first byte in the stream. An accepted frame's record carries the snapshot fields it wrote,
+// read back as the event arrives (its decoder has run by then). Nothing here cuts frames.
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <span>
 #include <string>
@@ -20,11 +19,15 @@ namespace zyr::cli {
 
 class JsonObject;
 
-class FrameTap {
+class FrameTap : public FrameListener {
 public:
     using Sink = std::function<void(const std::string& jsonLine)>;
 
+    // Listens to the station through `hooks` until destroyed.
     FrameTap(Station& station, CliHooks& hooks, Sink sink);
+    ~FrameTap() override;
+    FrameTap(const FrameTap&) = delete;
+    FrameTap& operator=(const FrameTap&) = delete;
 
     void feed(std::span<const uint8_t> chunk);
     // Reports a run of stray bytes still open, then the summary line.
@@ -35,24 +38,22 @@ public:
 
     uint64_t frames() const { return frames_; }
     uint64_t badFrames() const { return badFrames_; }
-    uint64_t strayBytes() const { return strayBytes_; }
+    uint64_t strayByteCount() const { return strayBytes_; }
+
+    // The station's frame events, through the hooks.
+    void frameAccepted(uint8_t code, std::span<const uint8_t> bytes, FrameStatus status) override;
+    void strayBytes(std::span<const uint8_t> bytes, StrayKind kind) override;
 
 private:
-    void feedByte(uint8_t b);
-    void takeListing();
-    void frameRecord(const std::string& listing);
-    void unlistedBytes(uint64_t upTo);
+    void frameRecord(uint8_t code, std::span<const uint8_t> bytes, FrameStatus status);
     void flushStray();
     void report(JsonObject& o);
-    uint8_t byteAt(uint64_t offset) const;
 
     Station& station_;
     CliHooks& hooks_;
     Sink sink_;
     uint64_t fed_ = 0;       // bytes given to the station
     uint64_t consumed_ = 0;  // bytes the receive road has finished with
-    std::deque<uint8_t> recent_;  // the bytes from offset recentStart_ on
-    uint64_t recentStart_ = 0;
     uint64_t strayStart_ = 0, strayRun_ = 0;
     uint64_t frames_ = 0, badFrames_ = 0, strayBytes_ = 0;
     std::size_t messagesSeen_ = 0;

@@ -28,6 +28,99 @@ PidValues defaultPid() {
     return p;
 }
 
+// Appends the frame a builder of the sample code wrote into `buf`.
+void append(std::vector<uint8_t>& out, const uint8_t* buf, std::size_t n) { out.insert(out.end(), buf, buf + n); }
+
+// Every tick: attitude, raw sensors, motors, receiver.
+void putEveryTick(const MotionSample& s, std::vector<uint8_t>& out) {
+    uint8_t buf[ZYR_DT_FRAME_MAX];
+    zyr_dt_status_t status{centi(s.roll), centi(s.pitch), centi(s.yaw),
+                           static_cast<int32_t>(std::lround(s.alt * 100.0)), s.flyMode,
+                           static_cast<uint8_t>(s.armed ? 1 : 0)};
+    append(out, buf, zyr_dt_build_status(buf, sizeof buf, &status));
+    const double r = s.roll * M_PI / 180.0, p = s.pitch * M_PI / 180.0, y = s.yaw * M_PI / 180.0;
+    zyr_dt_sensor_t sensor{};
+    const double g = 4096.0;  // counts per g
+    sensor.acc[0] = static_cast<int16_t>(std::lround(-g * std::sin(p)));
+    sensor.acc[1] = static_cast<int16_t>(std::lround(g * std::sin(r) * std::cos(p)));
+    sensor.acc[2] = static_cast<int16_t>(std::lround(g * std::cos(r) * std::cos(p)));
+    sensor.gyro[0] = static_cast<int16_t>(std::lround(s.rollRate * 16.4));
+    sensor.gyro[1] = static_cast<int16_t>(std::lround(s.pitchRate * 16.4));
+    sensor.gyro[2] = static_cast<int16_t>(std::lround(s.yawRate * 16.4));
+    sensor.mag[0] = static_cast<int16_t>(std::lround(300.0 * std::cos(y)));
+    sensor.mag[1] = static_cast<int16_t>(std::lround(-300.0 * std::sin(y)));
+    sensor.mag[2] = -400;
+    append(out, buf, zyr_dt_build_sensor(buf, sizeof buf, &sensor));
+    zyr_dt_motor_t motors{};
+    std::copy(s.motors.begin(), s.motors.end(), motors.motor);
+    append(out, buf, zyr_dt_build_motor(buf, sizeof buf, &motors));
+    zyr_dt_rc_t rc{};
+    std::copy(s.rc.begin(), s.rc.end(), rc.ch);
+    append(out, buf, zyr_dt_build_rcdata(buf, sizeof buf, &rc));
+}
+
+// Every fifth tick: power, GPS, altitudes, speed, positioning.
+void putEveryFifthTick(const MotionSample& s, double now, bool anchorsOn, std::vector<uint8_t>& out) {
+    uint8_t buf[ZYR_DT_FRAME_MAX];
+    zyr_dt_power_t power{centiU(s.voltage), centiU(s.current)};
+    append(out, buf, zyr_dt_build_power(buf, sizeof buf, &power));
+    zyr_dt_gps_t gps{static_cast<uint8_t>(s.satellites >= 6 ? 3 : 1), s.satellites,
+                     static_cast<int32_t>(std::lround(s.lng * 1e7)), static_cast<int32_t>(std::lround(s.lat * 1e7)),
+                     centi(s.homeBearing)};
+    append(out, buf, zyr_dt_build_gps(buf, sizeof buf, &gps));
+    zyr_dt_sensor2_t alts{static_cast<int32_t>(std::lround((s.alt + 0.05 * std::sin(7.0 * now)) * 100.0)),
+                          static_cast<uint16_t>(std::lround(std::min(s.alt, 4.0) * 100.0))};
+    append(out, buf, zyr_dt_build_sensor2(buf, sizeof buf, &alts));
+    zyr_dt_speed_t speed{centi(s.vx), centi(s.vy), centi(s.climb)};
+    append(out, buf, zyr_dt_build_speed(buf, sizeof buf, &speed));
+    const auto& d = s.anchorDistances;
+    zyr_dt_distances_t dist{anchorsOn ? uint8_t{0x3F} : uint8_t{0}, centiU(d[0]), centiU(d[1]),
+                            centiU(d[2]), centiU(d[3]), centiU(d[4]), centiU(d[5])};
+    append(out, buf, zyr_dt_build_distances(buf, sizeof buf, &dist));
+    zyr_dt_location_t loc{centi(s.tag[0]), centi(s.tag[1]), centi(s.tag[2])};
+    append(out, buf, zyr_dt_build_location(buf, sizeof buf, &loc));
+}
+
+// User frames 1 and 2, every fifth tick.
+void putUserFrames(const MotionSample& s, double now, uint64_t ticks, std::vector<uint8_t>& out) {
+    uint8_t buf[ZYR_DT_FRAME_MAX];
+    // User frame 1: Uint8 tick counter, Int16 1000*sin(t), Uint16 throttle,
+    //               Int32 time in ms, Float altitude in metres.
+    zyr_dt_user_payload_t u;
+    zyr_dt_user_init(&u);
+    zyr_dt_user_u8(&u, static_cast<uint8_t>(ticks / 5));
+    zyr_dt_user_i16(&u, static_cast<int16_t>(std::lround(1000.0 * std::sin(now))));
+    zyr_dt_user_u16(&u, s.rc[0]);
+    zyr_dt_user_i32(&u, static_cast<int32_t>(std::lround(now * 1000.0)));
+    zyr_dt_user_f32bits(&u, floatBits(static_cast<float>(s.alt)));
+    append(out, buf, zyr_dt_build_user(buf, sizeof buf, 1, u.data, u.len));
+    // User frame 2: five Floats: roll, pitch, yaw, voltage, current.
+    zyr_dt_user_init(&u);
+    for (double v : {s.roll, s.pitch, s.yaw, s.voltage, s.current})
+        zyr_dt_user_f32bits(&u, floatBits(static_cast<float>(v)));
+    append(out, buf, zyr_dt_build_user(buf, sizeof buf, 2, u.data, u.len));
+}
+
+// Flight mode switch table, once a second at the default rate.
+void putFlyModel(std::vector<uint8_t>& out) {
+    uint8_t buf[ZYR_DT_FRAME_MAX];
+    zyr_dt_fly_model_t modes{0, {{0, 1, 2}, {0, 3, 4}, {1, 2, 3}}};
+    append(out, buf, zyr_dt_build_fly_model(buf, sizeof buf, &modes));
+}
+
+// MAVLink OPTICAL_FLOW and OPTICAL_FLOW_RAD of the sample.
+void putOpticalFlow(MavlinkV1Writer& mavlink, const MotionSample& s, double now, std::vector<uint8_t>& out) {
+    const uint64_t usec = static_cast<uint64_t>(now * 1e6);
+    OpticalFlow of{usec, static_cast<float>(s.vx), static_cast<float>(s.vy), static_cast<float>(s.alt),
+                   static_cast<int16_t>(std::lround(s.vx * 10.0)), static_cast<int16_t>(std::lround(s.vy * 10.0)),
+                   0, static_cast<uint8_t>(200 + 50 * std::sin(now))};
+    mavlink.opticalFlow(of, out);
+    OpticalFlowRad rad{usec, 20000, static_cast<float>(0.01 * s.vx), static_cast<float>(0.01 * s.vy),
+                       static_cast<float>(s.rollRate * 0.0003), static_cast<float>(s.pitchRate * 0.0003),
+                       static_cast<float>(s.yawRate * 0.0003), 20000, static_cast<float>(s.alt), 2500, 0, of.quality};
+    mavlink.opticalFlowRad(rad, out);
+}
+
 }  // namespace
 
 SimDevice::SimDevice(const SimConfig& config) : config_(config), rng_(config.seed) {
@@ -223,86 +316,16 @@ void SimDevice::handleIap(const zyr_dt_frame_t& f, double now) {
 
 void SimDevice::telemetryTick(double now, std::vector<uint8_t>& out) {
     const MotionSample s = motion_.at(now);
-    uint8_t buf[ZYR_DT_FRAME_MAX];
     const std::size_t from = out.size();
-    auto put = [&](std::size_t n) { out.insert(out.end(), buf, buf + n); };
-
-    // Every tick: attitude, raw sensors, motors, receiver.
-    zyr_dt_status_t status{centi(s.roll), centi(s.pitch), centi(s.yaw),
-                           static_cast<int32_t>(std::lround(s.alt * 100.0)), s.flyMode,
-                           static_cast<uint8_t>(s.armed ? 1 : 0)};
-    put(zyr_dt_build_status(buf, sizeof buf, &status));
-    const double r = s.roll * M_PI / 180.0, p = s.pitch * M_PI / 180.0, y = s.yaw * M_PI / 180.0;
-    zyr_dt_sensor_t sensor{};
-    const double g = 4096.0;  // counts per g
-    sensor.acc[0] = static_cast<int16_t>(std::lround(-g * std::sin(p)));
-    sensor.acc[1] = static_cast<int16_t>(std::lround(g * std::sin(r) * std::cos(p)));
-    sensor.acc[2] = static_cast<int16_t>(std::lround(g * std::cos(r) * std::cos(p)));
-    sensor.gyro[0] = static_cast<int16_t>(std::lround(s.rollRate * 16.4));
-    sensor.gyro[1] = static_cast<int16_t>(std::lround(s.pitchRate * 16.4));
-    sensor.gyro[2] = static_cast<int16_t>(std::lround(s.yawRate * 16.4));
-    sensor.mag[0] = static_cast<int16_t>(std::lround(300.0 * std::cos(y)));
-    sensor.mag[1] = static_cast<int16_t>(std::lround(-300.0 * std::sin(y)));
-    sensor.mag[2] = -400;
-    put(zyr_dt_build_sensor(buf, sizeof buf, &sensor));
-    zyr_dt_motor_t motors{};
-    std::copy(s.motors.begin(), s.motors.end(), motors.motor);
-    put(zyr_dt_build_motor(buf, sizeof buf, &motors));
-    zyr_dt_rc_t rc{};
-    std::copy(s.rc.begin(), s.rc.end(), rc.ch);
-    put(zyr_dt_build_rcdata(buf, sizeof buf, &rc));
-
-    // Every fifth tick: power, GPS, altitudes, speed, positioning, user frames.
+    putEveryTick(s, out);
     if (ticks % 5 == 0) {
-        zyr_dt_power_t power{centiU(s.voltage), centiU(s.current)};
-        put(zyr_dt_build_power(buf, sizeof buf, &power));
-        zyr_dt_gps_t gps{static_cast<uint8_t>(s.satellites >= 6 ? 3 : 1), s.satellites,
-                         static_cast<int32_t>(std::lround(s.lng * 1e7)), static_cast<int32_t>(std::lround(s.lat * 1e7)),
-                         centi(s.homeBearing)};
-        put(zyr_dt_build_gps(buf, sizeof buf, &gps));
-        zyr_dt_sensor2_t alts{static_cast<int32_t>(std::lround((s.alt + 0.05 * std::sin(7.0 * now)) * 100.0)),
-                              static_cast<uint16_t>(std::lround(std::min(s.alt, 4.0) * 100.0))};
-        put(zyr_dt_build_sensor2(buf, sizeof buf, &alts));
-        zyr_dt_speed_t speed{centi(s.vx), centi(s.vy), centi(s.climb)};
-        put(zyr_dt_build_speed(buf, sizeof buf, &speed));
-        const auto& d = s.anchorDistances;
-        zyr_dt_distances_t dist{locationSet2.anchor_enable ? uint8_t{0x3F} : uint8_t{0}, centiU(d[0]), centiU(d[1]),
-                                centiU(d[2]), centiU(d[3]), centiU(d[4]), centiU(d[5])};
-        put(zyr_dt_build_distances(buf, sizeof buf, &dist));
-        zyr_dt_location_t loc{centi(s.tag[0]), centi(s.tag[1]), centi(s.tag[2])};
-        put(zyr_dt_build_location(buf, sizeof buf, &loc));
-
-        // User frame 1: Uint8 tick counter, Int16 1000*sin(t), Uint16 throttle,
-        //               Int32 time in ms, Float altitude in metres.
-        zyr_dt_user_payload_t u;
-        zyr_dt_user_init(&u);
-        zyr_dt_user_u8(&u, static_cast<uint8_t>(ticks / 5));
-        zyr_dt_user_i16(&u, static_cast<int16_t>(std::lround(1000.0 * std::sin(now))));
-        zyr_dt_user_u16(&u, s.rc[0]);
-        zyr_dt_user_i32(&u, static_cast<int32_t>(std::lround(now * 1000.0)));
-        zyr_dt_user_f32bits(&u, floatBits(static_cast<float>(s.alt)));
-        put(zyr_dt_build_user(buf, sizeof buf, 1, u.data, u.len));
-        // User frame 2: five Floats: roll, pitch, yaw, voltage, current.
-        zyr_dt_user_init(&u);
-        for (double v : {s.roll, s.pitch, s.yaw, s.voltage, s.current})
-            zyr_dt_user_f32bits(&u, floatBits(static_cast<float>(v)));
-        put(zyr_dt_build_user(buf, sizeof buf, 2, u.data, u.len));
+        putEveryFifthTick(s, now, locationSet2.anchor_enable != 0, out);
+        putUserFrames(s, now, ticks, out);
     }
-    if (ticks % 50 == 0) {
-        zyr_dt_fly_model_t modes{0, {{0, 1, 2}, {0, 3, 4}, {1, 2, 3}}};
-        put(zyr_dt_build_fly_model(buf, sizeof buf, &modes));
-    }
+    if (ticks % 50 == 0) putFlyModel(out);
     if (config_.mavlink) {
-        const uint64_t usec = static_cast<uint64_t>(now * 1e6);
         if (ticks % 50 == 0) mavlink_.heartbeat(out);
-        OpticalFlow of{usec, static_cast<float>(s.vx), static_cast<float>(s.vy), static_cast<float>(s.alt),
-                       static_cast<int16_t>(std::lround(s.vx * 10.0)), static_cast<int16_t>(std::lround(s.vy * 10.0)),
-                       0, static_cast<uint8_t>(200 + 50 * std::sin(now))};
-        mavlink_.opticalFlow(of, out);
-        OpticalFlowRad rad{usec, 20000, static_cast<float>(0.01 * s.vx), static_cast<float>(0.01 * s.vy),
-                           static_cast<float>(s.rollRate * 0.0003), static_cast<float>(s.pitchRate * 0.0003),
-                           static_cast<float>(s.yawRate * 0.0003), 20000, static_cast<float>(s.alt), 2500, 0, of.quality};
-        mavlink_.opticalFlowRad(rad, out);
+        putOpticalFlow(mavlink_, s, now, out);
     }
     damage(out, from);
     ++ticks;
