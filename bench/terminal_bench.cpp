@@ -16,6 +16,7 @@
 
 #include "page_rig.h"
 #include "rx1_page.h"
+#include "on_off_slider.h"
 #include "rx2_page.h"
 #include "station.h"
 

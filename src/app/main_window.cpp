@@ -605,7 +605,7 @@ void TForm_main::tim_listItems1Timer() {
 }
 
 void TForm_main::btn_clearClick() {
-    d->station.clearCounters();  // RX/TX counts, pending view text, WAVE_XCNT
+    d->station.clearCounters();  // RX/TX counts and WAVE_XCNT; pending view text stays
     emit d->events.clearRequested();
     d->RzRichEdit_log->clear();
 }

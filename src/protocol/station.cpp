@@ -23,9 +23,7 @@ void Station::clearCounters() {
     RX_Count = 0;
     TX_Count = 0;
     wave.WAVE_XCNT = 0;
-    RX1_SHOW_TEMP.clear();
-    RX2_SHOW_TEMP.clear();
-    DATA_SHOW_TEMP.clear();
+    // Text received since the last refresh is not dropped: it shows at the next one.
 }
 
 void Station::DATA_ANL(std::span<const uint8_t> data) {

@@ -62,7 +62,8 @@ public:
     void DATA_ANL(std::span<const uint8_t> data);
     void DATA_ANL(const uint8_t* data, std::size_t len) { DATA_ANL(std::span(data, len)); }
 
-    // "清除缓存": counters and display buffers back to zero.
+    // "清除缓存": the byte counters and the chart's x back to zero. Text still waiting for the
+    // views stays and shows at the next refresh.
     void clearCounters();
 
     StationHooks& hooks() { return hooks_; }

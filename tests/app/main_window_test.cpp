@@ -293,6 +293,13 @@ TEST_F(MainWindow, ClearButtonResetsCountersAndViews) {
     EXPECT_TRUE(Form_rx2->edt_rx2->toPlainText().isEmpty());
     EXPECT_TRUE(w->logPane()->toPlainText().isEmpty());
     EXPECT_EQ(st.wave.WAVE_XCNT, 0);
+
+    // Bytes that arrived after the last refresh are not lost to the button: the next
+    // refresh shows them.
+    st.DATA_ANL(std::vector<uint8_t>{0x12, 0x34});
+    QTest::mouseClick(w->statusBar()->btn_clear, Qt::LeftButton);
+    w->tim_listItems1Timer();
+    EXPECT_EQ(Form_rx1->edt_rx1->toPlainText(), "1234");
 }
 
 TEST_F(MainWindow, FloatedPagesDockBackWhenClosed) {

@@ -263,7 +263,7 @@ TEST(ReceiveRoad, CountersEchoAndMavlinkHandOver) {
     EXPECT_EQ(st.RX_Count, 12u);
     st.clearCounters();
     EXPECT_EQ(st.RX_Count, 0u);
-    EXPECT_EQ(st.RX1_SHOW_TEMP, "");
+    EXPECT_EQ(st.RX1_SHOW_TEMP, "AA010AFFAB\r\n");  // not yet shown: kept for the next refresh
 }
 
 TEST(ReceiveRoad, WaveformFlushRunsAfterEachFrame) {
