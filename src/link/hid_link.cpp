@@ -9,14 +9,26 @@ constexpr int kReadTimeoutMs = 50;       // how soon the reader notices close()
 constexpr std::size_t kReadBuffer = 4096;  // larger than any report
 }  // namespace
 
-HidLink::HidLink(HidBackend& backend, QObject* parent) : QObject(parent), backend_(backend) {}
+HidLink::HidLink(HidBackend& backend, QObject* parent) : Link(parent), backend_(backend) {}
 
 HidLink::~HidLink() { close(); }
 
-bool HidLink::open(const std::string& path, std::string& error) {
+bool HidLink::open(const LinkOpenRequest& request, LinkOpenError& error) {
     close();
-    device_ = backend_.open(path, error);
-    if (!device_) return false;
+    if (!request.hidDevice) {
+        error.kind = LinkOpenFailure::Kind::NotFound;
+        error.detail = "no HID device selected";
+        return false;
+    }
+    const std::string& path = request.hidDevice->path;
+    device_ = backend_.open(path, error.detail);
+    if (!device_) {
+        error.kind = LinkOpenFailure::Kind::Other;
+        error.deviceNode = path;
+        error.deviceKind = DeviceKind::Hid;
+        return false;
+    }
+    identity_ = request.hidIdentity;
     ++session_;
     stop_ = false;
     reader_ = std::thread([this, dev = device_.get(), session = session_] { readLoop(dev, session); });
@@ -38,6 +50,12 @@ bool HidLink::write(std::span<const uint8_t> bytes) {
     return true;
 }
 
+LinkWriteFailure HidLink::writeFailure() const { return {std::string(link_text::kSendFailed), true}; }
+
+LinkDisplay HidLink::display() const {
+    return hidLinkDisplay(identity_.lbl_hid_hwname, identity_.edt_hid_vid, identity_.edt_hid_pid);
+}
+
 void HidLink::readLoop(HidDevice* device, quint64 session) {
     std::vector<uint8_t> buf(kReadBuffer);
     while (!stop_) {
@@ -47,7 +65,9 @@ void HidLink::readLoop(HidDevice* device, quint64 session) {
             QMetaObject::invokeMethod(
                 this,
                 [this, session] {
-                    if (session == session_ && onFailure) onFailure();
+                    if (session != session_) return;
+                    close();
+                    failed();
                 },
                 Qt::QueuedConnection);
             return;
@@ -59,8 +79,8 @@ void HidLink::readLoop(HidDevice* device, quint64 session) {
 }
 
 void HidLink::deliver(const std::vector<uint8_t>& report, quint64 session) {
-    if (session != session_ || !onReceive) return;
-    onReceive(hidReportStream(report));
+    if (session != session_) return;
+    received(hidReportStream(report));
 }
 
 }  // namespace zyr

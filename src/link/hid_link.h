@@ -3,11 +3,8 @@
 // thread the link lives on.
 #pragma once
 
-#include <QObject>
-
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -15,29 +12,29 @@
 #include <vector>
 
 #include "hid_backend.h"
+#include "link.h"
 
 namespace zyr {
 
-class HidLink : public QObject {
+class HidLink : public Link {
     Q_OBJECT
 public:
-    HidLink(HidBackend& backend, QObject* parent = nullptr);
+    // `backend` outlives the link.
+    explicit HidLink(HidBackend& backend, QObject* parent = nullptr);
     ~HidLink() override;
 
-    // False with `error` set when the device cannot be opened.
-    bool open(const std::string& path, std::string& error);
-    void close();
-    bool isOpen() const { return device_ != nullptr; }
+    // Opens the device picked in the HID list.
+    bool open(const LinkOpenRequest& request, LinkOpenError& error) override;
+    void close() override;
+    bool isOpen() const override { return device_ != nullptr; }
+    // Writes the bytes in as many reports as they need. False at the first report refused:
+    // the link is lost.
+    bool write(std::span<const uint8_t> bytes) override;
+    LinkWriteFailure writeFailure() const override;
+    LinkDisplay display() const override;
+
     std::size_t outputReportLength() const { return device_ ? device_->outputReportLength() : 0; }
-
-    // Writes the bytes in as many reports as they need. False at the first report refused.
-    bool write(std::span<const uint8_t> bytes);
     std::string errorText() const { return device_ ? device_->errorText() : std::string(); }
-
-    // The stream bytes of one input report (possibly none), one call per report.
-    std::function<void(std::span<const uint8_t>)> onReceive;
-    // The device stopped answering reads (unplugged).
-    std::function<void()> onFailure;
 
 private:
     void readLoop(HidDevice* device, quint64 session);
@@ -45,6 +42,7 @@ private:
 
     HidBackend& backend_;
     std::unique_ptr<HidDevice> device_;
+    HidIdentity identity_;  // what the list showed for the device, for the display
     std::atomic<bool> stop_{false};
     std::thread reader_;
     quint64 session_ = 0;  // reports of an earlier opening are dropped

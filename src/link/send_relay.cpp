@@ -87,6 +87,11 @@ void SendRelay::cancelQueued() {
     for (const auto& r : waiting_) finish(r, false);
 }
 
+std::size_t SendRelay::waiting() const {
+    std::lock_guard lock(mutex_);
+    return waiting_.size();
+}
+
 void SendRelay::shutdown() {
     std::lock_guard lock(mutex_);
     closed_ = true;

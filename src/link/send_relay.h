@@ -36,6 +36,9 @@ public:
     bool send(std::span<const uint8_t> bytes);
     void cancelQueued();
     void shutdown();
+    // Requests from other threads that are posted and whose senders still wait. A request
+    // counts from the moment it is posted, so a test can hold the link's thread until then.
+    std::size_t waiting() const;
 
 private:
     struct Request;
@@ -45,7 +48,7 @@ private:
     QThread* ownerThread_;
     SendFn send_;
     std::chrono::milliseconds maxWait_;
-    std::mutex mutex_;  // guards waiting_ and closed_
+    mutable std::mutex mutex_;  // guards waiting_ and closed_
     std::list<std::shared_ptr<Request>> waiting_;
     bool closed_ = false;
 };
