@@ -62,25 +62,36 @@ void HidLink::readLoop(HidDevice* device, quint64 session) {
         const int n = device->readReport(buf, kReadTimeoutMs);
         if (n == 0) continue;
         if (n < 0) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, session] {
-                    if (session != session_) return;
-                    close();
-                    failed();
-                },
-                Qt::QueuedConnection);
+            post({session, true, {}});
             return;
         }
-        QMetaObject::invokeMethod(
-            this, [this, session, report = std::vector<uint8_t>(buf.begin(), buf.begin() + n)] { deliver(report, session); },
-            Qt::QueuedConnection);
+        post({session, false, std::vector<uint8_t>(buf.begin(), buf.begin() + n)});
     }
 }
 
-void HidLink::deliver(const std::vector<uint8_t>& report, quint64 session) {
-    if (session != session_) return;
-    received(hidReportStream(report));
+void HidLink::post(Inbound in) {
+    std::lock_guard lock(inboxMutex_);
+    inbox_.push_back(std::move(in));
+    // One wake-up when the inbox stops being empty; the link's thread takes all of it.
+    if (inbox_.size() == 1) QMetaObject::invokeMethod(this, "takeInbox", Qt::QueuedConnection);
+}
+
+void HidLink::takeInbox() {
+    std::deque<Inbound> got;
+    {
+        std::lock_guard lock(inboxMutex_);
+        got.swap(inbox_);
+    }
+    for (const Inbound& in : got) {
+        // Checked for every report: a receive handler may close the link.
+        if (in.session != session_) continue;
+        if (in.failed) {
+            close();
+            failed();
+            return;
+        }
+        received(hidReportStream(in.report));
+    }
 }
 
 }  // namespace zyr

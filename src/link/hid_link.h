@@ -1,11 +1,17 @@
 // The USB HID link: writes the byte stream in output reports of the device's length and
 // reads input reports on a thread of its own, handing the stream bytes of each one to the
 // thread the link lives on.
+//
+// The reader puts reports in an inbox under the link's mutex and wakes the link's thread
+// through Qt's event queue; the link's thread empties the inbox under the same mutex, so
+// every hand-over is ordered by a lock the thread sanitizer can see.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <thread>
@@ -37,8 +43,17 @@ public:
     std::string errorText() const { return device_ ? device_->errorText() : std::string(); }
 
 private:
+    // An input report, or the end of the reader (the device failed).
+    struct Inbound {
+        quint64 session;
+        bool failed;
+        std::vector<uint8_t> report;
+    };
+
     void readLoop(HidDevice* device, quint64 session);
-    void deliver(const std::vector<uint8_t>& report, quint64 session);
+    void post(Inbound in);
+    // On the link's thread: hands over what the reader put in the inbox.
+    Q_INVOKABLE void takeInbox();
 
     HidBackend& backend_;
     std::unique_ptr<HidDevice> device_;
@@ -46,6 +61,8 @@ private:
     std::atomic<bool> stop_{false};
     std::thread reader_;
     quint64 session_ = 0;  // reports of an earlier opening are dropped
+    std::mutex inboxMutex_;
+    std::deque<Inbound> inbox_;
 };
 
 }  // namespace zyr

@@ -2,10 +2,15 @@
 
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
+#include <QNetworkProxy>
 
 namespace zyr {
 
 UdpLink::UdpLink(QObject* parent) : Link(parent) {
+    // The device is on the local network: datagrams go to it directly. Without this, binding
+    // asks the system proxy configuration first (a lookup that may go out to the network),
+    // and a SOCKS proxy found there would carry the device's traffic.
+    socket_.setProxy(QNetworkProxy::NoProxy);
     connect(&socket_, &QUdpSocket::readyRead, this, &UdpLink::readPending);
 }
 

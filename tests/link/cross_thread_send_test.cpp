@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QNetworkDatagram>
-#include <QUdpSocket>
 
 #include <future>
 #include <thread>
 
 #include "fake_hid.h"
 #include "link_manager.h"
+#include "local_udp_socket.h"
 #include "qt_test_support.h"
 #include "recording_hooks.h"
 
@@ -58,7 +58,7 @@ protected:
 
     RecordingHooks hooks;
     Station station{hooks};
-    QUdpSocket device;
+    LocalUdpSocket device;
     std::unique_ptr<LinkManager> links;
 };
 

@@ -4,12 +4,12 @@
 
 #include <QNetworkDatagram>
 #include <QSignalSpy>
-#include <QUdpSocket>
 
 #include <numeric>
 
 #include "fake_hid.h"
 #include "link_manager.h"
+#include "local_udp_socket.h"
 #include "pty_pair.h"
 #include "qt_test_support.h"
 #include "recording_hooks.h"
@@ -22,7 +22,7 @@ namespace {
 class SerialLinkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(pty.ok()) << "socat could not make a pty pair";
+        ASSERT_TRUE(pty.ok()) << "no pty pair";
         LinkSettings s;
         s.rdg_linkmode = "COM";
         s.nrDeviceBox_com = pty.devicePath().toStdString();
@@ -149,7 +149,7 @@ TEST_F(SerialLinkTest, OpenFailuresLeaveTheLinkClosed) {
 TEST_F(SerialLinkTest, AnotherKindOpenedAfterwardsTakesOverSendingAndDisplay) {
     open();
     links.btn_linkClick();
-    QUdpSocket peer;
+    LocalUdpSocket peer;
     ASSERT_TRUE(peer.bind(QHostAddress::LocalHost, 0));
     LinkSettings s = links.settings();
     s.rdg_linkmode = "UDP";

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QNetworkDatagram>
-#include <QUdpSocket>
 
 #include "command_sender.h"
 #include "fake_hid.h"
 #include "link_manager.h"
+#include "local_udp_socket.h"
 #include "qt_test_support.h"
 #include "recording_hooks.h"
 #include "simulator.h"
@@ -35,7 +35,7 @@ public:
         socket.writeDatagram(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())),
                              QHostAddress::LocalHost, port);
     }
-    QUdpSocket socket;
+    LocalUdpSocket socket;
     bool bound = false;
     std::vector<QByteArray> got;
 };
@@ -147,7 +147,7 @@ TEST_F(UdpLinkTest, ABusyLocalPortFailsToOpenWithoutAMessage) {
     s.rdg_linkmode = "UDP";
     s.nbe_socket1_ip = {127, 0, 0, 1};
     s.nbe_socket1_host_port = 9;
-    QUdpSocket taken;
+    LocalUdpSocket taken;
     ASSERT_TRUE(taken.bind(QHostAddress::AnyIPv4, 0));
     s.nbe_socket1_local_port = taken.localPort();
     links.setSettings(s);
