@@ -103,7 +103,9 @@ TEST_F(SerialLinkTest, TheFarEndGoingAwayClosesTheLink) {
     ASSERT_TRUE(waitUntil([&] { return !links.Link_OK(); }));
     expectClosedDisplay();
     EXPECT_EQ(closed.count(), 1);
-    pump(100);  // no error storm, no second close
+    // What the dead port still had queued runs now: no error storm, no second close.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(closed.count(), 1);
 }
 
