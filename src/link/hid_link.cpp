@@ -9,14 +9,26 @@ constexpr int kReadTimeoutMs = 50;       // how soon the reader notices close()
 constexpr std::size_t kReadBuffer = 4096;  // larger than any report
 }  // namespace
 
-HidLink::HidLink(HidBackend& backend, QObject* parent) : QObject(parent), backend_(backend) {}
+HidLink::HidLink(HidBackend& backend, QObject* parent) : Link(parent), backend_(backend) {}
 
 HidLink::~HidLink() { close(); }
 
-bool HidLink::open(const std::string& path, std::string& error) {
+bool HidLink::open(const LinkOpenRequest& request, LinkOpenError& error) {
     close();
-    device_ = backend_.open(path, error);
-    if (!device_) return false;
+    if (!request.hidDevice) {
+        error.kind = LinkOpenFailure::Kind::NotFound;
+        error.detail = "no HID device selected";
+        return false;
+    }
+    const std::string& path = request.hidDevice->path;
+    device_ = backend_.open(path, error.detail);
+    if (!device_) {
+        error.kind = LinkOpenFailure::Kind::Other;
+        error.deviceNode = path;
+        error.deviceKind = DeviceKind::Hid;
+        return false;
+    }
+    identity_ = request.hidIdentity;
     ++session_;
     stop_ = false;
     reader_ = std::thread([this, dev = device_.get(), session = session_] { readLoop(dev, session); });
@@ -38,29 +50,48 @@ bool HidLink::write(std::span<const uint8_t> bytes) {
     return true;
 }
 
+LinkWriteFailure HidLink::writeFailure() const { return {std::string(link_text::kSendFailed), true}; }
+
+LinkDisplay HidLink::display() const {
+    return hidLinkDisplay(identity_.lbl_hid_hwname, identity_.edt_hid_vid, identity_.edt_hid_pid);
+}
+
 void HidLink::readLoop(HidDevice* device, quint64 session) {
     std::vector<uint8_t> buf(kReadBuffer);
     while (!stop_) {
         const int n = device->readReport(buf, kReadTimeoutMs);
         if (n == 0) continue;
         if (n < 0) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, session] {
-                    if (session == session_ && onFailure) onFailure();
-                },
-                Qt::QueuedConnection);
+            post({session, true, {}});
             return;
         }
-        QMetaObject::invokeMethod(
-            this, [this, session, report = std::vector<uint8_t>(buf.begin(), buf.begin() + n)] { deliver(report, session); },
-            Qt::QueuedConnection);
+        post({session, false, std::vector<uint8_t>(buf.begin(), buf.begin() + n)});
     }
 }
 
-void HidLink::deliver(const std::vector<uint8_t>& report, quint64 session) {
-    if (session != session_ || !onReceive) return;
-    onReceive(hidReportStream(report));
+void HidLink::post(Inbound in) {
+    std::lock_guard lock(inboxMutex_);
+    inbox_.push_back(std::move(in));
+    // One wake-up when the inbox stops being empty; the link's thread takes all of it.
+    if (inbox_.size() == 1) QMetaObject::invokeMethod(this, "takeInbox", Qt::QueuedConnection);
+}
+
+void HidLink::takeInbox() {
+    std::deque<Inbound> got;
+    {
+        std::lock_guard lock(inboxMutex_);
+        got.swap(inbox_);
+    }
+    for (const Inbound& in : got) {
+        // Checked for every report: a receive handler may close the link.
+        if (in.session != session_) continue;
+        if (in.failed) {
+            close();
+            failed();
+            return;
+        }
+        received(hidReportStream(in.report));
+    }
 }
 
 }  // namespace zyr

@@ -1,7 +1,7 @@
-// The link manager: owns the serial, HID and UDP links, opens and closes the one the
-// settings choose (the link button), is the single send entry for every sender on any
-// thread, hands every received chunk to the station's receive road on its own thread, and
-// follows devices coming and going.
+// The link manager: makes and owns the link the settings choose (serial, HID or UDP, from
+// the kinds of link_kinds.h), opens and closes it (the link button), is the single send
+// entry for every sender on any thread, hands every received chunk to the station's
+// receive road on its own thread, and follows devices coming and going.
 //
 // The manager lives on the user-interface thread; its receive road runs there. The main
 // window binds its controls to it: the settings group fills settings(), the port and HID
@@ -25,6 +25,7 @@
 #include "command_sender.h"
 #include "hid_backend.h"
 #include "hid_device_table.h"
+#include "link.h"
 #include "link_settings.h"
 #include "link_texts.h"
 #include "station.h"
@@ -32,18 +33,8 @@
 namespace zyr {
 
 class DeviceWatcher;
-class HidLink;
+struct LinkKind;
 class SendRelay;
-class SerialLink;
-class UdpLink;
-
-// Why the last attempt to open a link failed.
-struct LinkOpenFailure {
-    enum class Kind { None, NotFound, PermissionDenied, Busy, BadSetting, Other };
-    Kind kind = Kind::None;
-    std::string detail;  // the system's reason
-    std::string advice;  // for PermissionDenied: what applies and how to fix it (English)
-};
 
 class LinkManager : public QObject {
     Q_OBJECT
@@ -66,6 +57,7 @@ public:
     bool Link_OK() const { return station_.Link_OK.load(); }
     T_Link_Model Link_Model() const { return station_.Link_Model.load(); }
     const LinkDisplay& display() const { return display_; }
+    // The UDP target address of the settings as text.
     const std::string& UDP_Socket1_ip() const { return UDP_Socket1_ip_; }
     const LinkOpenFailure& lastOpenFailure() const { return lastOpenFailure_; }
     // The local port the UDP link is bound to (useful when it was 0), or 0.
@@ -80,6 +72,8 @@ public:
     bool DATA_SEND_STR(std::string_view text, bool hex);
     // DATA_SEND_BYTES as the command sender takes it; stays safe after the manager is gone.
     SendBytesFn sendFunction() const;
+    // Sends from other threads posted to the link's thread and not finished yet.
+    std::size_t pendingCrossThreadSends() const;
 
     // Device lists ------------------------------------------------------------------------
     const QStringList& serialPorts() const { return serialPorts_; }
@@ -123,37 +117,25 @@ signals:
     void generalError(const QString& text);
 
 private:
-    // Per-link open, close and write, on the link's thread.
-    bool ComPortOpen();
-    bool ComPortClose();
-    bool Com_Send_Bytes(std::span<const uint8_t> bytes);
-    bool HidPortOpen();
-    bool HidPortClose();
-    bool Hid_Send_Bytes(std::span<const uint8_t> bytes);
-    bool UDP_Socket1Open();
-    bool UDP_Socket1Close();
-    bool UDP_Socket1_Send_Bytes(std::span<const uint8_t> bytes);
-    // Receive handlers: one DATA_ANL call per receive event.
-    void nrComm1AfterReceive(std::span<const uint8_t> data);
-    void nrHid1AfterReceive(std::span<const uint8_t> data);
-    void IdUDPServer1UDPRead(std::span<const uint8_t> data);
-
+    // Makes the link of `kind`, opens it and, when it does not open, records why.
+    bool openLink(const LinkKind& kind);
+    // On the link's thread: the write of DATA_SEND_BYTES.
     bool sendOnLinkThread(std::span<const uint8_t> bytes);
+    // Receive handler: one DATA_ANL call per receive event.
     void deliver(std::span<const uint8_t> data);
     // The open link failed (write refused, adapter gone): close it as the button would.
-    void closeAfterFailure(T_Link_Model model);
+    void closeAfterFailure();
     void showLinkState();
     void refreshSerialPorts();
     void refreshHidDevices();
     void recordPermissionProblem(const std::string& path, DeviceKind kind);
-    quint16 hostPort() const;
 
     Station& station_;
     StationHooks& hooks_;
     std::unique_ptr<HidBackend> hidBackend_;
-    SerialLink* serial_;
-    HidLink* hid_;
-    UdpLink* udp_;
+    // The link of the last opening (open, or closed until the next one); before hidBackend_
+    // goes, as a HID link uses it.
+    std::unique_ptr<Link> link_;
     std::shared_ptr<SendRelay> relay_;
     DeviceWatcher* watcher_ = nullptr;
 

@@ -2,7 +2,10 @@
 // controls; the command-line tool fills it from its arguments.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "link_texts.h"
@@ -17,5 +20,17 @@ struct LinkSettings {
     double nbe_socket1_host_port = 9000;                 // UDP target port, read at every send
     double nbe_socket1_local_port = 9000;                // UDP local port
 };
+
+// A port edit of the group as a port number: rounded and kept within 0 .. 65535.
+inline uint16_t settingPort(double value) {
+    return static_cast<uint16_t>(std::clamp(std::lround(value), 0L, 65535L));
+}
+
+// The UDP target address as dotted text.
+inline std::string udpTargetText(const LinkSettings& s) {
+    const auto& ip = s.nbe_socket1_ip;
+    return std::to_string(ip[0]) + "." + std::to_string(ip[1]) + "." + std::to_string(ip[2]) + "." +
+           std::to_string(ip[3]);
+}
 
 }  // namespace zyr

@@ -7,6 +7,22 @@
 
 namespace zyr {
 
+namespace {
+
+// Lives on the owner's thread and runs the relay's queue when woken. It is woken by name:
+// the wake-up then carries nothing written by the sending thread.
+class SendRelayRunner : public QObject {
+    Q_OBJECT
+public:
+    SendRelayRunner(SendRelay& relay, QObject* owner) : QObject(owner), relay_(relay) {}
+    Q_INVOKABLE void run() { relay_.runQueued(); }
+
+private:
+    SendRelay& relay_;
+};
+
+}  // namespace
+
 struct SendRelay::Request {
     enum class State { Queued, Running, Done };
     std::mutex m;
@@ -17,7 +33,10 @@ struct SendRelay::Request {
 };
 
 SendRelay::SendRelay(QObject* owner, SendFn send, std::chrono::milliseconds maxWait)
-    : owner_(owner), ownerThread_(owner->thread()), send_(std::move(send)), maxWait_(maxWait) {}
+    : ownerThread_(owner->thread()),
+      runner_(new SendRelayRunner(*this, owner)),
+      send_(std::move(send)),
+      maxWait_(maxWait) {}
 
 bool SendRelay::send(std::span<const uint8_t> bytes) {
     if (QThread::currentThread() == ownerThread_) {
@@ -32,27 +51,14 @@ bool SendRelay::send(std::span<const uint8_t> bytes) {
     auto r = std::make_shared<Request>();
     r->bytes.assign(bytes.begin(), bytes.end());
     {
-        // Posting under the lock: shutdown() takes it too, so the owner exists while we post.
+        // Queued and the owner's thread woken under the lock: shutdown() takes it too, so
+        // the runner exists while we post, and the owner's thread takes the queue under it.
         std::lock_guard lock(mutex_);
         if (closed_) return false;
         waiting_.push_back(r);
-        QMetaObject::invokeMethod(
-            owner_,
-            [r, send = send_] {
-                {
-                    std::lock_guard lock(r->m);
-                    if (r->state != Request::State::Queued) return;  // withdrawn or cancelled
-                    r->state = Request::State::Running;
-                }
-                const bool ok = send(r->bytes);
-                {
-                    std::lock_guard lock(r->m);
-                    r->result = ok;
-                    r->state = Request::State::Done;
-                }
-                r->cv.notify_all();
-            },
-            Qt::QueuedConnection);
+        queue_.push_back(r);
+        // One wake-up per request that finds the queue empty; the runner empties it.
+        if (queue_.size() == 1) QMetaObject::invokeMethod(runner_, "run", Qt::QueuedConnection);
     }
 
     bool result = false;
@@ -72,6 +78,31 @@ bool SendRelay::send(std::span<const uint8_t> bytes) {
     return result;
 }
 
+void SendRelay::runQueued() {
+    for (;;) {
+        std::shared_ptr<Request> r;
+        {
+            std::lock_guard lock(mutex_);
+            if (queue_.empty()) return;
+            r = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        {
+            std::lock_guard lock(r->m);
+            if (r->state != Request::State::Queued) continue;  // withdrawn or cancelled
+            r->state = Request::State::Running;
+        }
+        // Not under any lock: a failed write closes the link, which cancels the others.
+        const bool ok = send_(r->bytes);
+        {
+            std::lock_guard lock(r->m);
+            r->result = ok;
+            r->state = Request::State::Done;
+        }
+        r->cv.notify_all();
+    }
+}
+
 void SendRelay::finish(const std::shared_ptr<Request>& r, bool result) {
     {
         std::lock_guard lock(r->m);
@@ -87,10 +118,18 @@ void SendRelay::cancelQueued() {
     for (const auto& r : waiting_) finish(r, false);
 }
 
+std::size_t SendRelay::waiting() const {
+    std::lock_guard lock(mutex_);
+    return waiting_.size();
+}
+
 void SendRelay::shutdown() {
     std::lock_guard lock(mutex_);
     closed_ = true;
     for (const auto& r : waiting_) finish(r, false);
+    queue_.clear();
 }
 
 }  // namespace zyr
+
+#include "send_relay.moc"

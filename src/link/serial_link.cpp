@@ -3,16 +3,60 @@
 #include <QFileInfo>
 #include <QSerialPortInfo>
 
+#include <charconv>
+#include <string_view>
+
 namespace zyr {
 
-SerialLink::SerialLink(QObject* parent) : QObject(parent) {
+namespace {
+
+// The whole text as a decimal integer, or false.
+bool parseInteger(std::string_view text, qint32& value) {
+    const char* end = text.data() + text.size();
+    const auto r = std::from_chars(text.data(), end, value);
+    return r.ec == std::errc() && r.ptr == end && !text.empty();
+}
+
+}  // namespace
+
+SerialLink::SerialLink(QObject* parent) : Link(parent) {
     connect(&port_, &QSerialPort::readyRead, this, &SerialLink::readAvailable);
     connect(&port_, &QSerialPort::errorOccurred, this, &SerialLink::portError);
 }
 
 SerialLink::~SerialLink() { close(); }
 
-bool SerialLink::open(const QString& port, qint32 baud) {
+bool SerialLink::open(const LinkOpenRequest& request, LinkOpenError& error) {
+    const LinkSettings& s = request.settings;
+    qint32 baud = 0;
+    if (!parseInteger(s.cbb_baud, baud) || baud <= 0) {
+        error.kind = LinkOpenFailure::Kind::BadSetting;
+        error.detail = QStringLiteral("'%1' is not a valid integer value").arg(QString::fromStdString(s.cbb_baud)).toStdString();
+        error.generalError = true;
+        return false;
+    }
+    if (openPort(QString::fromStdString(s.nrDeviceBox_com), baud)) {
+        portText_ = s.nrDeviceBox_com;
+        baudText_ = s.cbb_baud;
+        return true;
+    }
+    error.logLine = link_text::kSerialOpenFailed;
+    error.detail = errorString_.toStdString();
+    switch (error_) {
+        case QSerialPort::DeviceNotFoundError: error.kind = LinkOpenFailure::Kind::NotFound; break;
+        case QSerialPort::PermissionError:
+            // Qt reports a port locked by another program the same way; the node's
+            // permissions tell the two apart.
+            error.kind = LinkOpenFailure::Kind::Busy;
+            error.deviceNode = QFileInfo(location_).absoluteFilePath().toStdString();
+            error.deviceKind = DeviceKind::Serial;
+            break;
+        default: error.kind = LinkOpenFailure::Kind::Other; break;
+    }
+    return false;
+}
+
+bool SerialLink::openPort(const QString& port, qint32 baud) {
     error_ = QSerialPort::NoError;
     errorString_.clear();
     if (port.isEmpty()) {
@@ -68,9 +112,15 @@ bool SerialLink::write(std::span<const uint8_t> bytes) {
     return true;
 }
 
+LinkWriteFailure SerialLink::writeFailure() const { return {std::string(link_text::kSerialSendFailed), true}; }
+
+LinkDisplay SerialLink::display() const { return serialLinkDisplay(portText_, baudText_); }
+
+bool SerialLink::devicePresent() const { return port_.isOpen() && QFileInfo::exists(location_); }
+
 void SerialLink::readAvailable() {
     const QByteArray data = port_.readAll();
-    if (onReceive) onReceive({reinterpret_cast<const uint8_t*>(data.constData()), static_cast<std::size_t>(data.size())});
+    received({reinterpret_cast<const uint8_t*>(data.constData()), static_cast<std::size_t>(data.size())});
 }
 
 void SerialLink::portError(QSerialPort::SerialPortError e) {
@@ -86,7 +136,7 @@ void SerialLink::portError(QSerialPort::SerialPortError e) {
         [this, session] {
             if (session != session_ || !port_.isOpen()) return;
             close();
-            if (onFailure) onFailure();
+            failed();
         },
         Qt::QueuedConnection);
 }

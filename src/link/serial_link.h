@@ -2,17 +2,18 @@
 // thread it lives on; every read event hands its bytes to onReceive.
 #pragma once
 
-#include <QObject>
 #include <QSerialPort>
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 #include <span>
+#include <string>
+
+#include "link.h"
 
 namespace zyr {
 
-class SerialLink : public QObject {
+class SerialLink : public Link {
     Q_OBJECT
 public:
     // Bytes kept by the port in each direction before reading pauses.
@@ -21,31 +22,31 @@ public:
     explicit SerialLink(QObject* parent = nullptr);
     ~SerialLink() override;
 
-    // Opens `port` (a name from the port list, or a device path such as a pty or a by-id
-    // link) and clears what the driver still holds. False with error() and errorString()
-    // telling why.
-    bool open(const QString& port, qint32 baud);
-    void close();
-    bool isOpen() const { return port_.isOpen(); }
+    // Opens the port of the settings (`nrDeviceBox_com`, `cbb_baud`).
+    bool open(const LinkOpenRequest& request, LinkOpenError& error) override;
+    void close() override;
+    bool isOpen() const override { return port_.isOpen(); }
+    // Writes all bytes. False when the port refused them: the link is lost.
+    bool write(std::span<const uint8_t> bytes) override;
+    LinkWriteFailure writeFailure() const override;
+    LinkDisplay display() const override;
+    // False once the device node of the open port is gone (the adapter was pulled).
+    bool devicePresent() const override;
+
     // The device node of the open port.
     QString systemLocation() const { return location_; }
 
-    // Writes all bytes. False when the port refused them; the caller closes the link.
-    bool write(std::span<const uint8_t> bytes);
-
-    QSerialPort::SerialPortError error() const { return error_; }
-    QString errorString() const { return errorString_; }
-
-    std::function<void(std::span<const uint8_t>)> onReceive;
-    // The port failed while open: the adapter was unplugged or the far end went away.
-    std::function<void()> onFailure;
-
 private:
+    // Opens `port` (a name from the port list, or a device path such as a pty or a by-id
+    // link) and clears what the driver still holds. False with error_ and errorString_
+    // telling why.
+    bool openPort(const QString& port, qint32 baud);
     void readAvailable();
     void portError(QSerialPort::SerialPortError e);
 
     QSerialPort port_;
     QString location_;
+    std::string portText_, baudText_;  // as the settings gave them, for the display
     QSerialPort::SerialPortError error_ = QSerialPort::NoError;
     QString errorString_;
     quint64 session_ = 0;  // tells a failure of this opening from one of an earlier one

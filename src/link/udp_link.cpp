@@ -2,10 +2,15 @@
 
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
+#include <QNetworkProxy>
 
 namespace zyr {
 
-UdpLink::UdpLink(QObject* parent) : QObject(parent) {
+UdpLink::UdpLink(QObject* parent) : Link(parent) {
+    // The device is on the local network: datagrams go to it directly. Without this, binding
+    // asks the system proxy configuration first (a lookup that may go out to the network),
+    // and a SOCKS proxy found there would carry the device's traffic.
+    socket_.setProxy(QNetworkProxy::NoProxy);
     connect(&socket_, &QUdpSocket::readyRead, this, &UdpLink::readPending);
 }
 
@@ -19,45 +24,55 @@ bool UdpLink::isUnicast(const QHostAddress& a) {
     return true;
 }
 
-bool UdpLink::open(quint16 localPort, const QHostAddress& target, quint16 targetPort) {
-    errorString_.clear();
+bool UdpLink::open(const LinkOpenRequest& request, LinkOpenError& error) {
+    const LinkSettings& s = request.settings;
+    localSetting_ = settingPort(s.nbe_socket1_local_port);
     // No ShareAddress/ReuseAddressHint: a second socket on the same port would otherwise
     // take unicast datagrams meant for this one without a word.
-    if (!socket_.bind(QHostAddress::AnyIPv4, localPort, QAbstractSocket::DontShareAddress)) {
-        errorString_ = socket_.errorString();
+    if (!socket_.bind(QHostAddress::AnyIPv4, localSetting_, QAbstractSocket::DontShareAddress)) {
+        error.kind = LinkOpenFailure::Kind::Other;
+        error.detail = socket_.errorString().toStdString();
         socket_.close();
         return false;
     }
-    target_ = target;
-    unicast_ = isUnicast(target);
-    targetPort_ = targetPort;
+    targetText_ = udpTargetText(s);
+    target_ = QHostAddress(QString::fromStdString(targetText_));
+    unicast_ = isUnicast(target_);
+    targetPort_ = settingPort(s.nbe_socket1_host_port);
     return true;
 }
 
-bool UdpLink::close() {
-    socket_.close();
-    return socket_.state() == QAbstractSocket::UnconnectedState;
+void UdpLink::close() { socket_.close(); }
+
+void UdpLink::settingsChanged(const LinkSettings& settings) {
+    targetPort_ = settingPort(settings.nbe_socket1_host_port);
 }
 
-bool UdpLink::send(std::span<const uint8_t> bytes, quint16 port, QString& error) {
-    targetPort_ = port;
+bool UdpLink::write(std::span<const uint8_t> bytes) {
     if (!isOpen()) {
-        error = QStringLiteral("socket not open");
+        writeError_ = QStringLiteral("socket not open");
         return false;
     }
     if (bytes.empty()) return true;
     if (target_.isNull()) {
-        error = QStringLiteral("invalid target address");
+        writeError_ = QStringLiteral("invalid target address");
         return false;
     }
     const qint64 n = socket_.writeDatagram(reinterpret_cast<const char*>(bytes.data()),
-                                           static_cast<qint64>(bytes.size()), target_, port);
+                                           static_cast<qint64>(bytes.size()), target_, targetPort_);
     if (n != static_cast<qint64>(bytes.size())) {
-        error = socket_.errorString();
+        writeError_ = socket_.errorString();
         return false;
     }
     return true;
 }
+
+LinkWriteFailure UdpLink::writeFailure() const {
+    // A socket error is reported, not thrown at the caller, and the link stays open.
+    return {std::string(link_text::kUdpSendFailedPrefix) + writeError_.toStdString(), false};
+}
+
+LinkDisplay UdpLink::display() const { return udpLinkDisplay(targetText_, targetPort_, localSetting_); }
 
 void UdpLink::readPending() {
     while (socket_.hasPendingDatagrams()) {
@@ -67,8 +82,7 @@ void UdpLink::readPending() {
                          d.senderPort() != targetPort_))
             continue;
         const QByteArray data = d.data();
-        if (onReceive)
-            onReceive({reinterpret_cast<const uint8_t*>(data.constData()), static_cast<std::size_t>(data.size())});
+        received({reinterpret_cast<const uint8_t*>(data.constData()), static_cast<std::size_t>(data.size())});
     }
 }
 

@@ -1,6 +1,6 @@
 // The UDP link: receives on a local port on all IPv4 addresses (broadcasts included) and
-// sends each byte array as one datagram to a target fixed when the link opens, at a port
-// the caller gives with every send.
+// sends each byte array as one datagram to a target address fixed when the link opens, at
+// the target port of the settings, which may change while the link is open.
 //
 // When the target is a unicast address, only datagrams from the target (its address and
 // the current target port) are taken: another program or host sending to the local port
@@ -9,36 +9,39 @@
 #pragma once
 
 #include <QHostAddress>
-#include <QObject>
 #include <QString>
 #include <QUdpSocket>
 
 #include <cstdint>
-#include <functional>
 #include <span>
+#include <string>
+
+#include "link.h"
 
 namespace zyr {
 
-class UdpLink : public QObject {
+class UdpLink : public Link {
     Q_OBJECT
 public:
     explicit UdpLink(QObject* parent = nullptr);
 
-    // Binds `localPort` (0: any free port). False with errorString() set.
-    bool open(quint16 localPort, const QHostAddress& target, quint16 targetPort);
-    bool close();
-    bool isOpen() const { return socket_.state() == QAbstractSocket::BoundState; }
+    // Binds the local port of the settings (0: any free port) and takes the target address
+    // and port from them.
+    bool open(const LinkOpenRequest& request, LinkOpenError& error) override;
+    void close() override;
+    bool isOpen() const override { return socket_.state() == QAbstractSocket::BoundState; }
+    // One datagram to the target. A refused datagram leaves the link open: a later target
+    // port may work.
+    bool write(std::span<const uint8_t> bytes) override;
+    LinkWriteFailure writeFailure() const override;
+    LinkDisplay display() const override;
+    // The target port follows its edit while the link is open.
+    void settingsChanged(const LinkSettings& settings) override;
+
+    // The port the socket is bound to (useful when the settings asked for 0).
     quint16 localPort() const { return socket_.localPort(); }
     bool targetIsUnicast() const { return unicast_; }
-
-    // The target port changes while the link is open; the filter follows it.
-    void setTargetPort(quint16 port) { targetPort_ = port; }
-    // One datagram to the target at `port`. False with `error` set when it was not sent.
-    bool send(std::span<const uint8_t> bytes, quint16 port, QString& error);
-
-    QString errorString() const { return errorString_; }
-
-    std::function<void(std::span<const uint8_t>)> onReceive;
+    quint16 targetPort() const { return targetPort_; }
 
     // True for an address that names one host: not broadcast (limited or the broadcast
     // address of a local network), not multicast, not the any-address.
@@ -49,9 +52,11 @@ private:
 
     QUdpSocket socket_;
     QHostAddress target_;
+    std::string targetText_;    // the target address as the settings gave it
     quint16 targetPort_ = 0;
+    quint16 localSetting_ = 0;  // the local port the settings asked for
     bool unicast_ = false;
-    QString errorString_;
+    QString writeError_;
 };
 
 }  // namespace zyr

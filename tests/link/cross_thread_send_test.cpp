@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QNetworkDatagram>
-#include <QUdpSocket>
 
 #include <future>
 #include <thread>
 
 #include "fake_hid.h"
 #include "link_manager.h"
+#include "local_udp_socket.h"
 #include "qt_test_support.h"
 #include "recording_hooks.h"
 
@@ -32,8 +32,8 @@ protected:
         links->setSettings(s);
         links->btn_linkClick();
         ASSERT_TRUE(links->Link_OK());
-        pump(50);
-        drain();  // the two version requests of the opening
+        std::size_t versionRequests = 0;  // the two of the opening
+        ASSERT_TRUE(waitUntil([&] { return (versionRequests += drain().size()) == 2; }));
         station.TX_Count = 0;
     }
     std::vector<QByteArray> drain() {
@@ -41,17 +41,24 @@ protected:
         while (device.hasPendingDatagrams()) got.push_back(device.receiveDatagram().data());
         return got;
     }
-    // Starts a thread that sends one frame and reports when it is about to.
-    std::future<bool> sendFromWorker(std::promise<void>& started) {
-        return std::async(std::launch::async, [send = links->sendFunction(), &started] {
-            started.set_value();
-            return send(hex("AA AF 02 01 A0 FC"));
-        });
+    // Starts a thread that sends one frame.
+    std::future<bool> sendFromWorker() {
+        return std::async(std::launch::async, [send = links->sendFunction()] { return send(hex("AA AF 02 01 A0 FC")); });
+    }
+    // Waits, without running the event loop, until `n` sends from other threads are posted
+    // to the link's thread.
+    bool waitForPostedSends(std::size_t n) {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (links->pendingCrossThreadSends() != n) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::yield();
+        }
+        return true;
     }
 
     RecordingHooks hooks;
     Station station{hooks};
-    QUdpSocket device;
+    LocalUdpSocket device;
     std::unique_ptr<LinkManager> links;
 };
 
@@ -77,23 +84,22 @@ TEST_F(CrossThreadSendTest, BytesFromAWorkerLeaveOnTheLinkThreadInOrder) {
 
 TEST_F(CrossThreadSendTest, ALinkThreadBlockedJoiningTheSenderDoesNotDeadlock) {
     makeLinks(200ms);
-    std::promise<void> started;
-    auto result = sendFromWorker(started);
+    auto result = sendFromWorker();
     // The link's thread waits for the worker without running its event loop, as a window
     // does when it joins the PID writer at shutdown.
     result.wait();
     EXPECT_FALSE(result.get());
-    pump(100);
+    // The withdrawn request reaches the link's thread now; a datagram it sent would be
+    // waiting at the device at once (loopback).
+    QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(drain().empty()) << "a send given up on is not made later";
     EXPECT_EQ(station.TX_Count.load(), 0);
 }
 
 TEST_F(CrossThreadSendTest, ClosingTheLinkReleasesAWaitingSender) {
     makeLinks(std::chrono::hours(1));
-    std::promise<void> started;
-    auto result = sendFromWorker(started);
-    started.get_future().wait();
-    std::this_thread::sleep_for(50ms);  // the request is posted, the event loop not run
+    auto result = sendFromWorker();
+    ASSERT_TRUE(waitForPostedSends(1));  // the request is posted, the event loop not run
     links->btn_linkClick();
     ASSERT_EQ(result.wait_for(10s), std::future_status::ready) << "the sender still waits";
     EXPECT_FALSE(result.get());
@@ -103,10 +109,8 @@ TEST_F(CrossThreadSendTest, ClosingTheLinkReleasesAWaitingSender) {
 TEST_F(CrossThreadSendTest, DestroyingTheManagerReleasesAWaitingSender) {
     makeLinks(std::chrono::hours(1));
     const SendBytesFn send = links->sendFunction();
-    std::promise<void> started;
-    auto result = sendFromWorker(started);
-    started.get_future().wait();
-    std::this_thread::sleep_for(50ms);
+    auto result = sendFromWorker();
+    ASSERT_TRUE(waitForPostedSends(1));
     links.reset();
     ASSERT_EQ(result.wait_for(10s), std::future_status::ready) << "the sender still waits";
     EXPECT_FALSE(result.get());

@@ -2,12 +2,14 @@
 // byte-exact, and the far end going away.
 #include <gtest/gtest.h>
 
+#include <QNetworkDatagram>
 #include <QSignalSpy>
 
 #include <numeric>
 
 #include "fake_hid.h"
 #include "link_manager.h"
+#include "local_udp_socket.h"
 #include "pty_pair.h"
 #include "qt_test_support.h"
 #include "recording_hooks.h"
@@ -20,7 +22,7 @@ namespace {
 class SerialLinkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(pty.ok()) << "socat could not make a pty pair";
+        ASSERT_TRUE(pty.ok()) << "no pty pair";
         LinkSettings s;
         s.rdg_linkmode = "COM";
         s.nrDeviceBox_com = pty.devicePath().toStdString();
@@ -68,11 +70,10 @@ TEST_F(SerialLinkTest, FramesCutAcrossReadsAreDecodedOnce) {
     const auto power = devFrame(dev::POWER, "04D2 0064");
     // The first three bytes, then the rest together with a whole second frame.
     pty.write({version.begin(), version.begin() + 3});
-    pump(50);
+    ASSERT_TRUE(waitUntil([&] { return station.RX_Count == 3; }));
     EXPECT_EQ(hooks.labelUpdates, 0) << "an incomplete frame is not decoded";
     pty.write(concat({{version.begin() + 3, version.end()}, power}));
-    ASSERT_TRUE(waitUntil([&] { return station.snap.PLANE_VOTAGE > 0; }));
-    pump(50);
+    ASSERT_TRUE(waitUntil([&] { return station.RX_Count == static_cast<int32_t>(version.size() + power.size()); }));
     EXPECT_EQ(hooks.labelUpdates, 1);
     EXPECT_FLOAT_EQ(station.snap.VER_SOFTWARE, 3.0f);
     EXPECT_FLOAT_EQ(station.snap.PLANE_VOTAGE, 12.34f);
@@ -102,7 +103,9 @@ TEST_F(SerialLinkTest, TheFarEndGoingAwayClosesTheLink) {
     ASSERT_TRUE(waitUntil([&] { return !links.Link_OK(); }));
     expectClosedDisplay();
     EXPECT_EQ(closed.count(), 1);
-    pump(100);  // no error storm, no second close
+    // What the dead port still had queued runs now: no error storm, no second close.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(closed.count(), 1);
 }
 
@@ -143,6 +146,30 @@ TEST_F(SerialLinkTest, OpenFailuresLeaveTheLinkClosed) {
     expectClosedDisplay();
     EXPECT_TRUE(logged("串口打开失败..."));
     EXPECT_EQ(links.lastOpenFailure().kind, LinkOpenFailure::Kind::NotFound);
+}
+
+TEST_F(SerialLinkTest, AnotherKindOpenedAfterwardsTakesOverSendingAndDisplay) {
+    open();
+    links.btn_linkClick();
+    LocalUdpSocket peer;
+    ASSERT_TRUE(peer.bind(QHostAddress::LocalHost, 0));
+    LinkSettings s = links.settings();
+    s.rdg_linkmode = "UDP";
+    s.nbe_socket1_ip = {127, 0, 0, 1};
+    s.nbe_socket1_host_port = peer.localPort();
+    s.nbe_socket1_local_port = 0;
+    links.setSettings(s);
+    links.btn_linkClick();
+    ASSERT_TRUE(links.Link_OK());
+    EXPECT_EQ(links.Link_Model(), T_Link_Model::UDP);
+    EXPECT_EQ(links.display(), udpLinkDisplay("127.0.0.1", peer.localPort(), 0));
+    ASSERT_TRUE(links.DATA_SEND_STR("5A", true));
+    int datagrams = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        while (peer.hasPendingDatagrams()) datagrams += peer.receiveDatagram().isValid() ? 1 : 0;
+        return datagrams == 3;  // the two version requests, then ours
+    }));
+    EXPECT_TRUE(pty.read(1, 0).empty()) << "nothing more goes to the closed serial port";
 }
 
 TEST_F(SerialLinkTest, TcpIsListedButNeverOpened) {

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QNetworkDatagram>
-#include <QUdpSocket>
 
 #include "command_sender.h"
 #include "fake_hid.h"
 #include "link_manager.h"
+#include "local_udp_socket.h"
 #include "qt_test_support.h"
 #include "recording_hooks.h"
 #include "simulator.h"
@@ -35,7 +35,7 @@ public:
         socket.writeDatagram(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())),
                              QHostAddress::LocalHost, port);
     }
-    QUdpSocket socket;
+    LocalUdpSocket socket;
     bool bound = false;
     std::vector<QByteArray> got;
 };
@@ -117,7 +117,10 @@ TEST_F(UdpLinkTest, DatagramsFromOtherSendersAreIgnoredWhenTheTargetIsUnicast) {
     // Another program on the same host sends a well-formed frame to our local port.
     Peer intruder;
     intruder.sendTo(links.udpLocalPort(), devFrame(dev::MSG, "01 01"));
-    pump(200);
+    // The device's answer to one more version request queues behind the intruder's
+    // datagram: once it is decoded, the intruder's datagram was read.
+    ASSERT_TRUE(links.DATA_SEND_BYTES(buildCommandFrame(host::ACK, cmd::REQ_VERSION)));
+    ASSERT_TRUE(waitUntil([&] { return hooks.labelUpdates == 3; }));
     EXPECT_TRUE(hooks.boxes.empty()) << "the intruder's message was taken";
 
     // The same datagram from the target itself is taken.
@@ -144,7 +147,7 @@ TEST_F(UdpLinkTest, ABusyLocalPortFailsToOpenWithoutAMessage) {
     s.rdg_linkmode = "UDP";
     s.nbe_socket1_ip = {127, 0, 0, 1};
     s.nbe_socket1_host_port = 9;
-    QUdpSocket taken;
+    LocalUdpSocket taken;
     ASSERT_TRUE(taken.bind(QHostAddress::AnyIPv4, 0));
     s.nbe_socket1_local_port = taken.localPort();
     links.setSettings(s);
@@ -153,26 +156,6 @@ TEST_F(UdpLinkTest, ABusyLocalPortFailsToOpenWithoutAMessage) {
     EXPECT_EQ(links.display(), closedLinkDisplay());
     EXPECT_TRUE(hooks.logSnapshot().empty());
     EXPECT_FALSE(links.lastOpenFailure().detail.empty());
-}
-
-TEST_F(UdpLinkTest, APidTableWrittenFromTheWriterThreadReachesTheSimulator) {
-    sim::Simulator device;
-    ASSERT_TRUE(device.startUdp(0));
-    openTo(device.udpPort());
-    ASSERT_TRUE(links.Link_OK());
-    PidTable table{};
-    for (int g = 0; g < 18; ++g) {
-        for (int t = 0; t < 3; ++t) {
-            table[g][t] = static_cast<uint16_t>(1000 * t + 37 * g + 1);
-            hooks.setPid(g + 1, t, table[g][t]);
-        }
-    }
-    CommandSender sender(station, links.sendFunction());
-    sender.DATA_SEND_SET();
-    ASSERT_TRUE(waitUntil([&] { return !sender.writerRunning(); }, 20000));
-    const auto logs = hooks.logSnapshot();
-    EXPECT_NE(std::find(logs.begin(), logs.end(), "PID数据帧6发送成功！"), logs.end());
-    EXPECT_EQ(device.withDevice([](sim::SimDevice& d) { return d.pid; }), table);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "sim_transport.h"
 
 #include <QNetworkDatagram>
+#include <QNetworkProxy>
 #include <QSerialPort>
 #include <QSocketNotifier>
 #include <QUdpSocket>
@@ -17,6 +18,7 @@ UdpSimTransport::UdpSimTransport(QHostAddress address, quint16 port) : address_(
 
 bool UdpSimTransport::open() {
     socket_ = new QUdpSocket(this);
+    socket_->setProxy(QNetworkProxy::NoProxy);  // the station is reached directly, never via a proxy
     if (!socket_->bind(address_, port_)) {
         error_ = QStringLiteral("cannot listen on UDP %1:%2: %3").arg(address_.toString()).arg(port_).arg(socket_->errorString());
         return false;

@@ -1,6 +1,7 @@
 #include "simulator.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QThread>
 #include <QTimer>
 
@@ -117,52 +118,83 @@ Simulator::Simulator(const SimConfig& config) : device_(config) {}
 
 Simulator::~Simulator() { stop(); }
 
-bool Simulator::startTransport(std::unique_ptr<SimTransport> t) {
+bool Simulator::startTransport(const std::function<std::unique_ptr<SimTransport>()>& make) {
     stop();
-    thread_ = new QThread();
-    thread_->setObjectName(QStringLiteral("zyrgs-sim"));
-    thread_->start();
-    auto* runner = new SimRunner(mutex_, device_, std::move(t));
-    runner->moveToThread(thread_);
-    bool ok = false;
-    QString error;
-    QMetaObject::invokeMethod(runner, [&] { ok = runner->start(error); }, Qt::BlockingQueuedConnection);
-    runner_ = runner;
-    if (!ok) {
-        error_ = error;
-        stop();
+    startDone_ = startOk_ = false;
+    loopThread_ = nullptr;
+    thread_ = std::thread([this, &make] { run(make); });
+    std::unique_lock lock(startMutex_);
+    startChanged_.wait(lock, [&] { return startDone_; });
+    if (startOk_) return true;
+    lock.unlock();
+    thread_.join();
+    return false;
+}
+
+void Simulator::run(const std::function<std::unique_ptr<SimTransport>()>& make) {
+    QThread::currentThread()->setObjectName(QStringLiteral("zyrgs-sim"));
+    // The loop first: it gives this thread the event dispatcher the transport's sockets need.
+    QEventLoop loop;
+    {
+        // Made, run and destroyed on this thread.
+        SimRunner runner(mutex_, device_, make());
+        QString error;
+        const bool ok = runner.start(error);
+        {
+            std::lock_guard lock(startMutex_);
+            startDone_ = true;
+            startOk_ = ok;
+            if (!ok) error_ = error;
+            if (ok) loopThread_ = QThread::currentThread();
+        }
+        startChanged_.notify_all();
+        if (ok) {
+            loop.exec();  // until stop() quits it
+            // stop() wakes this loop while holding startMutex_: the wake-up is written to the
+            // loop's descriptor, which goes with this thread, so let stop() finish first.
+            std::lock_guard lock(startMutex_);
+        }
     }
-    return ok;
 }
 
 bool Simulator::startUdp(quint16 port, const QString& bindAddress) {
-    auto t = std::make_unique<UdpSimTransport>(QHostAddress(bindAddress), port);
-    auto* udp = t.get();
-    if (!startTransport(std::move(t))) return false;
+    UdpSimTransport* udp = nullptr;
+    if (!startTransport([&] {
+            auto t = std::make_unique<UdpSimTransport>(QHostAddress(bindAddress), port);
+            udp = t.get();
+            return t;
+        }))
+        return false;
     udpPort_ = udp->boundPort();
     return true;
 }
 
 bool Simulator::startPty() {
-    auto t = std::make_unique<PtySimTransport>();
-    auto* pty = t.get();
-    if (!startTransport(std::move(t))) return false;
+    PtySimTransport* pty = nullptr;
+    if (!startTransport([&] {
+            auto t = std::make_unique<PtySimTransport>();
+            pty = t.get();
+            return t;
+        }))
+        return false;
     ptyPath_ = pty->slavePath();
     return true;
 }
 
 bool Simulator::startSerial(const QString& device, int baud) {
-    return startTransport(std::make_unique<SerialSimTransport>(device, baud));
+    return startTransport([&] { return std::make_unique<SerialSimTransport>(device, baud); });
 }
 
 void Simulator::stop() {
-    if (!thread_) return;
-    if (runner_) QMetaObject::invokeMethod(runner_, [r = runner_] { delete r; }, Qt::BlockingQueuedConnection);
-    runner_ = nullptr;
-    thread_->quit();
-    thread_->wait();
-    delete thread_;
-    thread_ = nullptr;
+    if (!thread_.joinable()) return;
+    {
+        std::lock_guard lock(startMutex_);
+        // QThread::quit() is safe from any thread, and a loop that has not started yet
+        // returns at once.
+        if (loopThread_) loopThread_->quit();
+        loopThread_ = nullptr;
+    }
+    thread_.join();
 }
 
 }  // namespace zyr::sim

@@ -8,9 +8,12 @@
 #include <QString>
 
 #include <array>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "sim_device.h"
@@ -19,7 +22,6 @@ class QThread;
 
 namespace zyr::sim {
 
-class SimRunner;
 class SimTransport;
 
 class Simulator : public QObject {
@@ -51,12 +53,21 @@ public:
     }
 
 private:
-    bool startTransport(std::unique_ptr<SimTransport> t);
+    // Starts the simulator's thread, which makes the transport with `make` and runs it.
+    bool startTransport(const std::function<std::unique_ptr<SimTransport>()>& make);
+    void run(const std::function<std::unique_ptr<SimTransport>()>& make);
 
     std::mutex mutex_;
     SimDevice device_;
-    QThread* thread_ = nullptr;
-    SimRunner* runner_ = nullptr;  // lives on thread_
+    // The simulator's thread. Everything it shares with the caller's thread is handed over
+    // under a std::mutex or by joining it, which the thread sanitizer sees (it cannot see
+    // the locking inside Qt that queued calls and QThread::wait() use).
+    std::thread thread_;
+    std::mutex startMutex_;  // guards the start-up hand-over below
+    std::condition_variable startChanged_;
+    bool startDone_ = false;
+    bool startOk_ = false;
+    QThread* loopThread_ = nullptr;  // the thread as Qt knows it, while its event loop runs
     quint16 udpPort_ = 0;
     QString ptyPath_;
     QString error_;

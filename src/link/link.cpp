@@ -1,0 +1,7 @@
+#include "link.h"
+
+namespace zyr {
+
+Link::~Link() = default;
+
+}  // namespace zyr
