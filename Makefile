@@ -5,9 +5,6 @@ JOBS ?= 2
 WERROR ?= OFF
 CMAKE_GEN := -G Ninja -DZYRGS_WERROR=$(WERROR)
 XVFB := xvfb-run -a -s '-screen 0 1600x1000x24'
-# Qt itself is not built with ThreadSanitizer: the reports it cannot see through are listed,
-# with their reasons, in this file.
-TSAN_ENV := TSAN_OPTIONS="suppressions=$(CURDIR)/tests/tsan.supp halt_on_error=1"
 
 .PHONY: help all deps build test test-main test-asan test-tsan test-link-asan test-link-tsan bench fuzz demo clean
 
@@ -53,17 +50,17 @@ test-tsan: deps
 	cmake -S . -B $(BUILD)-tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DZYRGS_CORE_ONLY=ON \
 	  -DZYRGS_SANITIZE=thread
 	cmake --build $(BUILD)-tsan -j $(JOBS) --target writer_tests
-	cd $(BUILD)-tsan && $(TSAN_ENV) ctest --output-on-failure -L writer
+	cd $(BUILD)-tsan && ctest --output-on-failure -L '^writer$$'
 
 test-link-asan: deps
 	cmake -S . -B $(BUILD)-link-asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DZYRGS_SANITIZE=address,undefined
 	cmake --build $(BUILD)-link-asan -j $(JOBS) --target link_suites
-	cd $(BUILD)-link-asan && ctest --output-on-failure -j $(JOBS) -L link
+	cd $(BUILD)-link-asan && ctest --output-on-failure -j $(JOBS) -L '^link$$'
 
 test-link-tsan: deps
 	cmake -S . -B $(BUILD)-link-tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DZYRGS_SANITIZE=thread
 	cmake --build $(BUILD)-link-tsan -j $(JOBS) --target link_suites
-	cd $(BUILD)-link-tsan && $(TSAN_ENV) ctest --output-on-failure -L link
+	cd $(BUILD)-link-tsan && ctest --output-on-failure -L '^link$$'
 
 bench: deps
 	cmake -S . -B $(BUILD)-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DZYRGS_BENCH=ON -DZYRGS_CORE_ONLY=OFF

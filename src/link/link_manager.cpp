@@ -124,7 +124,7 @@ std::size_t LinkManager::pendingCrossThreadSends() const { return relay_->waitin
 bool LinkManager::sendOnLinkThread(std::span<const uint8_t> bytes) {
     if (!station_.Link_OK.load() || !link_) return false;
     if (link_->write(bytes)) {
-        station_.TX_Count += static_cast<int32_t>(bytes.size());
+        station_.TX_Count += bytes.size();
         return true;
     }
     const LinkWriteFailure failure = link_->writeFailure();

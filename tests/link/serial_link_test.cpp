@@ -73,11 +73,11 @@ TEST_F(SerialLinkTest, FramesCutAcrossReadsAreDecodedOnce) {
     ASSERT_TRUE(waitUntil([&] { return station.RX_Count == 3; }));
     EXPECT_EQ(hooks.labelUpdates, 0) << "an incomplete frame is not decoded";
     pty.write(concat({{version.begin() + 3, version.end()}, power}));
-    ASSERT_TRUE(waitUntil([&] { return station.RX_Count == static_cast<int32_t>(version.size() + power.size()); }));
+    ASSERT_TRUE(waitUntil([&] { return station.RX_Count == version.size() + power.size(); }));
     EXPECT_EQ(hooks.labelUpdates, 1);
     EXPECT_FLOAT_EQ(station.snap.VER_SOFTWARE, 3.0f);
     EXPECT_FLOAT_EQ(station.snap.PLANE_VOTAGE, 12.34f);
-    EXPECT_EQ(station.RX_Count, static_cast<int32_t>(version.size() + power.size()));
+    EXPECT_EQ(station.RX_Count, version.size() + power.size());
 }
 
 TEST_F(SerialLinkTest, WritesArriveByteExact) {
