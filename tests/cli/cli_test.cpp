@@ -183,6 +183,14 @@ TEST_F(CliTest, MonitorPrintsFramesAsJsonOrTheSnapshotAsATable) {
     EXPECT_TRUE(r.out.contains(QStringLiteral("sw 3.00"))) << "the version asked for at opening";
 }
 
+// A raw capture file in `dir`; its path.
+QString writeCapture(const QTemporaryDir& dir, const std::vector<uint8_t>& bytes) {
+    QFile f(dir.filePath(QStringLiteral("capture.bin")));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    return f.fileName();
+}
+
 TEST(CliDecode, ACaptureIsDecodedFrameByFrame) {
     QTemporaryDir dir;
     const auto power = test::devFrame(dev::POWER, "04D2 0064");
@@ -190,12 +198,7 @@ TEST(CliDecode, ACaptureIsDecodedFrameByFrame) {
     bad[6] ^= 0x01;
     const auto status = test::devFrame(dev::STATUS, "0064 FF9C 2328 00000064 02 01");
     const auto capture = test::concat({test::hex("12 34"), power, bad, status, test::hex("AA AA 05")});
-    QFile f(dir.filePath(QStringLiteral("capture.bin")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(reinterpret_cast<const char*>(capture.data()), static_cast<qint64>(capture.size()));
-    f.close();
-
-    const CliRun r = runCli({QStringLiteral("decode"), f.fileName()});
+    const CliRun r = runCli({QStringLiteral("decode"), writeCapture(dir, capture)});
     ASSERT_EQ(r.code, 0) << text(r.err);
     QList<QJsonObject> rec;
     for (const QString& line : r.outLines()) rec << QJsonDocument::fromJson(line.toUtf8()).object();
@@ -230,11 +233,7 @@ TEST(CliDecode, AFrameHiddenInADamagedOneKeepsItsOffset) {
     auto hiding = test::concat({test::hex("AA AA 05 0B"), test::devFrame(0xFB, "01"), test::hex("00 00 00 00 00")});
     hiding.push_back(static_cast<uint8_t>(checksum(hiding) + 1));
     const auto capture = test::concat({hiding, test::devFrame(dev::POWER, "04D2 0064")});
-    QFile f(dir.filePath(QStringLiteral("capture.bin")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(reinterpret_cast<const char*>(capture.data()), static_cast<qint64>(capture.size()));
-    f.close();
-    const CliRun r = runCli({QStringLiteral("decode"), f.fileName()});
+    const CliRun r = runCli({QStringLiteral("decode"), writeCapture(dir, capture)});
     ASSERT_EQ(r.code, 0) << text(r.err);
     EXPECT_EQ(r.outLines(),
               QStringList({R"({"offset":0,"error":"checksum"})", R"({"offset":1,"stray":3})",
