@@ -1,20 +1,27 @@
 #include "setup_page.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "command_sender.h"
+#include "station.h"
+#include "pid_file_core.h"
 #include "six_face_picture.h"
 
 using namespace zyr::setup;
@@ -25,6 +32,7 @@ QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<
 
 constexpr std::array<const char*, 3> kTermNames = {"p", "i", "d"};
 constexpr int kSixFacePauseMs = 2000;
+constexpr int kWriterPollMs = 50;
 
 QPushButton* button(const char* name, const QString& caption) {
     auto* b = new QPushButton(caption);
@@ -53,7 +61,14 @@ TForm_set::TForm_set(const PageContext& context, QWidget* parent)
     sixFaceTimer_->setInterval(kSixFacePauseMs);
     connect(sixFaceTimer_, &QTimer::timeout, this, &TForm_set::sixFacePauseOver);
 
-    connect(&ctx_.events, &StationEvents::linkClosed, this, [this] { btn_write_set->setEnabled(false); });
+    writerPoll_ = new QTimer(this);
+    writerPoll_->setInterval(kWriterPollMs);
+    connect(writerPoll_, &QTimer::timeout, this, &TForm_set::pollWriter);
+
+    connect(&ctx_.events, &StationEvents::linkClosed, this, [this] {
+        writeAllowed_ = false;
+        updateWriteButton();
+    });
     ctx_.events.setPidEdits(this);
 }
 
@@ -62,7 +77,10 @@ TForm_set::~TForm_set() { ctx_.events.setPidEdits(nullptr); }
 QWidget* TForm_set::buildPidGroup() {
     grp_pid = new QGroupBox(QStringLiteral("PID设置"));
     grp_pid->setObjectName(QStringLiteral("grp_pid"));
-    auto* blocks = new QHBoxLayout(grp_pid);
+    grp_pid->setStyleSheet(QStringLiteral("QSpinBox[pidChanged=\"true\"] { background-color: #ffe39a; font-weight: bold; }"));
+    auto* outer = new QVBoxLayout(grp_pid);
+    auto* blocks = new QHBoxLayout;
+    outer->addLayout(blocks);
     for (int block = 0; block < 3; ++block) {
         auto* grid = new QGridLayout;
         for (int t = 0; t < kPidTerms; ++t) {
@@ -98,6 +116,24 @@ QWidget* TForm_set::buildPidGroup() {
         blocks->addLayout(grid);
         if (block < 2) blocks->addSpacing(10);
     }
+    outer->addStretch(1);
+
+    auto* extras = new QHBoxLayout;
+    btn_export_pid = button("btn_export_pid", QStringLiteral("导出PID…"));
+    btn_import_pid = button("btn_import_pid", QStringLiteral("导入PID…"));
+    prb_write = new QProgressBar;
+    prb_write->setObjectName(QStringLiteral("prb_write"));
+    prb_write->setRange(0, 6);
+    prb_write->setFormat(QStringLiteral("写入飞控 %v/%m"));
+    prb_write->setVisible(false);
+    extras->addWidget(btn_export_pid);
+    extras->addWidget(btn_import_pid);
+    extras->addSpacing(20);
+    extras->addWidget(prb_write, 1);
+    extras->addStretch(0);
+    outer->addLayout(extras);
+    connect(btn_export_pid, &QPushButton::clicked, this, &TForm_set::btn_export_pidClick);
+    connect(btn_import_pid, &QPushButton::clicked, this, &TForm_set::btn_import_pidClick);
     return grp_pid;
 }
 
@@ -179,19 +215,128 @@ void TForm_set::setPidEditValue(int group, int term, int value) {
         QMetaObject::invokeMethod(this, [this, group, term, value] { setPidEditValue(group, term, value); });
         return;
     }
-    if (QSpinBox* e = pidEdit(group, term)) e->setValue(pidEditFromDevice(value));
+    QSpinBox* e = pidEdit(group, term);
+    if (!e) return;
+    // What the device holds is no change of the operator's.
+    const int cell = (group - 1) * kPidTerms + term;
+    baseline_[static_cast<std::size_t>(cell)] = pidEditFromDevice(value);
+    e->setValue(pidEditFromDevice(value));
+    markChanged(cell);
 }
 
-void TForm_set::editChanged(int cell, int value) { values_[static_cast<std::size_t>(cell)].store(value); }
+void TForm_set::editChanged(int cell, int value) {
+    values_[static_cast<std::size_t>(cell)].store(value);
+    markChanged(cell);
+}
+
+bool TForm_set::pidEditChanged(int group, int term) const {
+    const QSpinBox* e = pidEdit(group, term);
+    return e && e->property("pidChanged").toBool();
+}
+
+void TForm_set::markChanged(int cell) {
+    QSpinBox* e = edits_[static_cast<std::size_t>(cell)];
+    const bool changed = e->value() != baseline_[static_cast<std::size_t>(cell)];
+    if (e->property("pidChanged").toBool() == changed) return;
+    e->setProperty("pidChanged", changed);
+    e->style()->unpolish(e);
+    e->style()->polish(e);
+}
+
+void TForm_set::updateWriteButton() { btn_write_set->setEnabled(writeAllowed_ && !writerBusy_); }
 
 void TForm_set::btn_read_setClick() {
-    if (ctx_.commands.DATA_SEND_COMMAND_02(cmd::kReadPid)) btn_write_set->setEnabled(true);
+    if (!ctx_.commands.DATA_SEND_COMMAND_02(cmd::kReadPid)) return;
+    writeAllowed_ = true;
+    updateWriteButton();
 }
 
 void TForm_set::btn_write_setClick() {
-    // A writer still running keeps its frames; a second click does not start another.
-    if (ctx_.commands.writerRunning()) return;
+    // One writer at a time: while one runs the button is disabled and a click does nothing.
+    if (writerBusy_ || ctx_.commands.writerRunning()) return;
+    if (!ctx_.station.Link_OK.load()) return;  // the writer would not start
+    for (int i = 0; i < kCells; ++i) writing_[static_cast<std::size_t>(i)] = values_[static_cast<std::size_t>(i)].load();
     ctx_.commands.DATA_SEND_SET();
+    writerBusy_ = true;
+    prb_write->setValue(0);
+    prb_write->setVisible(true);
+    updateWriteButton();
+    writerPoll_->start();
+}
+
+void TForm_set::pollWriter() {
+    const zyr::CommandSender::WriterProgress p = ctx_.commands.writerProgress();
+    prb_write->setValue(p.acknowledged);
+    if (p.running) return;
+    writerPoll_->stop();
+    writerBusy_ = false;
+    if (p.acknowledged == 6) {
+        // The device holds what was written: those values are no longer changes.
+        baseline_ = writing_;
+        for (int i = 0; i < kCells; ++i) markChanged(i);
+    }
+    updateWriteButton();
+}
+
+// PID table file ------------------------------------------------------------------------
+
+bool TForm_set::exportPid(const QString& path, QString& error) const {
+    zyr::PidTable table{};
+    for (int g = 0; g < kPidGroups; ++g)
+        for (int t = 0; t < kPidTerms; ++t)
+            table[static_cast<std::size_t>(g)][static_cast<std::size_t>(t)] = static_cast<uint16_t>(pidEditValue(g + 1, t));
+    const std::string text = zyr::setup::pidTableJson(table);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        f.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
+        error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool TForm_set::importPid(const QString& path, QString& error) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        error = f.errorString();
+        return false;
+    }
+    std::string why;
+    const auto table = zyr::setup::parsePidTableJson(f.readAll().toStdString(), why);
+    if (!table) {
+        error = QString::fromStdString(why);
+        return false;
+    }
+    for (int g = 0; g < kPidGroups; ++g)
+        for (int t = 0; t < kPidTerms; ++t)
+            pidEdit(g + 1, t)->setValue((*table)[static_cast<std::size_t>(g)][static_cast<std::size_t>(t)]);
+    return true;
+}
+
+void TForm_set::btn_export_pidClick() {
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出PID"), ctx_.dataDir + QStringLiteral("pid.json"),
+                                                      QStringLiteral("PID (*.json)"));
+    if (path.isEmpty()) return;
+    QString error;
+    if (exportPid(path, error))
+        ctx_.log(QStringLiteral("PID参数已导出：") + path);
+    else
+        QMessageBox::warning(this, QStringLiteral("导出PID"), QStringLiteral("无法写入 %1：%2").arg(path, error));
+}
+
+void TForm_set::btn_import_pidClick() {
+    const QString path =
+        QFileDialog::getOpenFileName(this, QStringLiteral("导入PID"), ctx_.dataDir, QStringLiteral("PID (*.json)"));
+    if (path.isEmpty()) return;
+    QString error;
+    if (importPid(path, error)) {
+        ctx_.log(QStringLiteral("PID参数已导入：") + path);
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("导入PID"),
+                                QStringLiteral("%1：%2").arg(QFileInfo(path).fileName(), error), QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void TForm_set::btn_resetClick() { ctx_.commands.DATA_SEND_COMMAND_02(cmd::kRestoreDefaults); }

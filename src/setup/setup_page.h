@@ -21,6 +21,7 @@
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QSlider;
 class QSpinBox;
@@ -39,6 +40,15 @@ public:
     // The spin edit of group g (1 .. 18) and term t (0 = P, 1 = I, 2 = D).
     QSpinBox* pidEdit(int group, int term) const;
 
+    // True while group g's term t differs from what the device last sent or acknowledged:
+    // the edit is marked, so the operator sees what "写入飞控" will change.
+    bool pidEditChanged(int group, int term) const;
+
+    // The 54 values as a PID table file, and back; an import that breaks the file's rules
+    // changes no edit and says why (group and key) in `error`.
+    bool exportPid(const QString& path, QString& error) const;
+    bool importPid(const QString& path, QString& error);
+
     // The pause between two faces of the six-face dialogue (2 s).
     void setSixFacePause(int ms);
     // The question of the six-face dialogue that is open now, or nullptr.
@@ -56,6 +66,10 @@ public:
     QPushButton* btn_cal_mag = nullptr;
     QPushButton* btn_cal_bar = nullptr;
     QPushButton* btn_cal_acc6 = nullptr;
+    QPushButton* btn_export_pid = nullptr;
+    QPushButton* btn_import_pid = nullptr;
+    // Progress of the PID writer, frames 0 .. 6; shown from the first write on.
+    QProgressBar* prb_write = nullptr;
     std::array<QSlider*, 4> aux{};
     std::array<std::array<QComboBox*, 3>, 4> auxModes{};
 
@@ -77,10 +91,20 @@ private:
     void sixFacePauseOver();
 
     void editChanged(int cell, int value);
+    void markChanged(int cell);
+    void updateWriteButton();
+    void pollWriter();
+    void btn_export_pidClick();
+    void btn_import_pidClick();
 
     PageContext ctx_;
     std::array<QSpinBox*, kCells> edits_{};
     std::array<std::atomic<int>, kCells> values_{};  // what the edits hold, for other threads
+    std::array<int, kCells> baseline_{};              // last read back or written
+    std::array<int, kCells> writing_{};               // the table of the running write
+    bool writeAllowed_ = false;  // a read request left and the link has not closed since
+    bool writerBusy_ = false;
+    QTimer* writerPoll_ = nullptr;
 
     zyr::setup::SixFaceSequence sixFace_;
     QPointer<QMessageBox> sixFaceBox_;

@@ -2,6 +2,7 @@
 // flight controller, healthy, dropping replies, and silent.
 #include <gtest/gtest.h>
 
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QWidget>
@@ -63,9 +64,22 @@ protected:
         const auto l = rig.logs();
         return std::count_if(l.begin(), l.end(), [&](const std::string& s) { return s.starts_with(prefix); });
     }
+    // Writes and waits for the writer; while it runs the page shows it busy, and a second
+    // click starts nothing.
     bool writeAndWait() {
         page->btn_write_set->click();
-        return waitUntil([&] { return !rig.commands.writerRunning(); }, 40000);
+        EXPECT_FALSE(page->btn_write_set->isEnabled()) << "busy";
+        EXPECT_TRUE(page->prb_write->isVisible());
+        page->btn_write_set->click();
+        const bool done = waitUntil([&] { return !rig.commands.writerRunning(); }, 40000);
+        EXPECT_TRUE(waitUntil([&] { return page->btn_write_set->isEnabled(); }));
+        return done;
+    }
+    bool anyMarked() {
+        for (int g = 1; g <= 18; ++g)
+            for (int t = 0; t < 3; ++t)
+                if (page->pidEditChanged(g, t)) return true;
+        return false;
     }
     static Table pattern(int seed) {
         Table t{};
@@ -90,11 +104,17 @@ TEST_F(SetupEndToEnd, ReadFillsAllEditsAndAWrittenTableReadsBackTheSame) {
     EXPECT_TRUE(waitUntil([&] { return !rig.boxes().empty(); }));
     EXPECT_EQ(rig.boxes().back(), "PID读取完成！");
     ASSERT_TRUE(page->btn_write_set->isEnabled());
+    EXPECT_FALSE(anyMarked());
 
     const Table edited = pattern(500);
     show(edited);
+    EXPECT_TRUE(page->pidEditChanged(1, 0));
+    EXPECT_FALSE(page->pidEditChanged(18, 2)) << "40000 in both tables";
     ASSERT_TRUE(writeAndWait());
     EXPECT_TRUE(logged("PID数据帧6发送成功！"));
+    EXPECT_EQ(countLogged("发送PID数据帧1"), 1) << "one writer";
+    EXPECT_EQ(page->prb_write->value(), 6);
+    EXPECT_FALSE(anyMarked()) << "the device holds what was written";
     EXPECT_EQ(onDevice(), edited);
 
     show(Table{});
@@ -137,6 +157,8 @@ TEST_F(SetupEndToEnd, ASilentDeviceFailsTheFirstFrameAndLeavesTheEditsAlone) {
     EXPECT_FALSE(logged("PID数据帧1发送成功！"));
     EXPECT_EQ(countLogged("发送PID数据帧"), 1) << "no later frame";
     EXPECT_EQ(shown(), edited);
+    EXPECT_TRUE(page->pidEditChanged(1, 0)) << "still to be written";
+    EXPECT_EQ(page->prb_write->value(), 0);
     // A silent device still takes frame 1 (it only never answers); groups 4 .. 18 never left.
     const Table after = onDevice();
     EXPECT_TRUE(std::equal(after.begin() + 3, after.end(), before.begin() + 3));

@@ -5,6 +5,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QSlider>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "screenshot.h"
@@ -236,4 +238,69 @@ TEST_F(SetupPageTest, ThePauseKeepsTheWindowAndTheReceiveRoadRunningAndBlocksASe
     EXPECT_EQ(page->pidEdit(3, 2)->value(), 19);
     page->btn_cal_gyr->click();
     EXPECT_EQ(commandValues(), (std::vector<int>{0x21, 0x02}));
+}
+
+// Beyond the device's own protocol -------------------------------------------------------
+
+TEST_F(SetupPageTest, ValuesFromTheDeviceAreUnmarkedAndTheOperatorsChangesMarked) {
+    feed(devicePidFrame(1, {10, 11, 12, 13, 14, 15, 16, 17, -1}));
+    EXPECT_FALSE(page->pidEditChanged(1, 0));
+    EXPECT_FALSE(page->pidEditChanged(3, 2)) << "65535 read back is what the device holds";
+    EXPECT_FALSE(page->pidEditChanged(4, 0)) << "untouched and never read";
+
+    page->pidEdit(2, 1)->setValue(99);
+    EXPECT_TRUE(page->pidEditChanged(2, 1));
+    EXPECT_TRUE(page->pidEdit(2, 1)->property("pidChanged").toBool());
+    saveScreenshot(page->grp_pid, QStringLiteral("setup_page_changed_value"));
+    page->pidEdit(2, 1)->setValue(14);
+    EXPECT_FALSE(page->pidEditChanged(2, 1)) << "back to the device's value";
+    page->pidEdit(2, 1)->setValue(98);
+    feed(devicePidFrame(1, {10, 11, 12, 13, 14, 15, 16, 17, -1}));
+    EXPECT_FALSE(page->pidEditChanged(2, 1)) << "a new read replaces the edit";
+    EXPECT_EQ(page->pidEdit(2, 1)->value(), 14);
+}
+
+TEST_F(SetupPageTest, ExportedTablesImportBackAndAFileThatBreaksTheRulesChangesNothing) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("pid.json"));
+    for (int g = 1; g <= 18; ++g)
+        for (int t = 0; t < 3; ++t) page->pidEdit(g, t)->setValue(100 * g + t);
+    page->pidEdit(18, 2)->setValue(40000);
+    QString error;
+    ASSERT_TRUE(page->exportPid(file, error)) << error.toStdString();
+    for (int g = 1; g <= 18; ++g)
+        for (int t = 0; t < 3; ++t) page->pidEdit(g, t)->setValue(7);
+    ASSERT_TRUE(page->importPid(file, error)) << error.toStdString();
+    EXPECT_EQ(page->pidEdit(1, 0)->value(), 100);
+    EXPECT_EQ(page->pidEdit(9, 1)->value(), 901);
+    EXPECT_EQ(page->pidEdit(18, 2)->value(), 40000);
+    EXPECT_TRUE(page->pidEditChanged(9, 1)) << "imported values are changes still to be written";
+
+    struct Bad {
+        QByteArray content;
+        QString error;
+    };
+    QByteArray good;
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        good = f.readAll();
+    }
+    const Bad cases[] = {
+        {QByteArray(good).replace("\"d\":40000", "\"d\":70000"), "group 18: \"d\" must be a whole number from 0 to 65535"},
+        {QByteArray(good).replace("\"group\":5,", "\"group\":4,"), "group 4 appears twice"},
+        {QByteArray(good).replace("\"i\":901", "\"i\":-901"), "group 9: \"i\" must be a whole number from 0 to 65535"},
+    };
+    for (const Bad& c : cases) {
+        QFile f(dir.filePath(QStringLiteral("bad.json")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.content);
+        f.close();
+        EXPECT_FALSE(page->importPid(f.fileName(), error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(page->pidEdit(18, 2)->value(), 40000);
+        EXPECT_EQ(page->pidEdit(9, 1)->value(), 901);
+    }
+    EXPECT_FALSE(page->importPid(dir.filePath(QStringLiteral("none.json")), error));
+    EXPECT_FALSE(error.isEmpty());
 }
