@@ -10,10 +10,12 @@
 #include <QTest>
 
 #include "screenshot.h"
+#include "setup_core.h"
 #include "setup_fixture.h"
 
 using namespace zyr;
 using namespace zyr::test;
+using zyr::setup::sixFaceText;
 
 namespace {
 
@@ -205,16 +207,23 @@ TEST_F(SetupPageTest, SixFaceAnswersSendTheFacesInOrderWithThePauseBetween) {
         }
         page->btn_cal_acc6->click();
         int step = 0;
+        std::vector<QImage> pictures;
         for (Answer a : c.answers) {
             ++step;
             QMessageBox* box = waitForQuestion();
             ASSERT_NE(box, nullptr) << "step " << step;
             EXPECT_EQ(box->windowTitle(), QStringLiteral("传感器六面校准:%1").arg(step));
+            EXPECT_EQ(box->text().toStdString(), sixFaceText(step));
+            pictures.push_back(box->iconPixmap().toImage());
+            if (c.answers.size() == 6) saveScreenshot(box, QStringLiteral("setup_six_face_step%1").arg(step));
             ASSERT_TRUE(answer(a));
             waitUntil([&] { return page->sixFaceBox() == nullptr; });
         }
         ASSERT_TRUE(waitUntil([&] { return !page->sixFaceRunning(); }));
         EXPECT_EQ(commandValues(), c.sent);
+        for (std::size_t i = 0; i < pictures.size(); ++i)
+            for (std::size_t j = i + 1; j < pictures.size(); ++j)
+                EXPECT_NE(pictures[i], pictures[j]) << "faces " << i + 1 << " and " << j + 1 << " look alike";
         for (const Bytes& f : frames()) EXPECT_EQ(f[2], 0x01) << "function 0x01";
         std::lock_guard lock(mutex);
         for (std::size_t i = 1; i < sentAt.size(); ++i)
