@@ -58,6 +58,8 @@ TForm_set::TForm_set(const PageContext& context, QWidget* parent)
 
     sixFaceTimer_ = new QTimer(this);
     sixFaceTimer_->setSingleShot(true);
+    // The device expects the faces at least this far apart: a coarse timer may fire early.
+    sixFaceTimer_->setTimerType(Qt::PreciseTimer);
     sixFaceTimer_->setInterval(kSixFacePauseMs);
     connect(sixFaceTimer_, &QTimer::timeout, this, &TForm_set::sixFacePauseOver);
 

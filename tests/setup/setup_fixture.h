@@ -31,7 +31,7 @@ protected:
             std::lock_guard lock(mutex);
             if (!linkUp) return false;
             sent.emplace_back(b.begin(), b.end());
-            sentAt.push_back(clock.elapsed());
+            sentAt.push_back(clock.nsecsElapsed());
             return true;
         };
         host.resize(1150, 700);
@@ -71,7 +71,7 @@ protected:
     std::mutex mutex;
     bool linkUp = true;
     std::vector<Bytes> sent;
-    std::vector<qint64> sentAt;
+    std::vector<qint64> sentAt;  // nanoseconds
     QElapsedTimer clock;
     PageRig rig;
     QWidget host;

@@ -227,7 +227,7 @@ TEST_F(SetupPageTest, SixFaceAnswersSendTheFacesInOrderWithThePauseBetween) {
         for (const Bytes& f : frames()) EXPECT_EQ(f[2], 0x01) << "function 0x01";
         std::lock_guard lock(mutex);
         for (std::size_t i = 1; i < sentAt.size(); ++i)
-            EXPECT_GE(sentAt[i] - sentAt[i - 1], kPauseMs) << "frame " << i;
+            EXPECT_GE(sentAt[i] - sentAt[i - 1], kPauseMs * 1000000LL) << "frame " << i;
     }
     EXPECT_EQ(page->sixFaceBox(), nullptr) << "no question after the sixth face";
 }
