@@ -4,6 +4,7 @@
 #include "placeholder_pages.h"
 #include "rx1_page.h"
 #include "rx2_page.h"
+#include "setup_page.h"
 #include "state_page.h"
 #include "wave_page.h"
 
@@ -58,7 +59,7 @@ constexpr PageRow kPages[] = {
     {"TForm_state", "Form_state", "TabSheet_state", "飞控状态", F::Main, true, "ZYR地面站-飞控状态", 0,
      "HELP-飞控状态.pdf", ZYRGS_PAGE(TForm_state, Form_state)},
     {"TForm_set", "Form_set", "TabSheet_set", "飞控设置", F::Main, true, "ZYR地面站-飞控设置", 0,
-     "HELP-飞控设置.pdf", ZYRGS_PLACEHOLDER(TForm_set, Form_set)},
+     "HELP-飞控设置.pdf", ZYRGS_PAGE(TForm_set, Form_set)},
     {"TForm_excel", "Form_excel", "TabSheet_excel", "EXCEL", F::Main, false, "", 3,
      "HELP-EXCEL.pdf", ZYRGS_PLACEHOLDER(TForm_excel, Form_excel)},
     {"TForm_binup", "Form_binup", "TabSheet_binup", "固件烧写", F::Other, false, "", 0,

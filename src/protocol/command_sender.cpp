@@ -102,6 +102,12 @@ bool CommandSender::writerRunning() {
     return Thread_SEND_SET && !Thread_SEND_SET->finished();
 }
 
+CommandSender::WriterProgress CommandSender::writerProgress() {
+    std::lock_guard lock(writersMutex_);
+    if (!Thread_SEND_SET) return {};
+    return {!Thread_SEND_SET->finished(), Thread_SEND_SET->acknowledged()};
+}
+
 void CommandSender::waitWriter() {
     std::unique_ptr<T_SEND_SET_Thread> current;
     std::vector<std::unique_ptr<T_SEND_SET_Thread>> stopped;
@@ -127,6 +133,7 @@ void T_SEND_SET_Thread::Execute(std::stop_token stop) {
     for (int n = 1; n <= 6 && !stop.stop_requested(); ++n) {
         hooks.logLine("发送PID数据帧" + std::to_string(n) + "....");
         if (!owner_.DATA_SEND_PID(n, table_, stop)) break;
+        acknowledged_.store(n);
         hooks.logLine("PID数据帧" + std::to_string(n) + "发送成功！");
     }
     finished_.store(true);

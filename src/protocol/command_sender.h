@@ -43,12 +43,15 @@ public:
         if (thread_.joinable()) thread_.join();
     }
     bool finished() const { return finished_.load(); }
+    // Frames acknowledged so far (0 .. 6).
+    int acknowledged() const { return acknowledged_.load(); }
 
 private:
     void Execute(std::stop_token stop);
     CommandSender& owner_;
     PidTable table_;
     std::atomic<bool> finished_{false};
+    std::atomic<int> acknowledged_{0};
     std::jthread thread_;  // last member: starts after everything else is ready
 };
 
@@ -84,6 +87,13 @@ public:
 
     // True while a writer is running.
     bool writerRunning();
+    // The last writer started: whether it runs and how many of its six frames were
+    // acknowledged (6 after a complete write). All zero before the first write.
+    struct WriterProgress {
+        bool running = false;
+        int acknowledged = 0;
+    };
+    WriterProgress writerProgress();
     // Waits for every writer to end: the current one and any stopped one not yet reaped
     // (tests and shutdown). Not to be called on the thread a writer's sends wait for.
     void waitWriter();
