@@ -89,6 +89,8 @@ public:
     ReceiveFn onReceive;
     // The link failed while open and is closed.
     std::function<void()> onFailure;
+    // A line for the log pane, on the link's thread.
+    std::function<void(const std::string&)> onLog;
 
 protected:
     void received(std::span<const uint8_t> bytes) {
@@ -96,6 +98,9 @@ protected:
     }
     void failed() {
         if (onFailure) onFailure();
+    }
+    void logLine(const std::string& line) {
+        if (onLog) onLog(line);
     }
 };
 

@@ -77,6 +77,7 @@ bool LinkManager::openLink(const LinkKind& kind) {
     Link* link = link_.get();
     link->onReceive = [this](std::span<const uint8_t> d) { deliver(d); };
     link->onFailure = [this] { closeAfterFailure(); };
+    link->onLog = [this](const std::string& line) { hooks_.logLine(line); };
 
     const bool hidPicked = hidSelected_ >= 0 && hidSelected_ < static_cast<int>(hidDevices_.size());
     const LinkOpenRequest request{settings_, hidPicked ? &hidDevices_[static_cast<std::size_t>(hidSelected_)] : nullptr,

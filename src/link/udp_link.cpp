@@ -39,6 +39,7 @@ bool UdpLink::open(const LinkOpenRequest& request, LinkOpenError& error) {
     target_ = QHostAddress(QString::fromStdString(targetText_));
     unicast_ = isUnicast(target_);
     targetPort_ = settingPort(s.nbe_socket1_host_port);
+    ignoredLogged_ = false;
     return true;
 }
 
@@ -78,9 +79,17 @@ void UdpLink::readPending() {
     while (socket_.hasPendingDatagrams()) {
         const QNetworkDatagram d = socket_.receiveDatagram();
         if (!d.isValid()) break;
-        if (unicast_ && (!d.senderAddress().isEqual(target_, QHostAddress::TolerantConversion) ||
-                         d.senderPort() != targetPort_))
+        if (unicast_ && !d.senderAddress().isEqual(target_, QHostAddress::TolerantConversion)) {
+            if (!ignoredLogged_) {
+                ignoredLogged_ = true;
+                QHostAddress from = d.senderAddress();
+                bool v4 = false;
+                const quint32 ip4 = from.toIPv4Address(&v4);
+                if (v4) from = QHostAddress(ip4);
+                logLine(QStringLiteral("忽略来自 %1 的UDP数据").arg(from.toString()).toStdString());
+            }
             continue;
+        }
         const QByteArray data = d.data();
         received({reinterpret_cast<const uint8_t*>(data.constData()), static_cast<std::size_t>(data.size())});
     }

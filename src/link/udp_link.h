@@ -2,10 +2,12 @@
 // sends each byte array as one datagram to a target address fixed when the link opens, at
 // the target port of the settings, which may change while the link is open.
 //
-// When the target is a unicast address, only datagrams from the target (its address and
-// the current target port) are taken: another program or host sending to the local port
-// cannot inject frames. With a broadcast or multicast target, every sender is heard, as
-// the device's answer then comes from an address not known beforehand.
+// When the target is a unicast address, only datagrams from the target's address are taken,
+// from any of its ports (devices and radio bridges often answer from a port other than the
+// one the station sends to): another host sending to the local port cannot inject frames.
+// The first sender ignored after an opening is logged, so the user learns why nothing
+// arrives. With a broadcast or multicast target, every sender is heard, as the device's
+// answer then comes from an address not known beforehand.
 #pragma once
 
 #include <QHostAddress>
@@ -56,6 +58,7 @@ private:
     quint16 targetPort_ = 0;
     quint16 localSetting_ = 0;  // the local port the settings asked for
     bool unicast_ = false;
+    bool ignoredLogged_ = false;  // the first ignored sender of this opening was logged
     QString writeError_;
 };
 

@@ -17,10 +17,10 @@ using namespace zyr::test;
 
 namespace {
 
-// A socket on 127.0.0.1 that keeps what it receives.
+// A socket on a loopback address (127.0.0.1 unless told) that keeps what it receives.
 class Peer {
 public:
-    Peer() { bound = socket.bind(QHostAddress::LocalHost, 0); }
+    explicit Peer(const QHostAddress& address = QHostAddress::LocalHost) { bound = socket.bind(address, 0); }
     quint16 port() const { return socket.localPort(); }
     std::vector<QByteArray> take(std::size_t n, int ms = 3000) {
         waitUntil(
@@ -106,7 +106,7 @@ TEST_F(UdpLinkTest, ATargetPortChangedWhileOpenIsUsedAtTheNextSend) {
     EXPECT_EQ(got[0], bytesOf(hex("01 02")));
 }
 
-TEST_F(UdpLinkTest, DatagramsFromOtherSendersAreIgnoredWhenTheTargetIsUnicast) {
+TEST_F(UdpLinkTest, AUnicastTargetIsHeardFromAnyPortAndOtherHostsAreIgnoredAndLoggedOnce) {
     sim::SimConfig cfg;
     cfg.rateHz = 0;
     sim::Simulator device(cfg);
@@ -114,20 +114,26 @@ TEST_F(UdpLinkTest, DatagramsFromOtherSendersAreIgnoredWhenTheTargetIsUnicast) {
     openTo(device.udpPort());
     ASSERT_TRUE(waitUntil([&] { return hooks.labelUpdates == 2; }));
 
-    // Another program on the same host sends a well-formed frame to our local port.
-    Peer intruder;
+    // Another host (127.0.0.2 is loopback too, but not the target's address) sends a
+    // well-formed frame to our local port, twice.
+    Peer intruder(QHostAddress(QStringLiteral("127.0.0.2")));
+    ASSERT_TRUE(intruder.bound);
+    intruder.sendTo(links.udpLocalPort(), devFrame(dev::MSG, "01 01"));
     intruder.sendTo(links.udpLocalPort(), devFrame(dev::MSG, "01 01"));
     // The device's answer to one more version request queues behind the intruder's
-    // datagram: once it is decoded, the intruder's datagram was read.
+    // datagrams: once it is decoded, they were read.
     ASSERT_TRUE(links.DATA_SEND_BYTES(buildCommandFrame(host::ACK, cmd::REQ_VERSION)));
     ASSERT_TRUE(waitUntil([&] { return hooks.labelUpdates == 3; }));
     EXPECT_TRUE(hooks.boxes.empty()) << "the intruder's message was taken";
+    int notes = 0;
+    for (const auto& l : hooks.logSnapshot()) notes += l == "忽略来自 127.0.0.2 的UDP数据";
+    EXPECT_EQ(notes, 1);
 
-    // The same datagram from the target itself is taken.
-    links.btn_linkClick();
-    openTo(intruder.port());
-    ASSERT_TRUE(links.Link_OK());
-    intruder.sendTo(links.udpLocalPort(), devFrame(dev::MSG, "01 01"));
+    // The target's address answering from a port other than the target port is heard.
+    Peer otherPort;
+    ASSERT_TRUE(otherPort.bound);
+    ASSERT_NE(otherPort.port(), device.udpPort());
+    otherPort.sendTo(links.udpLocalPort(), devFrame(dev::MSG, "01 01"));
     ASSERT_TRUE(waitUntil([&] { return !hooks.boxes.empty(); }));
     EXPECT_EQ(hooks.boxes.front(), "加速度计校准完成！");
 }
