@@ -3,11 +3,11 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "json_text.h"
 #include "setup_core.h"
 
 namespace zyr::setup {
@@ -15,24 +15,6 @@ namespace zyr::setup {
 namespace {
 
 constexpr std::array<const char*, 3> kTerms = {"p", "i", "d"};
-
-std::string quoted(std::string_view text) {
-    std::string out = "\"";
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\u%04x", c);
-            out += esc;
-        } else {
-            out += static_cast<char>(c);  // UTF-8 passes as it is
-        }
-    }
-    return out + "\"";
-}
 
 // A JSON value as far as the table needs it: numbers, strings, arrays and objects (with
 // true, false and null accepted and kept as their kind).
@@ -252,7 +234,7 @@ std::string pidTableJson(const PidTable& table) {
     std::string out = "{\n  \"groups\": [\n";
     for (int g = 0; g < kPidGroups; ++g) {
         const auto& row = table[static_cast<std::size_t>(g)];
-        out += "    {\"group\":" + std::to_string(g + 1) + ",\"name\":" + quoted(pidGroupName(g + 1));
+        out += "    {\"group\":" + std::to_string(g + 1) + ",\"name\":" + jsonQuoted(pidGroupName(g + 1));
         for (std::size_t t = 0; t < 3; ++t) out += ",\"" + std::string(kTerms[t]) + "\":" + std::to_string(row[t]);
         out += g < kPidGroups - 1 ? "},\n" : "}\n";
     }

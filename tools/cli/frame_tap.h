@@ -15,9 +15,11 @@
 #include "cli_hooks.h"
 #include "station.h"
 
-namespace zyr::cli {
-
+namespace zyr {
 class JsonObject;
+}
+
+namespace zyr::cli {
 
 class FrameTap : public FrameListener {
 public:

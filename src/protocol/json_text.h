@@ -1,11 +1,12 @@
-// A small writer of one-line JSON objects, for the records zyrgs-cli prints.
+// A small writer of one-line JSON objects (the records zyrgs-cli prints) and the one JSON
+// string quoting of every file the programs write.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace zyr::cli {
+namespace zyr {
 
 class JsonObject {
 public:
@@ -27,4 +28,4 @@ private:
 
 std::string jsonQuoted(std::string_view text);
 
-}  // namespace zyr::cli
+}  // namespace zyr

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace zyr::cli {
+namespace zyr {
 
 std::string jsonQuoted(std::string_view text) {
     std::string out = "\"";
@@ -69,4 +69,4 @@ JsonObject& JsonObject::addRaw(std::string_view k, std::string_view json) {
     return *this;
 }
 
-}  // namespace zyr::cli
+}  // namespace zyr
