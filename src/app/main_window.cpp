@@ -20,6 +20,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -126,6 +127,17 @@ struct TForm_main::Impl {
     bool logTrimNoted = false;
 };
 
+// The program's hints: flat, blue background RGB 0,128,255, white bold text.
+static void applyHintStyle() {
+    QPalette palette = QToolTip::palette();
+    palette.setColor(QPalette::ToolTipBase, QColor(0, 128, 255));
+    palette.setColor(QPalette::ToolTipText, Qt::white);
+    QToolTip::setPalette(palette);
+    QFont font = QToolTip::font();
+    font.setBold(true);
+    QToolTip::setFont(font);
+}
+
 TForm_main::TForm_main(const zyr::app::StartOptions& options, QWidget* parent)
     : QWidget(parent), d(std::make_unique<Impl>(options)) {
     Form_main = this;
@@ -134,6 +146,7 @@ TForm_main::TForm_main(const zyr::app::StartOptions& options, QWidget* parent)
     setWindowIcon(statusIcon(status_image::AppMark));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     resize(1150, 700);
+    applyHintStyle();
 
     d->link = std::make_unique<zyr::LinkManager>(d->station);
     d->commands = std::make_unique<zyr::CommandSender>(d->station, d->link->sendFunction());

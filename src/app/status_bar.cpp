@@ -15,7 +15,7 @@ GlyphStatus::GlyphStatus(const QString& objectName, int image, const QString& ca
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setAutoRaise(true);
     setFocusPolicy(Qt::NoFocus);
-    setIconSize(QSize(25, 25));
+    setIconSize(QSize(20, 20));
     setText(caption);
     setImage(image);
 }
@@ -35,7 +35,7 @@ QString twoLineText(const QString& withCarriageReturn) {
 
 StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("RzStatusBar_bottom"));
-    setFixedHeight(34);
+    setFixedHeight(kHeight);
     auto* h = new QHBoxLayout(this);
     h->setContentsMargins(2, 0, 2, 0);
     h->setSpacing(4);
@@ -74,6 +74,16 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
     for (QWidget* w : std::initializer_list<QWidget*>{btn_clear, RzGlyphStatus_dataerror, RzLabel_rxtx,
                                                       RzGlyphStatus_sta_link, RzLabel_linktype, btn_link, RzToolButton_help})
         h->addWidget(w);
+
+    // Two text lines and the buttons fit the bar's 28 pixels: the two-line labels use a
+    // compact 11-pixel font with tight line spacing, the buttons take the bar's inner height.
+    QFont compact = font();
+    compact.setPixelSize(11);
+    for (QLabel* l : {RzLabel_sta_gps, RzLabel_rxtx, RzLabel_linktype}) {
+        l->setFont(compact);
+        l->setContentsMargins(0, 0, 0, 0);
+    }
+    for (QAbstractButton* b : findChildren<QAbstractButton*>()) b->setMaximumHeight(kHeight);
 }
 
 void StatusBar::setLinkType(const QString& twoLines) { RzLabel_linktype->setText(twoLineText(twoLines)); }

@@ -29,6 +29,7 @@ class StatusBar : public QWidget {
     Q_OBJECT
 public:
     explicit StatusBar(QWidget* parent = nullptr);
+    static constexpr int kHeight = 28;
 
     // Status refresh, steps 1 to 5: link activity (every half second at a 50 ms interval),
     // data error, counters, armed state, voltage.

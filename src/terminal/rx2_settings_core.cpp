@@ -1,6 +1,8 @@
 #include "rx2_settings_core.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace zyr::terminal {
 
@@ -35,10 +37,13 @@ std::string dataSection(int d) { return "数据设置" + std::to_string(d); }
 namespace {
 std::string typeKey(int p) { return "数据类型" + std::to_string(p); }
 
-int clampedInt(const IniLookup& lookup, const std::string& section, const std::string& key, int fallback, int lo,
-               int hi) {
+// A stored number is kept even outside its list (the list then shows no selection, and the
+// decoder treats the position as unknown); only the 32-bit range bounds it.
+int storedInt(const IniLookup& lookup, const std::string& section, const std::string& key, int fallback) {
     const std::optional<long long> n = iniInteger(lookup, section, key);
-    return n ? static_cast<int>(std::clamp<long long>(*n, lo, hi)) : fallback;
+    if (!n) return fallback;
+    return static_cast<int>(std::clamp<long long>(*n, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
 }
 }  // namespace
 
@@ -71,12 +76,12 @@ Rx2Settings readRx2Settings(const IniLookup& lookup) {
         if (const auto v = lookup(sec, "帧头")) s.Frame_Head[k] = *v;
         if (const auto v = lookup(sec, "功能字")) s.Frame_Fun[k] = *v;
         for (int p = 0; p < kUserValues; ++p)
-            s.tables.Frame_DataType[k][p] = clampedInt(lookup, sec, typeKey(p), Int16, 0, kValueTypes - 1);
+            s.tables.Frame_DataType[k][p] = storedInt(lookup, sec, typeKey(p), Int16);
     }
     for (int d = 0; d < kDataContainers; ++d) {
         const std::string sec = dataSection(d);
-        s.tables.Data_From[d] = clampedInt(lookup, sec, "数据帧", 0, 0, kUserFrames - 1);
-        s.tables.Data_Addr[d] = clampedInt(lookup, sec, "数据地址", 0, 0, kUserValues - 1);
+        s.tables.Data_From[d] = storedInt(lookup, sec, "数据帧", 0);
+        s.tables.Data_Addr[d] = storedInt(lookup, sec, "数据地址", 0);
     }
     return s;
 }

@@ -38,7 +38,12 @@ QString buttonStyle(const QColor& c) {
         .arg(c.name());
 }
 
-QString valueText(double v) { return QLocale::system().toString(v, 'f', 2); }
+// The readout pattern is "0.00": the locale's decimal mark, no thousands separators.
+QString valueText(double v) {
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(v, 'f', 2);
+}
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QToolTip>
 
 #include "command_sender.h"
 #include "main_settings.h"
@@ -173,6 +174,22 @@ TEST_F(MainWindow, LinkButtonOpensUdpToTheSimulatorAndTheStatusBarFollows) {
     EXPECT_EQ(bar->btn_link->text(), QStringLiteral("打开连接"));
     EXPECT_TRUE(c->gpb_linkset->isEnabled());
     EXPECT_EQ(bar->RzLabel_linktype->text(), QStringLiteral("COM:#\nBAUD:#"));
+}
+
+TEST_F(MainWindow, StatusBarIs28PixelsWithNothingClippedAndHintsAreBlue) {
+    open({QStringLiteral("-fast")});
+    StatusBar* bar = w->statusBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->isVisible(); }));
+    EXPECT_EQ(bar->height(), 28);
+    // Every indicator, label and button lies inside the bar and has the height it needs.
+    for (QWidget* child : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isVisible()) continue;
+        EXPECT_TRUE(bar->rect().contains(child->geometry())) << child->objectName().toStdString();
+        EXPECT_GE(child->height(), child->minimumSizeHint().height()) << child->objectName().toStdString();
+    }
+    EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), QColor(0, 128, 255));
+    EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipText), QColor(Qt::white));
+    EXPECT_TRUE(QToolTip::font().bold());
 }
 
 TEST_F(MainWindow, StatusRefreshTexts) {

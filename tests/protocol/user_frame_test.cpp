@@ -117,6 +117,21 @@ TEST_F(UserFrames, ValuesThatDoNotFitAreListedButNotDecoded) {
     EXPECT_EQ(st.RX2_SHOW_TEMP.substr(0, 19), "AAAAF104 09 010203 ");
 }
 
+TEST_F(UserFrames, ContainersPointingOutsideTheListsTakeNoValue) {
+    // Settings files can hold a frame or position no list has: such a container stays empty.
+    auto& uf = st.userFrames;
+    uf.Data_From[0] = 12;
+    uf.Data_Addr[1] = 30;
+    uf.Data_Addr[2] = -4;
+    uf.Data_From[3] = 0;
+    uf.Data_Addr[3] = 1;
+    st.DATA_ANL(f1("05 FF38 3FC00000"));
+    EXPECT_FLOAT_EQ(st.snap.USER_DATA[0], 0.0f);
+    EXPECT_FLOAT_EQ(st.snap.USER_DATA[1], 0.0f);
+    EXPECT_FLOAT_EQ(st.snap.USER_DATA[2], 0.0f);
+    EXPECT_FLOAT_EQ(st.snap.USER_DATA[3], -200.0f);
+}
+
 TEST_F(UserFrames, BytesBeyondTheThirtiethValueAreNotDecoded) {
     auto& uf = st.userFrames;
     for (int k = 0; k < kUserValues; ++k) uf.Frame_DataType[0][k] = Uint8;

@@ -191,14 +191,16 @@ TEST_F(Rx2PageTest, ContainerEditsCommitAndTheFileComesBack) {
     EXPECT_TRUE(iniBytes().startsWith(kCamSet));
 }
 
-TEST_F(Rx2PageTest, StoredValuesOutsideTheListsAreClampedAndUncommittedEditsAreLost) {
+TEST_F(Rx2PageTest, StoredValuesOutsideTheListsSelectNothingAndUncommittedEditsAreLost) {
     writeIni("[帧设置0]\n使能=1\n显示=0\n帧头=AAAA\n数据类型0=4\n数据类型1=9\n[数据设置0]\n数据帧=3\n数据地址=44\n");
     EXPECT_TRUE(page().ckb_framenable->isChecked());
     EXPECT_FALSE(page().ckb_frameshowenable->isChecked());
     EXPECT_EQ(page().cbb_frame_datatype[0]->currentText(), QStringLiteral("Float"));
-    EXPECT_EQ(page().cbb_frame_datatype[1]->currentText(), QStringLiteral("Float"));
+    EXPECT_EQ(page().cbb_frame_datatype[1]->currentIndex(), -1);
     EXPECT_EQ(page().rdg_data_from->itemIndex(), 3);
-    EXPECT_EQ(page().rdg_data_addr->itemIndex(), 29);
+    EXPECT_EQ(page().rdg_data_addr->itemIndex(), -1);
+    EXPECT_EQ(station.userFrames.Frame_DataType[0][1], 9);  // unknown to the decoder: it stops there
+    EXPECT_EQ(station.userFrames.Data_Addr[0], 44);         // container 1 takes no value
     // A type chosen but never committed: the file and the decoder keep the old one.
     page().cbb_frame_datatype[0]->setCurrentIndex(zyr::Uint8);
     const QByteArray before = iniBytes();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "rx2_settings_core.h"
 #include "ini_store.h"
 
@@ -68,17 +70,26 @@ TEST(Rx2Settings, RoundTrip) {
     EXPECT_EQ(readRx2Settings(lookupIn(store)), s);
 }
 
-TEST(Rx2Settings, ValuesOutsideTheListsAreClamped) {
+TEST(Rx2Settings, ValuesOutsideTheListsAreKeptAndSelectNothing) {
+    // A stored number outside its list is kept as it is (the list then shows no selection and
+    // the decoder treats it as unknown); text that is no number falls back to the default.
     const Store store{{{"帧设置2", "数据类型5"}, "9"},  {{"帧设置2", "数据类型6"}, "-1"},
                       {{"帧设置2", "数据类型7"}, "x"},  {{"数据设置3", "数据帧"}, "12"},
-                      {{"数据设置3", "数据地址"}, "-4"}, {{"数据设置4", "数据地址"}, "30"}};
+                      {{"数据设置3", "数据地址"}, "-4"}, {{"数据设置4", "数据地址"}, "30"},
+                      {{"数据设置5", "数据帧"}, "99999999999999"}};
     const Rx2Settings s = readRx2Settings(lookupIn(store));
-    EXPECT_EQ(s.tables.Frame_DataType[2][5], zyr::Float);
-    EXPECT_EQ(s.tables.Frame_DataType[2][6], zyr::Uint8);
+    EXPECT_EQ(s.tables.Frame_DataType[2][5], 9);
+    EXPECT_EQ(s.tables.Frame_DataType[2][6], -1);
     EXPECT_EQ(s.tables.Frame_DataType[2][7], zyr::Int16);
-    EXPECT_EQ(s.tables.Data_From[3], 9);
-    EXPECT_EQ(s.tables.Data_Addr[3], 0);
-    EXPECT_EQ(s.tables.Data_Addr[4], 29);
+    EXPECT_EQ(s.tables.Data_From[3], 12);
+    EXPECT_EQ(s.tables.Data_Addr[3], -4);
+    EXPECT_EQ(s.tables.Data_Addr[4], 30);
+    EXPECT_EQ(s.tables.Data_From[5], std::numeric_limits<int32_t>::max());
+    // Written back unchanged.
+    Store written;
+    for (const IniEntry& e : rx2SettingsEntries(s)) written[{e.section, e.key}] = e.value;
+    EXPECT_EQ((written[{"数据设置3", "数据帧"}]), "12");
+    EXPECT_EQ((written[{"帧设置2", "数据类型5"}]), "9");
 }
 
 }  // namespace

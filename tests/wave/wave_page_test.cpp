@@ -209,6 +209,23 @@ TEST_F(WavePage, ShowAllZoomRectangleAndUndo) {
     EXPECT_TRUE(page->view().leftAuto);
 }
 
+TEST_F(WavePage, ReadoutHasNoThousandsSeparator) {
+    // Large values keep the "0.00" pattern: no thousands separator, even where the locale has one.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    for (int x = 1; x < 300; ++x) page->addPoint(0, x, 13000);
+    station.wave.WAVE_XCNT = 300;
+    page->replotNow();
+    WaveChart* chart = page->chart();
+    const QPoint at = chart->axisRect()->rect().center();
+    QTest::mouseMove(chart, at);
+    EXPECT_TRUE(test::waitUntil([&] { return child<QLineEdit>(page.get(), "val_y")->text() != "0.00"; }, 2000));
+    const double y = chart->yAxis->pixelToCoord(at.y());
+    EXPECT_GE(y, 1000);
+    EXPECT_EQ(child<QLineEdit>(page.get(), "val_y")->text(), QString::number(y, 'f', 2));
+    QLocale::setDefault(before);
+}
+
 TEST_F(WavePage, MouseReadoutLegendAndLabels) {
     fillSlot0(300);
     page->replotNow();
