@@ -1,10 +1,20 @@
 #include "receive_view.h"
 
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
 using zyr::terminal::kViewMaxChars;
+
+namespace {
+// userState of a block that continues the previous one after a soft split.
+constexpr int kContinuation = 1;
+}  // namespace
 
 ReceiveView::ReceiveView(const QString& objectName, QWidget* parent) : QPlainTextEdit(parent) {
     setObjectName(objectName);
@@ -31,13 +41,24 @@ void ReceiveView::insertReceived(const QByteArray& text) {
             clear();
             lineBreaker_.reset();
         }
-        const std::u16string broken = lineBreaker_.apply(
-            std::u16string_view(reinterpret_cast<const char16_t*>(decoded.utf16()), decoded.size()));
         // Appended at the end through a cursor of its own: the user's caret and selection
-        // stay on the text they were on.
+        // stay on the text they were on. Each soft split starts a block marked as the
+        // continuation of the one before.
+        const std::vector<std::u16string_view> pieces = lineBreaker_.split(
+            std::u16string_view(reinterpret_cast<const char16_t*>(decoded.utf16()), decoded.size()));
         QTextCursor end(document());
         end.movePosition(QTextCursor::End);
-        end.insertText(QString::fromStdU16String(broken));
+        end.beginEditBlock();
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            if (i > 0) {
+                end.insertBlock();
+                end.block().setUserState(kContinuation);
+            }
+            const std::u16string_view piece = pieces[i];
+            if (!piece.empty())
+                end.insertText(QString(reinterpret_cast<const QChar*>(piece.data()), static_cast<qsizetype>(piece.size())));
+        }
+        end.endEditBlock();
         trimToBound();
     }
     if (following) scrollToEnd();
@@ -63,4 +84,28 @@ void ReceiveView::trimToBound() {
     head.setPosition(0);
     head.setPosition(std::min(cut, static_cast<int>(chars)), QTextCursor::KeepAnchor);
     head.removeSelectedText();
+}
+
+QString ReceiveView::receivedText(int from, int to) const {
+    QString out;
+    const QTextDocument* doc = document();
+    for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() <= to; b = b.next()) {
+        // The separator before this block lies inside the range: a received line break, or
+        // nothing for a soft split.
+        if (b.position() > from && b.userState() != kContinuation) out += QLatin1Char('\n');
+        const int start = std::max(from, b.position()) - b.position();
+        const int stop = std::min(to, b.position() + b.length() - 1) - b.position();
+        if (stop > start) out += b.text().mid(start, stop - start);
+    }
+    return out;
+}
+
+QString ReceiveView::receivedText() const { return receivedText(0, document()->characterCount() - 1); }
+
+QMimeData* ReceiveView::createMimeDataFromSelection() const {
+    const QTextCursor c = textCursor();
+    if (!c.hasSelection()) return QPlainTextEdit::createMimeDataFromSelection();
+    auto* data = new QMimeData;
+    data->setText(receivedText(c.selectionStart(), c.selectionEnd()));
+    return data;
 }

@@ -1,7 +1,8 @@
 // A receive view of the terminal pages: read-only text that received 8-bit text (system
 // code page) is appended to, once per status refresh, at the end. It stays responsive
-// under a flood: long runs are broken into display lines and only the newest
-// kViewMaxChars characters are kept (view_text_core.h).
+// under a flood: long runs are split into display lines and only the newest kViewMaxChars
+// characters are kept (view_text_core.h). The display lines are soft: copying, dragging and
+// receivedText() give the text as it arrived, without the splits.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -23,6 +24,13 @@ public:
     void scrollToEnd();
     // Empties the view ("清除缓存").
     void clearView();
+    // The text from `from` to `to` (document positions) without the soft splits; received
+    // line breaks read as '\n'.
+    QString receivedText(int from, int to) const;
+    QString receivedText() const;
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override;
 
 private:
     void trimToBound();

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,6 +27,7 @@
 #include "pty_pair.h"
 #include "qt_test_support.h"
 #include "page_rig.h"
+#include "receive_view.h"
 #include "rx1_page.h"
 #include "screenshot.h"
 #include "send_box.h"
@@ -279,11 +282,30 @@ TEST_F(Rx1PageTest, AFloodKeepsOnlyTheNewestText) {
     const QString text = page().edt_rx1->toPlainText();
     EXPECT_LE(static_cast<std::size_t>(text.size()), zyr::terminal::kViewMaxChars);
     EXPECT_GT(static_cast<std::size_t>(text.size()), zyr::terminal::kViewMaxChars / 2);
-    QString unbroken = text;
-    unbroken.remove(QLatin1Char('\n'));
-    EXPECT_TRUE(unbroken.endsWith(QStringLiteral("FCFDFE13")));  // the newest bytes, last refresh's mark
+    // Shown in display lines of at most the line width...
     for (const QString& line : text.split(QLatin1Char('\n')))
         ASSERT_LE(line.size(), zyr::terminal::kViewLineWidth);
+    // ...but the splits are soft: what the view holds, and what a copy of all of it gives,
+    // is the received hex without a single inserted break.
+    auto* view = static_cast<ReceiveView*>(page().edt_rx1);
+    const QString received = view->receivedText();
+    EXPECT_FALSE(received.contains(QLatin1Char('\n')));
+    EXPECT_EQ(received.size() + text.count(QLatin1Char('\n')), text.size());
+    EXPECT_TRUE(received.endsWith(QStringLiteral("FCFDFE13")));  // the newest bytes, last refresh's mark
+    view->selectAll();
+    view->copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), received);
+    // A selection across a split and a received line break copies exactly the text.
+    page().rdb_commrx1chr->setChecked(true);
+    view->clearView();
+    receive(QByteArray(zyr::terminal::kViewLineWidth - 2, 'a') + "bcde\nf");
+    refresh();
+    QTextCursor sel(view->document());
+    sel.setPosition(zyr::terminal::kViewLineWidth - 4);
+    sel.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    view->setTextCursor(sel);
+    view->copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("aabcde\nf"));
 }
 
 TEST_F(Rx1PageTest, FirstStartDefaults) {
