@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTime>
@@ -20,6 +21,7 @@
 #include "station_events.h"
 #include "wave_chart.h"
 #include "wave_chart_file.h"
+#include "wave_csv_core.h"
 #include "wave_curve.h"
 #include "wave_legend_item.h"
 #include "waveset2_form.h"
@@ -463,7 +465,34 @@ void TForm_wave::showContextMenu(const QPoint& globalPos) {
                     [exportAs] { exportAs(QStringLiteral("PNG (*.png)"), QStringLiteral(".png")); });
     menu->addAction(QStringLiteral("导出图片(PDF)..."), this,
                     [exportAs] { exportAs(QStringLiteral("PDF (*.pdf)"), QStringLiteral(".pdf")); });
+    menu->addAction(QStringLiteral("导出CSV..."), this, [this] {
+        QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出CSV"), ctx_.dataDir,
+                                                    QStringLiteral("CSV (*.csv)"));
+        if (path.isEmpty()) return;
+        if (!path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) path += QStringLiteral(".csv");
+        QString error;
+        if (!exportCsv(path, &error)) showMessage(QStringLiteral("导出CSV失败：") + error);
+    });
     menu->popup(globalPos);
+}
+
+bool TForm_wave::exportCsv(const QString& path, QString* error) {
+    std::vector<zyr::wave::CsvSlot> columns;
+    for (int slot = 0; slot < kSlots; ++slot)
+        if (slotVisible(slot)) columns.push_back({curve(slot)->name().toStdString(), &store(slot)});
+    QSaveFile file(path);
+    auto fail = [&](const QString& why) {
+        if (error) *error = path + QStringLiteral("：") + why;
+        file.cancelWriting();
+        return false;
+    };
+    if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
+    const bool written = zyr::wave::writeWaveCsv(columns, [&file](std::string_view block) {
+        return file.write(block.data(), static_cast<qint64>(block.size())) == static_cast<qint64>(block.size());
+    });
+    if (!written) return fail(file.errorString());
+    if (!file.commit()) return fail(file.errorString());
+    return true;
 }
 
 bool TForm_wave::exportPicture(const QString& path) {

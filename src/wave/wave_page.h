@@ -64,6 +64,9 @@ public:
     bool readChart(const QString& path, QString* error = nullptr);
     // A picture of the chart as shown; PNG or PDF by the name's extension.
     bool exportPicture(const QString& path);
+    // The points of the visible slots as CSV (wave_csv_core.h); false with a reason in `error`,
+    // and no half-written file under `path` then.
+    bool exportCsv(const QString& path, QString* error = nullptr);
 
     // State used by the dialogs and tests ---------------------------------------------------
     zyr::wave::WaveViewCore& view() { return view_; }

@@ -388,6 +388,26 @@ TEST_F(WavePage, ChartFileRoundTripAndDamagedFiles) {
     EXPECT_FALSE(page->readChart(dataDir() + "missing.tee", &error));
 }
 
+TEST_F(WavePage, ExportsTheVisibleSlotsAsCsv) {
+    for (int i = 0; i < wave::kSlots; ++i) page->setSlotVisible(i, i == 0 || i == 7);
+    for (int i = 1; i <= 3; ++i) page->addPoint(0, i, i * 0.5f);
+    page->addPoint(7, 2, 12.34f);
+    page->addPoint(3, 1, 9.0f);  // hidden: not exported
+    page->curve(7)->setName("自定义");
+    const QString path = dataDir() + "points.csv";
+    QString error;
+    ASSERT_TRUE(page->exportCsv(path, &error)) << error.toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("\xEF\xBB\xBFx,") + page->curve(0)->name().toUtf8() +
+                               ",自定义\r\n1,0.5,\r\n2,1,12.34\r\n3,1.5,\r\n");
+    // A folder that cannot be written: a reason naming the path, and no file left behind.
+    const QString blocked = dataDir() + "no-such-folder/points.csv";
+    EXPECT_FALSE(page->exportCsv(blocked, &error));
+    EXPECT_TRUE(error.startsWith(blocked)) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(blocked));
+}
+
 TEST_F(WavePage, ExportsWhatIsShownAsPngAndPdf) {
     fillSlot0(800);
     page->replotNow();
