@@ -315,7 +315,7 @@ void TForm_state::tim_uiTimer() {
     RzLabel_fast_yaw->setText(fixed(t.ANGLE_Z, 1));
 
     setAttitude(dxScene1->graph(), scene_.Dummy_roate, t.ANGLE_X, t.ANGLE_Y, t.ANGLE_Z);
-    if (!dxScene1->realtime()) dxScene1->redraw();  // real-time drawing picks it up itself
+    if (!dxScene1->realtime()) dxScene1->redrawIfChanged();  // real-time drawing picks it up itself
 
     AbVCInd->setRoll(t.ANGLE_X);
     AbVCInd->setPitch(t.ANGLE_Y);

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QOpenGLWidget>
 #include <QTest>
 
@@ -83,6 +85,58 @@ TEST_F(StateScene, RealTimeDrawingAdvancesTheSignOnlyWhileOn) {
     page->setRealtime(true);
     EXPECT_TRUE(zyr::test::waitUntil([&] { return g.node(sign).rotation[1].degrees != before; }, 2000));
     page->setRealtime(false);
+}
+
+TEST_F(StateScene, RealTimeDrawingDrawsOnlyWhenThePictureChanges) {
+    SceneView* view = page->dxScene1;
+    auto& g = view->graph();
+    const int sign = page->scene().title;
+    g.node(sign).visible = false;  // the swinging sign off: nothing moves by itself
+    page->setRealtime(true);
+    // Settle: the change above is drawn once.
+    int frames = -1;
+    ASSERT_TRUE(zyr::test::waitUntil([&] {
+        const int now = view->framesDrawn();
+        const bool settled = now == frames;
+        frames = now;
+        zyr::test::pump(3 * SceneView::frameInterval);
+        return settled;
+    }, 3000));
+    zyr::test::pump(8 * SceneView::frameInterval);
+    EXPECT_EQ(view->framesDrawn(), frames);  // an unchanged picture is not drawn again
+
+    station.snap.ANGLE_X = 20;
+    page->tim_uiTimer();
+    EXPECT_TRUE(zyr::test::waitUntil([&] { return view->framesDrawn() > frames; }, 2000));
+
+    // The sign in view swings: frames keep coming.
+    g.node(sign).visible = true;
+    const int before = view->framesDrawn();
+    EXPECT_TRUE(zyr::test::waitUntil([&] { return view->framesDrawn() >= before + 3; }, 3000));
+    // Hidden page: no frames at all.
+    page->hide();
+    zyr::test::pump(2 * SceneView::frameInterval);
+    const int hidden = view->framesDrawn();
+    zyr::test::pump(8 * SceneView::frameInterval);
+    EXPECT_EQ(view->framesDrawn(), hidden);
+    page->setRealtime(false);
+}
+
+TEST(SceneViewRenderer, SoftwareRenderersAreRecognisedAndDrawWithoutMultisampling) {
+    for (const char* name : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Software Rasterizer"})
+        EXPECT_TRUE(SceneView::isSoftwareRenderer(QString::fromLatin1(name))) << name;
+    for (const char* name : {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "NVIDIA GeForce RTX 3060/PCIe/SSE2", ""})
+        EXPECT_FALSE(SceneView::isSoftwareRenderer(QString::fromLatin1(name))) << name;
+}
+
+TEST_F(StateScene, MultisamplingOnlyOnAHardwareRenderer) {
+    QOpenGLWidget* gl = page->dxScene1->glWidget();
+    gl->makeCurrent();
+    const auto* name = reinterpret_cast<const char*>(gl->context()->functions()->glGetString(GL_RENDERER));
+    const QString renderer = QString::fromLatin1(name ? name : "");
+    gl->doneCurrent();
+    if (SceneView::isSoftwareRenderer(renderer)) EXPECT_LE(gl->format().samples(), 0) << qPrintable(renderer);
+    else EXPECT_EQ(gl->format().samples(), 4) << qPrintable(renderer);
 }
 
 TEST_F(StateScene, PageFollowsTheSimulatorStream) {

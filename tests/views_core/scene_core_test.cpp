@@ -206,3 +206,41 @@ TEST(Meshes, TextSlabCarriesTheWholeTextureOnBothFaces) {
     EXPECT_EQ(umin, 0.0f);
     EXPECT_EQ(umax, 1.0f);
 }
+
+TEST_F(FlightScene, FingerprintFollowsWhatAFrameShows) {
+    setAttitude(g, s.Dummy_roate, 0, 0, 0);
+    const uint64_t start = g.drawnState();
+    setAttitude(g, s.Dummy_roate, 0, 0, 0);  // the same attitude: the same picture
+    EXPECT_EQ(g.drawnState(), start);
+    const auto changed = [&](auto&& change) {
+        SceneGraph copy = g;
+        change(copy);
+        return copy.drawnState() != start;
+    };
+    EXPECT_TRUE(changed([&](SceneGraph& c) { setAttitude(c, s.Dummy_roate, 0.5f, 0, 0); }));
+    EXPECT_TRUE(changed([&](SceneGraph& c) { s.rig.orbit(c, 1, 0); }));
+    EXPECT_TRUE(changed([&](SceneGraph& c) { s.rig.zoom(c, 120); }));
+    EXPECT_TRUE(changed([&](SceneGraph& c) { c.node(s.Dummy_plane_ld).visible = false; }));
+    EXPECT_TRUE(changed([&](SceneGraph& c) { c.node(s.title).text = "ZYR"; }));
+    EXPECT_TRUE(changed([&](SceneGraph& c) { c.animate(1.0); }));
+}
+
+TEST_F(FlightScene, TheSwingingSignIsInViewUntilTheCameraTurnsAway) {
+    const Mat4 lens = Mat4::perspective(45, 1.6f, 0.1f, 500);
+    EXPECT_TRUE(g.inView(s.title, lens * s.rig.view(g)));
+    EXPECT_TRUE(g.animationInView(lens * s.rig.view(g)));
+    // Zoom in until the sign leaves the picture; the model it looks at never does.
+    int notches = 0;
+    while (notches < 100 && g.inView(s.title, lens * s.rig.view(g))) {
+        s.rig.zoom(g, 120);
+        ++notches;
+        EXPECT_TRUE(g.inView(s.Dummy_roate, lens * s.rig.view(g))) << notches;
+    }
+    ASSERT_LT(notches, 100);
+    EXPECT_GT(notches, 5);
+    EXPECT_FALSE(g.animationInView(lens * s.rig.view(g)));
+    s.rig.zoom(g, -120 * notches);
+    EXPECT_TRUE(g.animationInView(lens * s.rig.view(g)));
+    g.node(s.title).visible = false;
+    EXPECT_FALSE(g.animationInView(lens * s.rig.view(g)));  // hidden signs do not swing
+}

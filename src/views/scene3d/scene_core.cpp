@@ -1,5 +1,7 @@
 #include "scene_core.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace zyr::scene {
@@ -161,6 +163,85 @@ void SceneGraph::animate(double seconds) {
         auto& steps = nodes_[a.node].rotation;
         if (a.step >= 0 && a.step < static_cast<int>(steps.size())) steps[a.step].degrees = a.at(seconds);
     }
+}
+
+namespace {
+// FNV-1a over the bytes of plain values.
+struct Fingerprint {
+    uint64_t h = 14695981039346656037ull;
+    void bytes(const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void add(const T& v) {
+        bytes(&v, sizeof v);
+    }
+};
+}  // namespace
+
+uint64_t SceneGraph::drawnState() const {
+    Fingerprint f;
+    f.add(nodes_.size());
+    f.add(meshes_.size());
+    for (const Node& n : nodes_) {
+        f.add(n.parent);
+        f.add(n.position);
+        f.add(n.scale);
+        for (const RotationStep& r : n.rotation) {
+            f.add(r.axis);
+            f.add(r.degrees);
+        }
+        f.add(n.rotation.size());
+        f.add(n.visible);
+        f.add(n.mesh);
+        f.add(n.material.color);
+        f.add(n.material.lit);
+        f.bytes(n.text.data(), n.text.size());
+        f.add(n.text.size());
+    }
+    f.add(light.direction);
+    f.add(light.color);
+    f.add(light.ambient);
+    f.add(background);
+    return f.h;
+}
+
+bool SceneGraph::inView(int index, const Mat4& viewProjection) const {
+    const Node& n = nodes_.at(index);
+    Vec3 lo{0, 0, 0}, hi{0, 0, 0};
+    if (n.mesh >= 0 && !meshes_.at(n.mesh).vertices.empty()) {
+        const auto& vs = meshes_.at(n.mesh).vertices;
+        lo = hi = {vs.front().px, vs.front().py, vs.front().pz};
+        for (const Vertex& v : vs) {
+            lo = {std::min(lo.x, v.px), std::min(lo.y, v.py), std::min(lo.z, v.pz)};
+            hi = {std::max(hi.x, v.px), std::max(hi.y, v.py), std::max(hi.z, v.pz)};
+        }
+    }
+    const Mat4 m = viewProjection * world(index);
+    // Count, for each of the six clip planes, the corners beyond it.
+    std::array<int, 6> beyond{};
+    for (int c = 0; c < 8; ++c) {
+        const float x = (c & 1) ? hi.x : lo.x, y = (c & 2) ? hi.y : lo.y, z = (c & 4) ? hi.z : lo.z;
+        float clip[4];
+        for (int r = 0; r < 4; ++r) clip[r] = m(r, 0) * x + m(r, 1) * y + m(r, 2) * z + m(r, 3);
+        const float w = clip[3];
+        beyond[0] += clip[0] < -w;
+        beyond[1] += clip[0] > w;
+        beyond[2] += clip[1] < -w;
+        beyond[3] += clip[1] > w;
+        beyond[4] += clip[2] < -w;
+        beyond[5] += clip[2] > w;
+    }
+    for (int b : beyond)
+        if (b == 8) return false;
+    return true;
+}
+
+bool SceneGraph::animationInView(const Mat4& viewProjection) const {
+    for (const auto& a : animations)
+        if (a.node >= 0 && a.node < nodeCount() && shown(a.node) && inView(a.node, viewProjection)) return true;
+    return false;
 }
 
 namespace {

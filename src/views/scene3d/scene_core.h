@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,6 +98,16 @@ public:
 
     // Runs every animation at `seconds` since the scene started.
     void animate(double seconds);
+    // True when some animation drives a node that is shown and in view of `viewProjection`:
+    // only then does advancing the animations change the picture.
+    bool animationInView(const Mat4& viewProjection) const;
+
+    // A fingerprint of everything a frame shows (node placement and visibility, meshes,
+    // materials, texts, light, background): an unchanged fingerprint draws the same frame.
+    uint64_t drawnState() const;
+    // False when no part of the node's mesh can be inside the clip volume of `viewProjection`
+    // (its bounding box lies wholly beyond one clip plane). A pivot counts as a point.
+    bool inView(int index, const Mat4& viewProjection) const;
 
     DirectionalLight light;
     Color background{0.93f, 0.94f, 0.96f, 1.0f};

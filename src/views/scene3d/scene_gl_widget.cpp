@@ -69,11 +69,11 @@ QMatrix4x4 toQt(const Mat4& m) {
 
 }  // namespace
 
-SceneGlWidget::SceneGlWidget(const SceneGraph& graph, const CameraRig& rig, QWidget* parent)
+SceneGlWidget::SceneGlWidget(const SceneGraph& graph, const CameraRig& rig, bool softwareRenderer, QWidget* parent)
     : QOpenGLWidget(parent), graph_(graph), rig_(rig) {
     QSurfaceFormat f = format();
     f.setDepthBufferSize(24);
-    f.setSamples(4);  // smooth edges: the highest drawing quality the view offers
+    f.setSamples(samplesFor(softwareRenderer));
     setFormat(f);
 }
 
@@ -183,8 +183,14 @@ void SceneGlWidget::drawNode(int index, const Mat4& viewProjection, bool translu
     if (texture) texture->release(0);
 }
 
+Mat4 SceneGlWidget::viewProjection() const {
+    const float aspect = height() > 0 ? float(width()) / float(height()) : 1.0f;
+    return Mat4::perspective(kFieldOfView, aspect, 0.1f, 500.0f) * rig_.view(graph_);
+}
+
 void SceneGlWidget::paintGL() {
     if (!ready_) return;
+    ++framesDrawn_;
     const Color& bg = graph_.background;
     glClearColor(bg.r, bg.g, bg.b, bg.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -195,8 +201,7 @@ void SceneGlWidget::paintGL() {
     glFrontFace(GL_CCW);
     uploadMeshes();
 
-    const float aspect = height() > 0 ? float(width()) / float(height()) : 1.0f;
-    const Mat4 vp = Mat4::perspective(kFieldOfView, aspect, 0.1f, 500.0f) * rig_.view(graph_);
+    const Mat4 vp = viewProjection();
 
     program_.bind();
     const Vec3 light = normalized(graph_.light.direction);

@@ -19,10 +19,17 @@ class QOpenGLTexture;
 class SceneGlWidget : public QOpenGLWidget, protected QOpenGLFunctions {
     Q_OBJECT
 public:
-    SceneGlWidget(const zyr::scene::SceneGraph& graph, const zyr::scene::CameraRig& rig, QWidget* parent = nullptr);
+    SceneGlWidget(const zyr::scene::SceneGraph& graph, const zyr::scene::CameraRig& rig, bool softwareRenderer,
+                  QWidget* parent = nullptr);
     ~SceneGlWidget() override;
 
     static constexpr float kFieldOfView = 45.0f;
+    // The camera's view and projection for the widget's current size.
+    zyr::scene::Mat4 viewProjection() const;
+    // Multisampled edges, except under a software renderer, where each sample costs CPU time
+    // on every frame.
+    static int samplesFor(bool softwareRenderer) { return softwareRenderer ? 0 : 4; }
+    int framesDrawn() const { return framesDrawn_; }
 
 signals:
     // The context or the shaders could not be set up; nothing will be drawn.
@@ -50,4 +57,5 @@ private:
     std::vector<GpuMesh> meshes_;
     std::map<std::string, std::unique_ptr<QOpenGLTexture>> textures_;
     bool ready_ = false;
+    int framesDrawn_ = 0;
 };

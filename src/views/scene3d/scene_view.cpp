@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -15,7 +16,7 @@ namespace {
 const QString kNoOpenGl = QStringLiteral("3D视图不可用：无法创建OpenGL环境");
 }
 
-bool SceneView::openGlUsable(QString* why) {
+bool SceneView::openGlUsable(QString* why, bool* softwareRenderer) {
     auto fail = [why](const QString& reason) {
         if (why) *why = reason;
         return false;
@@ -31,16 +32,27 @@ bool SceneView::openGlUsable(QString* why) {
     surface.setFormat(context.format());
     surface.create();
     if (!surface.isValid() || !context.makeCurrent(&surface)) return fail(QStringLiteral("OpenGL context unusable"));
+    if (softwareRenderer) {
+        const auto* renderer = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
+        *softwareRenderer = isSoftwareRenderer(QString::fromLatin1(renderer ? renderer : ""));
+    }
     context.doneCurrent();
     return true;
+}
+
+bool SceneView::isSoftwareRenderer(const QString& glRenderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SwiftShader"})
+        if (glRenderer.contains(QLatin1String(name), Qt::CaseInsensitive)) return true;
+    return false;
 }
 
 SceneView::SceneView(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     QString why;
-    if (openGlUsable(&why)) {
-        gl_ = new SceneGlWidget(graph_, rig_, this);
+    bool software = false;
+    if (openGlUsable(&why, &software)) {
+        gl_ = new SceneGlWidget(graph_, rig_, software, this);
         gl_->setMouseTracking(true);
         gl_->installEventFilter(this);
         layout->addWidget(gl_);
@@ -90,13 +102,30 @@ void SceneView::setRealtime(bool on) {
 bool SceneView::realtime() const { return frameTimer_->isActive(); }
 
 void SceneView::advance() {
-    graph_.animate(clock_.elapsed() / 1000.0);
+    // Nothing to draw for a view no one can see.
+    if (!gl_ || !gl_->isVisible() || (window() && window()->isMinimized())) return;
+    // The animations move only what is in view; a frame is drawn only when the picture
+    // would differ from the last one drawn.
+    if (graph_.animationInView(gl_->viewProjection())) graph_.animate(clock_.elapsed() / 1000.0);
+    const uint64_t state = graph_.drawnState();
+    const QSize size = gl_->size();
+    if (state == drawnState_ && size == drawnSize_) return;
     redraw();
 }
 
 void SceneView::redraw() {
-    if (gl_) gl_->update();
+    if (!gl_) return;
+    drawnState_ = graph_.drawnState();
+    drawnSize_ = gl_->size();
+    gl_->update();
 }
+
+void SceneView::redrawIfChanged() {
+    if (!gl_) return;
+    if (graph_.drawnState() != drawnState_ || gl_->size() != drawnSize_) redraw();
+}
+
+int SceneView::framesDrawn() const { return gl_ ? gl_->framesDrawn() : 0; }
 
 QImage SceneView::renderImage() { return gl_ ? gl_->grabFramebuffer() : QImage(); }
 

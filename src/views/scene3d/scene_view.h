@@ -7,7 +7,10 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPoint>
+#include <QSize>
 #include <QWidget>
+
+#include <cstdint>
 
 #include "scene_core.h"
 
@@ -26,16 +29,23 @@ public:
     const zyr::scene::SceneGraph& graph() const { return graph_; }
     zyr::scene::CameraRig& rig() { return rig_; }
 
-    // Real-time drawing: a frame every `frameInterval` ms with the animations advanced.
-    // Off, the view only redraws when asked (redraw()) or when the window needs it.
+    // Real-time drawing: every `frameInterval` ms the animations in view advance, and a frame
+    // is drawn when the picture changed (attitude, model, camera, an animation in view) and
+    // the view can be seen. Off, the view only redraws when asked (redraw()) or when the
+    // window needs it.
     void setRealtime(bool on);
     bool realtime() const;
     static constexpr int frameInterval = 50;
 
     // A repaint with the scene as it is now.
     void redraw();
-    // Animations to the time since the view was made, then a repaint: one real-time frame.
+    // A repaint only when the scene changed since the last one.
+    void redrawIfChanged();
+    // One real-time step: animations in view to the time since the view was made, then a
+    // repaint if the picture changed.
     void advance();
+    // Frames drawn so far (0 without OpenGL).
+    int framesDrawn() const;
 
     bool hasOpenGl() const { return gl_ != nullptr; }
     QOpenGLWidget* glWidget() const;
@@ -44,8 +54,11 @@ public:
     // The message shown instead of the view, empty while the view works.
     QString fallbackText() const;
 
-    // True when OpenGL can be used here; `why` gets the reason when not.
-    static bool openGlUsable(QString* why = nullptr);
+    // True when OpenGL can be used here; `why` gets the reason when not, `softwareRenderer`
+    // whether the renderer draws on the CPU.
+    static bool openGlUsable(QString* why = nullptr, bool* softwareRenderer = nullptr);
+    // True for a GL_RENDERER string of a renderer that draws on the CPU (llvmpipe and kin).
+    static bool isSoftwareRenderer(const QString& glRenderer);
 
 signals:
     void mousePressed(const QPoint& pos, Qt::MouseButton button);
@@ -64,4 +77,7 @@ private:
     QLabel* fallback_ = nullptr;
     QTimer* frameTimer_ = nullptr;
     QElapsedTimer clock_;
+    // What the last requested frame showed, and at which size.
+    uint64_t drawnState_ = 0;
+    QSize drawnSize_;
 };
