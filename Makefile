@@ -6,7 +6,7 @@ WERROR ?= OFF
 CMAKE_GEN := -G Ninja -DZYRGS_WERROR=$(WERROR)
 XVFB := xvfb-run -a -s '-screen 0 1600x1000x24'
 
-.PHONY: help all deps build test test-main test-asan test-tsan test-link-asan test-link-tsan bench fuzz demo clean
+.PHONY: help all deps build test test-main test-asan test-tsan test-link-asan test-link-tsan bench soak fuzz demo clean
 
 help:
 	@echo "make demo            run the window on its built-in simulated device"
@@ -18,6 +18,7 @@ help:
 	@echo "  make test-link-tsan  the Qt link layer's suites under ThreadSanitizer"
 	@echo "make build           configure and build into $(BUILD)/"
 	@echo "make bench           Google Benchmark programs (Release build, under Xvfb)"
+	@echo "make soak            the window streaming for SOAK_MINUTES (default 10): memory per minute"
 	@echo "make fuzz            each libFuzzer target for FUZZ_SECONDS (default 60)"
 	@echo "make deps            install the Debian packages the project needs"
 	@echo "make clean           remove every build folder"
@@ -66,6 +67,12 @@ bench: deps
 	cmake -S . -B $(BUILD)-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DZYRGS_BENCH=ON -DZYRGS_CORE_ONLY=OFF
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	@for b in $(BUILD)-bench/bench/*_bench; do echo "== $$b"; $(XVFB) $$b; done
+
+SOAK_MINUTES ?= 10
+soak: deps
+	cmake -S . -B $(BUILD)-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DZYRGS_BENCH=ON -DZYRGS_CORE_ONLY=OFF
+	cmake --build $(BUILD)-bench -j $(JOBS) --target soak
+	SOAK_MINUTES=$(SOAK_MINUTES) $(XVFB) $(BUILD)-bench/bench/soak
 
 FUZZ_SECONDS ?= 60
 fuzz: deps

@@ -6,12 +6,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QWindow>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
-#include <QOpenGLWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 #include <cmath>
 #include <cstdio>
@@ -19,6 +18,7 @@
 #include <string>
 
 #include "page_rig.h"
+#include "scene_gl_widget.h"
 #include "scene_view.h"
 #include "state_page.h"
 #include "station.h"
@@ -57,16 +57,13 @@ BENCHMARK(BM_RefreshTick)->Unit(benchmark::kMicrosecond);
 // A whole cycle as the window sees it: the tick, then the repaints it caused (the changed
 // labels, bars and instruments, and the 3D view) drawn and put on the screen.
 void BM_RefreshTickPainted(benchmark::State& state) {
-    QOpenGLWidget* gl = g_page->dxScene1->glWidget();
     int i = 0;
     for (auto _ : state) {
         vary(++i);
         g_page->tim_uiTimer();
+        g_page->dxScene1->advance();  // the real-time step that picks the change up
         QApplication::sendPostedEvents();
-        QApplication::processEvents();
-        gl->makeCurrent();
-        gl->context()->functions()->glFinish();
-        gl->doneCurrent();
+        QApplication::processEvents();  // paints: the 3D frame renders and reads back here
     }
 }
 BENCHMARK(BM_RefreshTickPainted)->Unit(benchmark::kMillisecond);
@@ -85,16 +82,13 @@ void BM_SceneFrameReadBack(benchmark::State& state) {
 BENCHMARK(BM_SceneFrameReadBack)->Unit(benchmark::kMillisecond);
 
 void BM_SceneFrameOnScreen(benchmark::State& state) {
-    QOpenGLWidget* gl = g_page->dxScene1->glWidget();
+    SceneGlWidget* gl = g_page->dxScene1->glWidget();
     int i = 0;
     for (auto _ : state) {
         vary(++i);
         g_page->tim_uiTimer();
         g_page->dxScene1->advance();
-        gl->repaint();
-        gl->makeCurrent();
-        gl->context()->functions()->glFinish();
-        gl->doneCurrent();
+        gl->repaint();  // renders, reads back and paints the frame
     }
 }
 BENCHMARK(BM_SceneFrameOnScreen)->Unit(benchmark::kMillisecond);
@@ -133,7 +127,7 @@ int main(int argc, char** argv) {
     std::printf("page %dx%d, 3D view %dx%d, GL renderer: %s\n", page->width(), page->height(),
                 page->dxScene1->width(), page->dxScene1->height(),
                 [&] {
-                    QOpenGLWidget* gl = page->dxScene1->glWidget();
+                    SceneGlWidget* gl = page->dxScene1->glWidget();
                     gl->makeCurrent();
                     const char* r = reinterpret_cast<const char*>(gl->context()->functions()->glGetString(GL_RENDERER));
                     static std::string name = r ? r : "?";

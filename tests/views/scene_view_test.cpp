@@ -4,12 +4,12 @@
 #include <QLineEdit>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
-#include <QOpenGLWidget>
 #include <QTest>
 
 #include <set>
 
 #include "qt_test_support.h"
+#include "scene_gl_widget.h"
 #include "scene_view.h"
 #include "screenshot.h"
 #include "sim_device.h"
@@ -130,7 +130,7 @@ TEST(SceneViewRenderer, SoftwareRenderersAreRecognisedAndDrawWithoutMultisamplin
 }
 
 TEST_F(StateScene, MultisamplingOnlyOnAHardwareRenderer) {
-    QOpenGLWidget* gl = page->dxScene1->glWidget();
+    SceneGlWidget* gl = page->dxScene1->glWidget();
     gl->makeCurrent();
     const auto* name = reinterpret_cast<const char*>(gl->context()->functions()->glGetString(GL_RENDERER));
     const QString renderer = QString::fromLatin1(name ? name : "");

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QOpenGLWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -19,6 +18,7 @@
 #include "blink_label.h"
 #include "frame.h"
 #include "qt_test_support.h"
+#include "scene_gl_widget.h"
 #include "scene_view.h"
 #include "views_test_support.h"
 

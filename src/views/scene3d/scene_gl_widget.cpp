@@ -3,7 +3,9 @@
 #include <QFont>
 #include <QImage>
 #include <QMatrix4x4>
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
 #include <QOpenGLTexture>
 #include <QPainter>
 #include <QPainterPath>
@@ -70,43 +72,100 @@ QMatrix4x4 toQt(const Mat4& m) {
 }  // namespace
 
 SceneGlWidget::SceneGlWidget(const SceneGraph& graph, const CameraRig& rig, bool softwareRenderer, QWidget* parent)
-    : QOpenGLWidget(parent), graph_(graph), rig_(rig) {
-    QSurfaceFormat f = format();
-    f.setDepthBufferSize(24);
-    f.setSamples(samplesFor(softwareRenderer));
-    setFormat(f);
+    : QWidget(parent), graph_(graph), rig_(rig) {
+    format_ = QSurfaceFormat::defaultFormat();
+    format_.setDepthBufferSize(24);
+    format_.setSamples(samplesFor(softwareRenderer));
+    // The image covers the whole widget: no background to fill first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 SceneGlWidget::~SceneGlWidget() { releaseGl(); }
 
+bool SceneGlWidget::makeCurrent() { return ensureGl() && context_->makeCurrent(surface_.get()); }
+
+void SceneGlWidget::doneCurrent() {
+    if (context_) context_->doneCurrent();
+}
+
 void SceneGlWidget::releaseGl() {
-    if (!ready_ || !context()) return;
-    makeCurrent();
+    if (!context_ || !surface_ || !context_->makeCurrent(surface_.get())) return;
     meshes_.clear();
     textures_.clear();
+    fbo_.reset();
     program_.removeAllShaders();
-    doneCurrent();
+    context_->doneCurrent();
     ready_ = false;
 }
 
-void SceneGlWidget::initializeGL() {
-    if (!context() || !context()->isValid()) {
-        emit failed(QStringLiteral("no valid OpenGL context"));
-        return;
-    }
+bool SceneGlWidget::ensureGl() {
+    if (ready_) return true;
+    if (broken_) return false;
+    auto fail = [this](const QString& reason) {
+        broken_ = true;
+        emit failed(reason);
+        return false;
+    };
+    context_ = std::make_unique<QOpenGLContext>();
+    context_->setFormat(format_);
+    if (!context_->create()) return fail(QStringLiteral("no valid OpenGL context"));
+    surface_ = std::make_unique<QOffscreenSurface>();
+    surface_->setFormat(context_->format());
+    surface_->create();
+    if (!surface_->isValid() || !context_->makeCurrent(surface_.get()))
+        return fail(QStringLiteral("OpenGL context unusable"));
     initializeOpenGLFunctions();
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &SceneGlWidget::releaseGl, Qt::DirectConnection);
     if (!program_.addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader) ||
         !program_.addShaderFromSourceCode(QOpenGLShader::Fragment, kFragmentShader) ||
         !(program_.bindAttributeLocation("a_pos", 0), program_.bindAttributeLocation("a_normal", 1),
           program_.bindAttributeLocation("a_uv", 2), program_.link())) {
-        emit failed(program_.log());
-        return;
+        const QString log = program_.log();
+        context_->doneCurrent();
+        return fail(log);
     }
+    context_->doneCurrent();
     ready_ = true;
+    return true;
 }
 
-void SceneGlWidget::resizeGL(int, int) {}
+void SceneGlWidget::requestFrame() {
+    dirty_ = true;
+    update();
+}
+
+QImage SceneGlWidget::grabFramebuffer() {
+    renderFrame();
+    return image_;
+}
+
+void SceneGlWidget::renderFrame() {
+    if (!makeCurrent()) return;
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize().expandedTo(QSize(1, 1));
+    if (!fbo_ || fbo_->size() != pixels) {
+        QOpenGLFramebufferObjectFormat f;
+        f.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+        f.setSamples(std::max(0, format_.samples()));
+        fbo_ = std::make_unique<QOpenGLFramebufferObject>(pixels, f);
+    }
+    fbo_->bind();
+    glViewport(0, 0, pixels.width(), pixels.height());
+    paintScene();
+    fbo_->release();
+    image_ = fbo_->toImage();  // resolves multisampling, flips to top-down rows
+    image_.setDevicePixelRatio(dpr);
+    doneCurrent();
+    dirty_ = false;
+    ++framesDrawn_;
+}
+
+void SceneGlWidget::paintEvent(QPaintEvent*) {
+    const QSize pixels = (QSizeF(size()) * devicePixelRatioF()).toSize();
+    if (dirty_ || image_.isNull() || image_.size() != pixels) renderFrame();
+    QPainter p(this);
+    if (image_.isNull()) p.fillRect(rect(), Qt::black);
+    else p.drawImage(QPoint(0, 0), image_);
+}
 
 void SceneGlWidget::uploadMeshes() {
     while (static_cast<int>(meshes_.size()) < graph_.meshCount()) {
@@ -188,9 +247,7 @@ Mat4 SceneGlWidget::viewProjection() const {
     return Mat4::perspective(kFieldOfView, aspect, 0.1f, 500.0f) * rig_.view(graph_);
 }
 
-void SceneGlWidget::paintGL() {
-    if (!ready_) return;
-    ++framesDrawn_;
+void SceneGlWidget::paintScene() {
     const Color& bg = graph_.background;
     glClearColor(bg.r, bg.g, bg.b, bg.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

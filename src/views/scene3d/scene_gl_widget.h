@@ -1,11 +1,22 @@
 // Draws a SceneGraph with OpenGL: lit meshes, unlit translucent lines, textured text and
 // a directional light, seen through a camera rig.
+//
+// The frame is rendered off screen (an OpenGL context on an offscreen surface, into a
+// framebuffer object), read back once, and painted as an image like any other widget. The
+// window around it therefore stays an ordinary raster window: a GL widget inside a window
+// makes every repaint of every other widget go through OpenGL composition of the whole
+// window, which under a software renderer costs more than the 3D frames themselves.
+// Repaints that only expose the view (a menu closing over it, a window moved) reuse the
+// last image; a new frame is rendered only when asked (requestFrame) or when the size
+// changed.
 #pragma once
 
+#include <QImage>
 #include <QOpenGLBuffer>
 #include <QOpenGLFunctions>
 #include <QOpenGLShaderProgram>
-#include <QOpenGLWidget>
+#include <QSurfaceFormat>
+#include <QWidget>
 
 #include <map>
 #include <memory>
@@ -14,9 +25,12 @@
 
 #include "scene_core.h"
 
+class QOffscreenSurface;
+class QOpenGLContext;
+class QOpenGLFramebufferObject;
 class QOpenGLTexture;
 
-class SceneGlWidget : public QOpenGLWidget, protected QOpenGLFunctions {
+class SceneGlWidget : public QWidget, protected QOpenGLFunctions {
     Q_OBJECT
 public:
     SceneGlWidget(const zyr::scene::SceneGraph& graph, const zyr::scene::CameraRig& rig, bool softwareRenderer,
@@ -29,16 +43,26 @@ public:
     // Multisampled edges, except under a software renderer, where each sample costs CPU time
     // on every frame.
     static int samplesFor(bool softwareRenderer) { return softwareRenderer ? 0 : 4; }
+
+    // A new frame at the next paint.
+    void requestFrame();
+    // A new frame, rendered now; a null image when OpenGL failed.
+    QImage grabFramebuffer();
     int framesDrawn() const { return framesDrawn_; }
+
+    // The rendering context, for callers that query it (make it current first).
+    QOpenGLContext* context() const { return context_.get(); }
+    bool makeCurrent();
+    void doneCurrent();
+    // The format the frames are rendered with (samples, depth).
+    QSurfaceFormat format() const { return format_; }
 
 signals:
     // The context or the shaders could not be set up; nothing will be drawn.
     void failed(const QString& reason);
 
 protected:
-    void initializeGL() override;
-    void resizeGL(int w, int h) override;
-    void paintGL() override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     struct GpuMesh {
@@ -46,6 +70,9 @@ private:
         int count = 0;
         bool lines = false;
     };
+    bool ensureGl();
+    void renderFrame();
+    void paintScene();
     void uploadMeshes();
     QOpenGLTexture* textTexture(const std::string& text);
     void drawNode(int index, const zyr::scene::Mat4& viewProjection, bool translucentPass);
@@ -53,9 +80,16 @@ private:
 
     const zyr::scene::SceneGraph& graph_;
     const zyr::scene::CameraRig& rig_;
+    QSurfaceFormat format_;
+    std::unique_ptr<QOpenGLContext> context_;
+    std::unique_ptr<QOffscreenSurface> surface_;
+    std::unique_ptr<QOpenGLFramebufferObject> fbo_;
     QOpenGLShaderProgram program_;
     std::vector<GpuMesh> meshes_;
     std::map<std::string, std::unique_ptr<QOpenGLTexture>> textures_;
+    QImage image_;
     bool ready_ = false;
+    bool broken_ = false;
+    bool dirty_ = true;
     int framesDrawn_ = 0;
 };

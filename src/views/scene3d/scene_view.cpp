@@ -87,7 +87,7 @@ void SceneView::showFallback(const QString& reason) {
 
 QString SceneView::fallbackText() const { return fallback_ ? fallback_->text() : QString(); }
 
-QOpenGLWidget* SceneView::glWidget() const { return gl_; }
+SceneGlWidget* SceneView::glWidget() const { return gl_; }
 
 void SceneView::setRealtime(bool on) {
     if (on == frameTimer_->isActive()) return;
@@ -117,7 +117,7 @@ void SceneView::redraw() {
     if (!gl_) return;
     drawnState_ = graph_.drawnState();
     drawnSize_ = gl_->size();
-    gl_->update();
+    gl_->requestFrame();
 }
 
 void SceneView::redrawIfChanged() {

@@ -15,7 +15,6 @@
 #include "scene_core.h"
 
 class QLabel;
-class QOpenGLWidget;
 class QTimer;
 class SceneGlWidget;
 
@@ -48,7 +47,7 @@ public:
     int framesDrawn() const;
 
     bool hasOpenGl() const { return gl_ != nullptr; }
-    QOpenGLWidget* glWidget() const;
+    SceneGlWidget* glWidget() const;
     // The current frame, drawn now; a null image without OpenGL.
     QImage renderImage();
     // The message shown instead of the view, empty while the view works.

@@ -1,0 +1,91 @@
+// CPU time of the whole window process (every thread: the GUI thread, the link threads and
+// the software OpenGL renderer's) over a fixed span, as a user's system monitor would show
+// it: idle with no link, and with the simulator streaming telemetry at 50 Hz over UDP while
+// the flight-state page or another page is in front. Reported as percent of one core.
+// Span per case: ZYRGS_IDLE_SECONDS (default 10). Runs under Xvfb (make bench does that).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/resource.h>
+
+#include "main_window.h"
+#include "program_settings_page.h"
+#include "radio_group.h"
+#include "simulator.h"
+#include "start_options.h"
+#include "station.h"
+
+namespace {
+
+double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+int spanMs() {
+    const int s = qEnvironmentVariableIntValue("ZYRGS_IDLE_SECONDS");
+    return (s > 0 ? s : 10) * 1000;
+}
+
+// Runs the event loop for the span and reports the process's CPU time as percent of a core.
+void measure(benchmark::State& state) {
+    QTest::qWait(1000);  // settle: first paints, page creation
+    const double cpu0 = cpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    QTest::qWait(spanMs());
+    const double seconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
+    state.SetIterationTime(seconds);
+    state.counters["cpu_percent"] = (cpuSeconds() - cpu0) / seconds * 100.0;
+}
+
+void runCase(benchmark::State& state, bool streaming, const QString& pageName) {
+    QTemporaryDir dir;
+    zyr::sim::SimConfig cfg;
+    cfg.rateHz = 50;
+    zyr::sim::Simulator sim(cfg);
+    if (streaming && !sim.startUdp(0)) state.SkipWithError("simulator did not start");
+    TForm_main w(zyr::app::parseStartOptions({QStringLiteral("--data-dir"), dir.path()}, {}));
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w)) state.SkipWithError("window not exposed");
+    if (streaming) {
+        ProgramSettingsPage* c = w.settingsPage();
+        c->rdg_linkmode->setItemIndex(2);
+        const int ip[4] = {127, 0, 0, 1};
+        for (int i = 0; i < 4; ++i) c->nbe_socket1_ip[i]->setValue(ip[i]);
+        c->nbe_socket1_host_port->setValue(sim.udpPort());
+        c->nbe_socket1_local_port->setValue(0);
+        w.btn_linkClick();
+    }
+    w.showPage(pageName);
+    const int64_t rx0 = w.station().RX_Count;
+    for (auto _ : state) measure(state);
+    state.counters["rx_bytes"] = static_cast<double>(w.station().RX_Count - rx0);
+    if (streaming) w.btn_linkClick();
+    w.close();
+}
+
+void BM_IdleNoLink(benchmark::State& state) { runCase(state, false, QStringLiteral("Form_state")); }
+void BM_Streaming50HzFlightState(benchmark::State& state) { runCase(state, true, QStringLiteral("Form_state")); }
+void BM_Streaming50HzOtherPage(benchmark::State& state) { runCase(state, true, QStringLiteral("Form_set")); }
+
+BENCHMARK(BM_IdleNoLink)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Streaming50HzFlightState)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Streaming50HzOtherPage)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

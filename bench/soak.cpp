@@ -1,0 +1,119 @@
+// Long-session memory: the window with the simulator streaming about 1000 frames a second
+// over UDP, the advanced page's frame listing and the basic page's CHR echo on, the waveform
+// running on its default channels, the shown page changing every 10 s between the terminal pages,
+// the waveform and the flight state. Prints the resident memory every minute, and at the end
+// the growth per hour extrapolated from the second minute on, with and without the
+// waveform store's own points (8 bytes each plus its summaries), which grow by design.
+// Minutes: SOAK_MINUTES (default 10). Run under Xvfb: `make soak`.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <fstream>
+#include <unistd.h>
+
+#include "main_window.h"
+#include "on_off_slider.h"
+#include "program_settings_page.h"
+#include "radio_group.h"
+#include "rx1_page.h"
+#include "rx2_page.h"
+#include "simulator.h"
+#include "start_options.h"
+#include "station.h"
+#include "wave_page.h"
+
+namespace {
+
+double residentMiB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double chartMiB(TForm_main& w) {
+    auto* wave = qobject_cast<TForm_wave*>(w.page(QStringLiteral("Form_wave")));
+    if (!wave) return 0;
+    std::size_t bytes = 0;
+    for (int i = 0; i < zyr::wave::kSlots; ++i) bytes += wave->store(i).memoryBytes();
+    return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const int minutes = qEnvironmentVariableIntValue("SOAK_MINUTES") > 0 ? qEnvironmentVariableIntValue("SOAK_MINUTES") : 10;
+    QTemporaryDir dir;
+    zyr::sim::SimConfig cfg;
+    cfg.rateHz = 185;  // about 5.4 frames per tick: about 1000 frames a second
+    zyr::sim::Simulator sim(cfg);
+    if (!sim.startUdp(0)) {
+        std::fprintf(stderr, "soak: the simulator did not start\n");
+        return 1;
+    }
+    TForm_main w(zyr::app::parseStartOptions({QStringLiteral("--data-dir"), dir.path()}, {}));
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w)) {
+        std::fprintf(stderr, "soak: the window was not exposed\n");
+        return 1;
+    }
+    ProgramSettingsPage* c = w.settingsPage();
+    c->rdg_linkmode->setItemIndex(2);
+    const int ip[4] = {127, 0, 0, 1};
+    for (int i = 0; i < 4; ++i) c->nbe_socket1_ip[i]->setValue(ip[i]);
+    c->nbe_socket1_host_port->setValue(sim.udpPort());
+    c->nbe_socket1_local_port->setValue(0);
+    w.btn_linkClick();
+
+    // Frame listing and CHR echo on, the waveform running.
+    auto* rx1 = qobject_cast<TForm_rx1*>(w.page(QStringLiteral("Form_rx1")));
+    auto* rx2 = qobject_cast<TForm_rx2*>(w.page(QStringLiteral("Form_rx2")));
+    auto* wave = qobject_cast<TForm_wave*>(w.page(QStringLiteral("Form_wave")));
+    if (!rx1 || !rx2 || !wave) {
+        std::fprintf(stderr, "soak: a page is missing\n");
+        return 1;
+    }
+    rx1->rdb_commrx1chr->setChecked(true);
+    if (!rx2->sSlider_funframeshow->position()) rx2->sSlider_funframeshow->click();
+    if (!w.station().wave.Wave_Show_Enable) wave->btn_wave_type_fcClick();
+
+    const QStringList pages = {QStringLiteral("Form_rx1"), QStringLiteral("Form_rx2"), QStringLiteral("Form_wave"),
+                               QStringLiteral("Form_state")};
+    int shown = 0;
+    QTimer cycle;
+    QObject::connect(&cycle, &QTimer::timeout, [&] { w.showPage(pages[++shown % pages.size()]); });
+    cycle.start(10000);
+    w.showPage(pages[0]);
+
+    std::printf("minute  resident MiB  chart MiB  other MiB  rx MiB\n");
+    double otherAt1 = 0, totalAt1 = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (int m = 1; m <= minutes; ++m) {
+        QTest::qWait(60000);
+        const double total = residentMiB(), chart = chartMiB(w);
+        std::printf("%6d  %12.1f  %9.1f  %9.1f  %6.1f\n", m, total, chart, total - chart,
+                    static_cast<double>(w.station().RX_Count) / (1024.0 * 1024.0));
+        std::fflush(stdout);
+        if (m == 1) {
+            totalAt1 = total;
+            otherAt1 = total - chart;
+        } else if (m == minutes) {
+            const double hours = (m - 1) / 60.0;
+            std::printf("growth per hour from minute 1: %.1f MiB in all, %.1f MiB without the chart's points\n",
+                        (total - totalAt1) / hours, (total - chart - otherAt1) / hours);
+        }
+    }
+    std::printf("received %.1f MiB in %.0f s\n", static_cast<double>(w.station().RX_Count) / (1024.0 * 1024.0),
+                static_cast<double>(clock.elapsed()) / 1000.0);
+    w.btn_linkClick();
+    w.close();
+    return 0;
+}
