@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace zyr::excel {
 
@@ -40,12 +41,70 @@ struct Decimal {
     int exp;
 };
 
+constexpr std::array<uint64_t, 19> kPow5 = [] {
+    std::array<uint64_t, 19> a{};
+    a[0] = 1;
+    for (std::size_t i = 1; i < a.size(); ++i) a[i] = a[i - 1] * 5;
+    return a;
+}();
+
+// 10^k as doubles for k = -4 .. 15, to place a value between two powers of ten.
+constexpr std::array<double, 20> kPow10 = {1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
+                                           1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+constexpr std::array<char, 200> kPairs = [] {
+    std::array<char, 200> a{};
+    for (int i = 0; i < 100; ++i) {
+        a[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        a[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return a;
+}();
+
+// `count` decimal digits of v (v < 10^count), leading zeros included, two at a time.
+void writeDigits(char* out, uint32_t v, int count) {
+    while (count >= 2) {
+        count -= 2;
+        std::memcpy(out + count, &kPairs[(v % 100) * 2], 2);
+        v /= 100;
+    }
+    if (count) out[0] = static_cast<char>('0' + v);
+}
+
+// Four digits of v < 10000.
+void writeFour(char* out, uint32_t v) {
+    std::memcpy(out, &kPairs[(v / 100) * 2], 2);
+    std::memcpy(out + 2, &kPairs[(v % 100) * 2], 2);
+}
+
+// The 15 digits of 10^14 <= n < 10^15, in independent groups of four.
+void writeFifteenDigits(char* out, uint64_t n) {
+    const auto hi = static_cast<uint32_t>(n / 100'000'000);  // 7 digits
+    const auto lo = static_cast<uint32_t>(n % 100'000'000);  // 8 digits
+    const uint32_t top = hi / 10000;                          // 3 digits
+    out[0] = static_cast<char>('0' + top / 100);
+    std::memcpy(out + 1, &kPairs[(top % 100) * 2], 2);
+    writeFour(out + 3, hi % 10000);
+    writeFour(out + 7, lo / 10000);
+    writeFour(out + 11, lo % 10000);
+}
+
 // round(m × 2^e × 10^p), halves to even, exactly; m < 2^24 and p in 0 .. 18, so m × 5^p
 // stays below 2^66.
 uint64_t scaledRound(uint32_t m, int e, int p) {
+    const int s64 = e + p;
+    if (p <= 17 && s64 < 0 && s64 > -64) {
+        // m × 5^p < 2^24 × 5^17 < 2^64: plain 64-bit arithmetic.
+        const uint64_t x = uint64_t{m} * kPow5[static_cast<std::size_t>(p)];
+        const int sh = -s64;
+        uint64_t q = x >> sh;
+        const uint64_t r = x & ((uint64_t{1} << sh) - 1);
+        const uint64_t half = uint64_t{1} << (sh - 1);
+        if (r > half || (r == half && (q & 1u))) ++q;
+        return q > kHigh ? kHigh : q;
+    }
     __extension__ using U128 = unsigned __int128;
-    U128 x = m;
-    for (int i = 0; i < p; ++i) x *= 5u;
+    const U128 x = U128{m} * kPow5[static_cast<std::size_t>(p)];
     const int s = e + p;
     if (s >= 0) {
         if (s > 60) return kHigh;  // far too large: the caller moves the exponent
@@ -63,11 +122,15 @@ uint64_t scaledRound(uint32_t m, int e, int p) {
 // The exact route for the magnitudes printed without an exponent (1E-4 <= |v| < 1E15).
 bool fastDecimal(float magnitude, Decimal& d) {
     const uint32_t bits = std::bit_cast<uint32_t>(magnitude);
-    const uint32_t field = bits >> 23;
-    if (field == 0) return false;  // subnormal: far below 1E-4
+    const int field = static_cast<int>(bits >> 23);
+    const int e2 = field - 127;  // magnitude in [2^e2, 2^(e2 + 1))
+    if (e2 < -14 || e2 > 49) return false;  // below 2^-14 < 1E-4, or from 2^50 > 1E15 on
     const uint32_t m = (bits & 0x7FFFFFu) | 0x800000u;
-    const int e = static_cast<int>(field) - 150;
-    int exp = static_cast<int>(std::floor(std::log10(static_cast<double>(magnitude))));
+    const int e = field - 150;
+    // floor(e2 × log10 2) is the decimal exponent or one less.
+    int exp = (e2 * 1233) >> 12;
+    if (exp + 1 <= 15 && exp + 1 >= -4 && static_cast<double>(magnitude) >= kPow10[static_cast<std::size_t>(exp + 5)])
+        ++exp;
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (exp < -4 || exp > 14) return false;
         const uint64_t n = scaledRound(m, e, kDigits - 1 - exp);
@@ -79,10 +142,7 @@ bool fastDecimal(float magnitude, Decimal& d) {
             --exp;
             continue;
         }
-        char buf[24];
-        const auto res = std::to_chars(buf, buf + sizeof buf, n);
-        if (res.ptr - buf != kDigits) return false;
-        std::copy(buf, buf + kDigits, d.digits);
+        writeFifteenDigits(d.digits, n);
         d.exp = exp;
         return true;
     }
@@ -99,31 +159,73 @@ void slowDecimal(float magnitude, Decimal& d) {
     d.exp = std::atoi(buf + 2 + kDigits);
 }
 
-void emit(std::string& out, const Decimal& d) {
+// The text of a decimal at p; returns the end.
+char* emit(char* p, const Decimal& d) {
     int used = kDigits;
     while (used > 1 && d.digits[used - 1] == '0') --used;
+    auto put = [&p](const char* from, int n) {
+        std::memcpy(p, from, static_cast<std::size_t>(n));
+        p += n;
+    };
     if (d.exp < -4 || d.exp >= kDigits) {
-        out.push_back(d.digits[0]);
+        *p++ = d.digits[0];
         if (used > 1) {
-            out.push_back('.');
-            out.append(d.digits + 1, static_cast<std::size_t>(used - 1));
+            *p++ = '.';
+            put(d.digits + 1, used - 1);
         }
-        out.push_back('E');
-        appendInteger(out, d.exp);
-        return;
+        *p++ = 'E';
+        return std::to_chars(p, p + 8, d.exp).ptr;
     }
     if (d.exp < 0) {
-        out.append("0.");
-        out.append(static_cast<std::size_t>(-d.exp - 1), '0');
-        out.append(d.digits, static_cast<std::size_t>(used));
-        return;
+        *p++ = '0';
+        *p++ = '.';
+        for (int i = -1; i > d.exp; --i) *p++ = '0';
+        put(d.digits, used);
+        return p;
     }
     const int whole = d.exp + 1;
-    out.append(d.digits, static_cast<std::size_t>(whole));
+    put(d.digits, whole);
     if (used > whole) {
-        out.push_back('.');
-        out.append(d.digits + whole, static_cast<std::size_t>(used - whole));
+        *p++ = '.';
+        put(d.digits + whole, used - whole);
     }
+    return p;
+}
+
+// Writers into a buffer with room for one cell (kCellMax); each returns the end.
+constexpr std::size_t kCellMax = 32;
+
+char* writeInteger(char* p, int64_t value) { return std::to_chars(p, p + kCellMax, value).ptr; }
+
+char* writeFloat(char* p, float value) {
+    if (std::isnan(value)) {
+        std::memcpy(p, "NAN", 3);
+        return p + 3;
+    }
+    if (std::signbit(value) && value != 0.0f) *p++ = '-';
+    const float magnitude = std::fabs(value);
+    if (std::isinf(magnitude)) {
+        std::memcpy(p, "INF", 3);
+        return p + 3;
+    }
+    if (magnitude == 0.0f) {
+        *p++ = '0';
+        return p;
+    }
+    Decimal d;
+    if (!fastDecimal(magnitude, d)) slowDecimal(magnitude, d);
+    return emit(p, d);
+}
+
+char* writeSeconds(char* p, int64_t ms) {
+    if (ms < 0) {
+        *p++ = '-';
+        ms = -ms;
+    }
+    p = writeInteger(p, ms / 1000);
+    *p++ = '.';
+    writeDigits(p, static_cast<uint32_t>(ms % 1000), 3);
+    return p + 3;
 }
 
 }  // namespace
@@ -160,42 +262,18 @@ std::string fileIntro() {
 }
 
 void appendInteger(std::string& out, int64_t value) {
-    char buf[24];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    out.append(buf, res.ptr);
+    char buf[kCellMax];
+    out.append(buf, writeInteger(buf, value));
 }
 
 void appendFloat(std::string& out, float value) {
-    if (std::isnan(value)) {
-        out.append("NAN");
-        return;
-    }
-    if (std::signbit(value) && value != 0.0f) out.push_back('-');
-    const float magnitude = std::fabs(value);
-    if (std::isinf(magnitude)) {
-        out.append("INF");
-        return;
-    }
-    if (magnitude == 0.0f) {
-        out.push_back('0');
-        return;
-    }
-    Decimal d;
-    if (!fastDecimal(magnitude, d)) slowDecimal(magnitude, d);
-    emit(out, d);
+    char buf[kCellMax];
+    out.append(buf, writeFloat(buf, value));
 }
 
 void appendSeconds(std::string& out, int64_t ms) {
-    if (ms < 0) {
-        out.push_back('-');
-        ms = -ms;
-    }
-    appendInteger(out, ms / 1000);
-    const auto frac = static_cast<int>(ms % 1000);
-    out.push_back('.');
-    out.push_back(static_cast<char>('0' + frac / 100));
-    out.push_back(static_cast<char>('0' + frac / 10 % 10));
-    out.push_back(static_cast<char>('0' + frac % 10));
+    char buf[kCellMax];
+    out.append(buf, writeSeconds(buf, ms));
 }
 
 int timerIntervalMs(int rowsPerSecond) {
@@ -237,31 +315,35 @@ void RowFormatter::appendHeader(std::string& out) const {
 }
 
 void RowFormatter::appendRow(std::string& out, const Telemetry& t, int64_t elapsedMs) const {
+    // The whole line in a local buffer, appended once: 33 cells and their commas at most.
+    char buf[(kColumnCount + 1) * (kCellMax + 1)];
+    char* p = buf;
     if (time_) {
-        appendSeconds(out, elapsedMs);
-        out += ',';
+        p = writeSeconds(p, elapsedMs);
+        *p++ = ',';
     }
     for (int c : columns_) {
         if (c < 20) {
-            appendFloat(out, t.USER_DATA[static_cast<std::size_t>(c)]);
+            p = writeFloat(p, t.USER_DATA[static_cast<std::size_t>(c)]);
         } else {
             switch (c) {
-                case 20: appendInteger(out, t.ACC_X); break;
-                case 21: appendInteger(out, t.ACC_Y); break;
-                case 22: appendInteger(out, t.ACC_Z); break;
-                case 23: appendInteger(out, t.GYRO_X); break;
-                case 24: appendInteger(out, t.GYRO_Y); break;
-                case 25: appendInteger(out, t.GYRO_Z); break;
-                case 26: appendInteger(out, t.MAG_X); break;
-                case 27: appendInteger(out, t.MAG_Y); break;
-                case 28: appendInteger(out, t.MAG_Z); break;
-                case 29: appendFloat(out, t.ANGLE_X); break;
-                case 30: appendFloat(out, t.ANGLE_Y); break;
-                default: appendFloat(out, t.ANGLE_Z); break;
+                case 20: p = writeInteger(p, t.ACC_X); break;
+                case 21: p = writeInteger(p, t.ACC_Y); break;
+                case 22: p = writeInteger(p, t.ACC_Z); break;
+                case 23: p = writeInteger(p, t.GYRO_X); break;
+                case 24: p = writeInteger(p, t.GYRO_Y); break;
+                case 25: p = writeInteger(p, t.GYRO_Z); break;
+                case 26: p = writeInteger(p, t.MAG_X); break;
+                case 27: p = writeInteger(p, t.MAG_Y); break;
+                case 28: p = writeInteger(p, t.MAG_Z); break;
+                case 29: p = writeFloat(p, t.ANGLE_X); break;
+                case 30: p = writeFloat(p, t.ANGLE_Y); break;
+                default: p = writeFloat(p, t.ANGLE_Z); break;
             }
         }
-        out += ',';
+        *p++ = ',';
     }
+    out.append(buf, p);
 }
 
 }  // namespace zyr::excel
