@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "excel_fixture.h"
+#include "screenshot.h"
 
 using namespace zyr;
 using namespace zyr::test;
@@ -46,6 +47,10 @@ TEST_F(ExcelPageTest, ControlsAsSpecified) {
         EXPECT_EQ(page->columnBox(c)->text().toStdString(), zyr::excel::columnHeader(c));
         EXPECT_FALSE(page->columnBox(c)->isChecked());
     }
+
+    check("ACC_X");
+    check("Angle_ROL");
+    saveScreenshot(&host, QStringLiteral("excel_page"));
 
     // The rate only for "Timer"; the station follows the list.
     EXPECT_TRUE(page->spe_writespeed->isEnabled());
