@@ -82,7 +82,8 @@ private:
 
     PageContext ctx_;
     std::array<QCheckBox*, zyr::excel::kColumnCount> boxes_{};
-    zyr::excel::CsvWriter writer_;
+    // Rows wait at most 800 ms plus one refresh period (200 ms): a second at the most.
+    zyr::excel::CsvWriter writer_{zyr::excel::CsvWriter::Limits{.blockBytes = 64 * 1024, .maxDelayMs = 800}};
     QElapsedTimer clock_;
     QTimer* refresh_ = nullptr;
     QPointer<QFileDialog> saveDialog_;

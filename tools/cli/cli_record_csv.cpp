@@ -57,7 +57,8 @@ int runRecordCsv(Session& session, const Options& o) {
 
     QElapsedTimer clock;
     clock.start();
-    excel::CsvWriter writer;
+    // A row waits at most a second: 800 ms, plus the period of the check below.
+    excel::CsvWriter writer(excel::CsvWriter::Limits{.blockBytes = 64 * 1024, .maxDelayMs = 1000 - kFlushCheckMs});
     if (!writer.start(o.out, excel::RowFormatter(checked, o.csvTimestamp), 0)) {
         complain("cannot create " + o.out + ": " + writer.errorText());
         return kFileError;
