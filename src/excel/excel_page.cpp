@@ -83,10 +83,9 @@ TForm_excel::TForm_excel(const PageContext& context, QWidget* parent)
     resetSaveAddress();
 }
 
-TForm_excel::~TForm_excel() {
-    // The station may already be gone: only the file is finished here (the writer does it).
-    disconnect(&ctx_.events, nullptr, this, nullptr);
-}
+// The main window's station and events are gone before its pages: nothing here touches
+// them. A recording still open is finished by the writer.
+TForm_excel::~TForm_excel() = default;
 
 QWidget* TForm_excel::buildSaveGroup() {
     grp_saveset = new QGroupBox(QStringLiteral("保存设置"));
