@@ -1,5 +1,6 @@
 #include "page_table.h"
 
+#include "excel_page.h"
 #include "pages.h"
 #include "placeholder_pages.h"
 #include "rx1_page.h"
@@ -61,7 +62,7 @@ constexpr PageRow kPages[] = {
     {"TForm_set", "Form_set", "TabSheet_set", "飞控设置", F::Main, true, "ZYR地面站-飞控设置", 0,
      "HELP-飞控设置.pdf", ZYRGS_PAGE(TForm_set, Form_set)},
     {"TForm_excel", "Form_excel", "TabSheet_excel", "EXCEL", F::Main, false, "", 3,
-     "HELP-EXCEL.pdf", ZYRGS_PLACEHOLDER(TForm_excel, Form_excel)},
+     "HELP-EXCEL.pdf", ZYRGS_PAGE(TForm_excel, Form_excel)},
     {"TForm_binup", "Form_binup", "TabSheet_binup", "固件烧写", F::Other, false, "", 0,
      "HELP-固件更新.pdf", ZYRGS_PLACEHOLDER(TForm_binup, Form_binup)},
     {"TForm_radiolocation", "Form_radiolocation", "TabSheet_radiolocation", "无线定位", F::Other, true, "无线定位", 0,

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "frame.h"
@@ -291,14 +292,21 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{"--udp 127.0.0.1:9 monitor --count x", "--count"},
                       BadArgs{"--udp 127.0.0.1:9 version --out x.json", "only for pid read"},
                       BadArgs{"--udp 127.0.0.1:9 version --colour", "unknown option --colour"},
-                      BadArgs{"--udp 127.0.0.1:9 decode capture.bin", "no link"}),
+                      BadArgs{"--udp 127.0.0.1:9 decode capture.bin", "no link"},
+                      BadArgs{"--udp 127.0.0.1:9 record-csv --columns ACC_X --trigger Timer", "needs --out"},
+                      BadArgs{"--udp 127.0.0.1:9 record-csv --columns ACC-X --trigger Timer --out x.csv", "no column 'ACC-X'"},
+                      BadArgs{"--udp 127.0.0.1:9 record-csv --columns ACC_X,,MAG_Z --trigger Timer --out x.csv", "no column ''"},
+                      BadArgs{"--udp 127.0.0.1:9 record-csv --columns ACC_X --trigger Angle_PIT --out x.csv", "no trigger"},
+                      BadArgs{"--udp 127.0.0.1:9 record-csv --columns ACC_X --trigger Timer --rate 501 --out x.csv", "--rate"},
+                      BadArgs{"--udp 127.0.0.1:9 record-csv --columns ACC_X --trigger ACC-X --rate 5 --out x.csv", "goes with --trigger Timer"},
+                      BadArgs{"--udp 127.0.0.1:9 monitor --columns ACC_X", "only for record-csv"}),
     [](const ::testing::TestParamInfo<BadArgs>& info) { return "case" + std::to_string(info.index); });
 
 TEST(CliHelp, EveryCommandHasItsHelp) {
     const QStringList commands[] = {{"--help"},          {"monitor", "--help"},   {"version", "--help"},
                                     {"pid", "--help"},   {"pid", "read", "--help"}, {"pid", "write", "--help"},
                                     {"calibrate", "-h"}, {"send", "--help"},     {"decode", "--help"},
-                                    {"help", "pid", "write"}};
+                                    {"help", "pid", "write"}, {"record-csv", "--help"}};
     for (const QStringList& c : commands) {
         const CliRun r = runCli(c);
         EXPECT_EQ(r.code, 0) << text(c.join(' '));
@@ -371,3 +379,48 @@ TEST(CliPermissions, ASerialPortOfAGroupTheAccountIsNotIn) {
 }
 
 }  // namespace
+
+// record-csv writes the window's CSV format: byte-order mark, ",", the banner, the header in
+// column order, one row per trigger, and the empty last line.
+TEST_F(CliTest, RecordCsvWritesRowsPerTriggerInTheFormatOfThePage) {
+    const auto fileLines = [](const QString& file) {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+    };
+    const QString out = path("pit.csv");
+    CliRun r = runCli(link(device) + QStringList{"record-csv", "--columns", "Angle_ROL,ACC_X", "--trigger",
+                                                 "Angle-PIT", "--out", out, "--duration", "1"});
+    ASSERT_EQ(r.code, 0) << text(r.err);
+    QFile raw(out);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(raw.readAll().startsWith("\xEF\xBB\xBF,\r\n"));
+    QStringList lines = fileLines(out);
+    ASSERT_GE(lines.size(), 15);
+    EXPECT_EQ(lines[0], QStringLiteral(","));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral(",■ 欢迎使用ZYR科创地面站!!  ")));
+    EXPECT_EQ(lines[2], QStringLiteral("ACC_X,Angle_ROL,"));
+    EXPECT_EQ(lines.last(), QString());
+    EXPECT_EQ(lines[lines.size() - 2], QString());
+    const QStringList rows = lines.mid(3, lines.size() - 5);
+    const QRegularExpression row(QStringLiteral("^-?\\d+,-?\\d+(\\.\\d+)?(E-?\\d+)?,$"));
+    for (const QString& l : rows) EXPECT_TRUE(row.match(l).hasMatch()) << text(l);
+    // About 50 status frames a second came; the count is reported.
+    EXPECT_GT(rows.size(), 20);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("%1 rows written to").arg(rows.size()))) << text(r.err);
+
+    const QString timed = path("timer.csv");
+    r = runCli(link(device) + QStringList{"record-csv", "--columns", "MAG_Z", "--trigger", "Timer", "--rate", "50",
+                                          "--timestamp", "--out", timed, "--duration", "0.5"});
+    ASSERT_EQ(r.code, 0) << text(r.err);
+    lines = fileLines(timed);
+    EXPECT_EQ(lines[2], QStringLiteral("时间戳,MAG_Z,"));
+    ASSERT_GE(lines.size(), 10);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^0\\.\\d{3},(0|-400),$")).match(lines[3]).hasMatch()) << text(lines[3]);
+
+    r = runCli(link(device) + QStringList{"record-csv", "--columns", "MAG_Z", "--trigger", "Timer", "--out",
+                                          path("no/such/dir.csv"), "--duration", "0.2"});
+    EXPECT_EQ(r.code, 5);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("cannot create"))) << text(r.err);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("No such file or directory"))) << text(r.err);
+}

@@ -3,6 +3,7 @@
 // PID edits are a table in memory, and frame events go to a listener while one is set.
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -29,6 +30,12 @@ public:
     int pidEditValue(int group, int term) override;
     void frameAccepted(uint8_t code, std::span<const uint8_t> bytes, FrameStatus status) override;
     void strayBytes(std::span<const uint8_t> bytes, StrayKind kind) override;
+    void csvRowRequested() override {
+        if (csvRow_) csvRow_();
+    }
+
+    // CSV row triggers go to `row` (none: nullptr). Receive-road thread only.
+    void setCsvRowListener(std::function<void()> row) { csvRow_ = std::move(row); }
 
     // Frame events go to `listener` (none: nullptr). Receive-road thread only.
     void setFrameListener(FrameListener* listener) { frames_ = listener; }
@@ -54,6 +61,7 @@ private:
     int versionCount_ = 0;
     std::array<std::array<int, 3>, 18> pid_{};
     FrameListener* frames_ = nullptr;
+    std::function<void()> csvRow_;
 };
 
 }  // namespace zyr::cli

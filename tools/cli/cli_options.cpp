@@ -1,5 +1,7 @@
 #include "cli_options.h"
 
+#include "cli_record_csv.h"
+
 #include <charconv>
 #include <cstdlib>
 #include <map>
@@ -10,7 +12,8 @@ namespace zyr::cli {
 namespace {
 
 const std::set<std::string> kValueOptions = {"--udp",   "--local-port", "--serial", "--baud",     "--hid",
-                                             "--timeout", "--out",      "--count",  "--duration", "--interval"};
+                                             "--timeout", "--out",      "--count",  "--duration", "--interval",
+                                             "--columns", "--trigger",  "--rate"};
 const std::set<std::string> kCalibrations = {"acc", "gyro", "mag", "baro", "six-face"};
 
 template <typename T>
@@ -72,6 +75,8 @@ Words sortWords(const std::vector<std::string>& args, Options& o) {
             o.help = true;
         } else if (arg == "--json") {
             o.json = true;
+        } else if (arg == "--timestamp") {
+            o.csvTimestamp = true;
         } else if (arg.starts_with("--")) {
             std::string value;
             bool hasValue = false;
@@ -121,6 +126,8 @@ void takeCommand(const std::vector<std::string>& positional, Options& o) {
         if (extra == 0) fail("send needs the bytes in hex, e.g. send \"AA AF 02 01 A0 FC\"");
         o.hex = joined(std::vector<std::string>(positional.begin() + 1, positional.end()));
         o.command.resize(1);
+    } else if (cmd == "record-csv") {
+        if (extra) fail("record-csv takes no argument: " + positional[1]);
     } else if (cmd == "decode") {
         if (extra != 1) fail("decode needs one FILE");
         o.file = positional[1];
@@ -135,9 +142,12 @@ void checkOptionsFitTheCommand(const Words& w, const Options& o) {
     auto onlyFor = [&](const char* option, bool allowed, const char* where) {
         if (w.values.count(option) && !allowed) fail(std::string(option) + " is only for " + where);
     };
-    onlyFor("--out", cmd == "pid" && w.positional[1] == "read", "pid read");
+    const bool csv = cmd == "record-csv";
+    onlyFor("--out", (cmd == "pid" && w.positional[1] == "read") || csv, "pid read and record-csv");
     onlyFor("--count", cmd == "monitor", "monitor");
-    onlyFor("--duration", cmd == "monitor", "monitor");
+    onlyFor("--duration", cmd == "monitor" || csv, "monitor and record-csv");
+    for (const char* option : {"--columns", "--trigger", "--rate"}) onlyFor(option, csv, "record-csv");
+    if (o.csvTimestamp && !csv) fail("--timestamp is only for record-csv");
     onlyFor("--interval", cmd == "monitor", "monitor");
     if (o.json && cmd != "monitor" && cmd != "version" && cmd != "decode") fail("--json is only for monitor and version");
 }
@@ -210,6 +220,16 @@ void takeValues(Words& w, Options& o) {
         o.out = w.values["--out"];
         if (o.out.empty()) fail("--out needs a file name");
     }
+    if (w.values.count("--rate")) {
+        int rate = 0;
+        if (!wholeNumber(w.values["--rate"], rate) || rate < 1 || rate > 500)
+            fail("--rate needs rows per second from 1 to 500, not '" + w.values["--rate"] + "'");
+        o.csvRate = rate;
+    }
+    if (w.values.count("--columns")) o.csvColumns = w.values["--columns"];
+    if (w.values.count("--trigger")) o.csvTrigger = w.values["--trigger"];
+    if (w.positional[0] == "record-csv")
+        if (const std::string why = checkRecordCsvOptions(o); !why.empty()) fail(why);
 }
 
 }  // namespace
@@ -258,6 +278,7 @@ std::string usageText(const std::vector<std::string>& command) {
                    "  pid write FILE          write a PID table (JSON) with acknowledgement\n"
                    "  calibrate WHAT          acc, gyro, mag, baro or six-face\n"
                    "  send HEX                send bytes given in hex\n"
+                   "  record-csv              record chosen values to a CSV file, as the window's EXCEL page\n"
                    "  decode FILE             decode a raw capture offline, one JSON object per line\n\n") +
                kLink +
                "\nOptions:\n"
@@ -311,6 +332,22 @@ std::string usageText(const std::vector<std::string>& command) {
                    "Usage: zyrgs-cli LINK send HEX\n\n"
                    "Sends the bytes written as hex digits; separators are ignored (\"AA AF 02 01 A0 FC\",\n"
                    "\"aaaf0201a0fc\"). A lone digit is one byte (\"A B\" is 0A 0B).\n\n") +
+               kLink;
+    if (key == "record-csv")
+        return std::string(
+                   "Usage: zyrgs-cli LINK record-csv --columns LIST --trigger NAME --out FILE [--duration S]\n"
+                   "                                [--rate N] [--timestamp]\n\n"
+                   "Records the chosen values into a CSV file, one row per trigger, in the format of the\n"
+                   "window's EXCEL page. Rows reach the file at least once a second; Ctrl-C or the end of\n"
+                   "--duration ends the recording with every row on disk.\n"
+                   "  --columns LIST  column names separated by commas, written in their fixed order:\n"
+                   "                  USER_DATA1 .. USER_DATA20, ACC_X ACC_Y ACC_Z, GYR_X GYR_Y GYR_Z,\n"
+                   "                  MAG_X MAG_Y MAG_Z, Angle_ROL Angle_PIT Angle_YAW\n"
+                   "  --trigger NAME  Timer, User_Data1 .. User_Data20 (the user value is decoded),\n"
+                   "                  ACC-X .. MAG-Z (each sensor frame), Angle-ROL .. Angle-YAW (each status frame)\n"
+                   "  --rate N        rows per second for Timer, 1 .. 500 (default 100)\n"
+                   "  --timestamp     a first column with the seconds since the start\n"
+                   "Exit 5 when the file cannot be created or written, 1 when the link is lost.\n\n") +
                kLink;
     if (key == "decode")
         return "Usage: zyrgs-cli decode FILE\n\n"

@@ -44,6 +44,10 @@ struct Options {
     std::optional<long> count;        // monitor --count
     std::optional<double> duration;   // monitor --duration, seconds
     int intervalMs = 200;             // monitor refresh
+    std::string csvColumns;           // record-csv --columns ACC_X,Angle_ROL
+    std::string csvTrigger;           // record-csv --trigger Angle-PIT
+    std::optional<int> csvRate;       // record-csv --rate, rows per second for Timer
+    bool csvTimestamp = false;        // record-csv --timestamp
 };
 
 struct ParseResult {

@@ -7,6 +7,7 @@
 #include "cli_commands.h"
 #include "cli_monitor.h"
 #include "cli_options.h"
+#include "cli_record_csv.h"
 #include "cli_session.h"
 
 using namespace zyr::cli;
@@ -38,5 +39,6 @@ int main(int argc, char** argv) {
     if (cmd == "pid") return o.command[1] == "read" ? runPidRead(session, o) : runPidWrite(session, o);
     if (cmd == "calibrate") return runCalibrate(session, o);
     if (cmd == "send") return runSend(session, o);
+    if (cmd == "record-csv") return runRecordCsv(session, o);
     return kUsage;
 }

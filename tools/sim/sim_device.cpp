@@ -323,6 +323,8 @@ void SimDevice::telemetryTick(double now, std::vector<uint8_t>& out) {
         putUserFrames(s, now, ticks, out);
     }
     if (ticks % 50 == 0) putFlyModel(out);
+    // Count the frames of this tick (whole frames, back to back, before any damage).
+    for (std::size_t i = from; i + 4 <= out.size(); i += 5u + out[i + 3]) telemetrySent[out[i + 2]] += 1;
     if (config_.mavlink) {
         if (ticks % 50 == 0) mavlink_.heartbeat(out);
         putOpticalFlow(mavlink_, s, now, out);

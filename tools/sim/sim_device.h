@@ -73,6 +73,7 @@ public:
     std::vector<zyr_dt_camera_t> cameraFrames;
     std::vector<uint8_t> calibrations;  // calibration command bytes in order of arrival
     std::map<uint8_t, int> framesReceived;  // by function code
+    std::map<uint8_t, uint64_t> telemetrySent;  // telemetry and user frames built, by function code
     int sixFaceStep = 0;                    // faces accepted in order so far
     uint64_t ticks = 0;
 

@@ -20,6 +20,8 @@ public:
     // Opens the transport; false with errorString() set on failure.
     virtual bool open() = 0;
     virtual void write(const QByteArray& bytes) = 0;
+    // False while written bytes would go nowhere (UDP before anyone has spoken to us).
+    virtual bool hasPeer() const { return true; }
     QString errorString() const { return error_; }
 
 signals:
@@ -36,6 +38,7 @@ public:
     UdpSimTransport(QHostAddress address, quint16 port);
     bool open() override;
     void write(const QByteArray& bytes) override;
+    bool hasPeer() const override { return peerPort_ != 0; }
     quint16 boundPort() const { return boundPort_; }
 
 private:

@@ -67,6 +67,8 @@ private:
             std::lock_guard lock(mutex_);
             // Catch up with the clock, but after a long stall start afresh instead of bursting.
             if (t - nextTick_ > 100 * period_) nextTick_ = t;
+            // No telemetry for nobody: every frame built is a frame sent.
+            if (!transport_->hasPeer()) nextTick_ = t + period_;
             while (nextTick_ <= t) {
                 device_.telemetryTick(nextTick_, out_);
                 nextTick_ += period_;

@@ -1,0 +1,286 @@
+#include "excel_page.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTime>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "station.h"
+#include "station_events.h"
+
+using namespace zyr::excel;
+
+namespace {
+
+const QString kBegin = QStringLiteral("开始写入");
+const QString kStop = QStringLiteral("停止写入");
+constexpr int kRefreshMs = 200;  // the row count changes at most five times a second
+
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// Object names of the 32 check boxes, in column order.
+QString boxName(int column) {
+    static const char* const kSensors[] = {"accx", "accy", "accz", "gyrx", "gyry", "gyrz", "magx",
+                                           "magy", "magz", "anglerol", "anglepit", "angleyaw"};
+    if (column < 20) return QStringLiteral("sCheckBox%1").arg(column + 1);
+    return QStringLiteral("sCheckBox_") + QLatin1String(kSensors[column - 20]);
+}
+
+// The current date and time as the default file name wants them: the system's short date
+// and long time formats (the time without its zone, which a file name does not need).
+std::string proposedName() {
+    const QLocale locale = QLocale::system();
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    timeFormat.remove(QRegularExpression(QStringLiteral("\\s*t+\\s*"))).remove(QStringLiteral("()"));
+    return defaultFileName(locale.toString(QDate::currentDate(), QLocale::ShortFormat).toStdString(),
+                           locale.toString(QTime::currentTime(), timeFormat.trimmed()).toStdString());
+}
+
+QString sizeText(uint64_t bytes) {
+    if (bytes < 1024) return QStringLiteral("%1 B").arg(bytes);
+    if (bytes < 1024 * 1024) return QStringLiteral("%1 KB").arg(static_cast<double>(bytes) / 1024.0, 0, 'f', 1);
+    return QStringLiteral("%1 MB").arg(static_cast<double>(bytes) / (1024.0 * 1024.0), 0, 'f', 2);
+}
+
+}  // namespace
+
+TForm_excel::TForm_excel(const PageContext& context, QWidget* parent)
+    : PageForm(QStringLiteral("Form_excel"), QString(), false, parent), ctx_(context) {
+    setWindowTitle(QStringLiteral("EXCEL"));
+    clock_.start();
+
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(buildSaveGroup());
+    root->addWidget(buildDataGroup(), 1);
+
+    tim_save = new QTimer(this);
+    tim_save->setObjectName(QStringLiteral("tim_save"));
+    tim_save->setTimerType(Qt::PreciseTimer);
+    connect(tim_save, &QTimer::timeout, this, &TForm_excel::WriteDataToCSV);
+
+    refresh_ = new QTimer(this);
+    refresh_->setInterval(kRefreshMs);
+    connect(refresh_, &QTimer::timeout, this, &TForm_excel::refreshTick);
+
+    connect(&ctx_.events, &StationEvents::csvRowTriggered, this, &TForm_excel::WriteDataToCSV);
+    ctx_.station.options.cbb_writeevt = cbb_writeevt->currentIndex();
+    resetSaveAddress();
+}
+
+// The main window's station and events are gone before its pages: nothing here touches
+// them. A recording still open is finished by the writer.
+TForm_excel::~TForm_excel() = default;
+
+QWidget* TForm_excel::buildSaveGroup() {
+    grp_saveset = new QGroupBox(QStringLiteral("保存设置"));
+    grp_saveset->setObjectName(QStringLiteral("grp_saveset"));
+    auto* grid = new QGridLayout(grp_saveset);
+
+    edt_saveaddr = new QLineEdit;
+    edt_saveaddr->setObjectName(QStringLiteral("edt_saveaddr"));
+    btn_saveaddr = new QPushButton(QStringLiteral("..."));
+    btn_saveaddr->setObjectName(QStringLiteral("btn_saveaddr"));
+    btn_saveaddr->setFixedWidth(40);
+    grid->addWidget(new QLabel(QStringLiteral("保存位置")), 0, 0);
+    grid->addWidget(edt_saveaddr, 0, 1, 1, 4);
+    grid->addWidget(btn_saveaddr, 0, 5);
+
+    cbb_writeevt = new QComboBox;
+    cbb_writeevt->setObjectName(QStringLiteral("cbb_writeevt"));
+    for (int k = 0; k < kTriggerCount; ++k) cbb_writeevt->addItem(qs(triggerName(k)));
+    cbb_writeevt->setCurrentIndex(0);
+    cbb_writeevt->setMaxVisibleItems(kTriggerCount);
+    spe_writespeed = new QSpinBox;
+    spe_writespeed->setObjectName(QStringLiteral("spe_writespeed"));
+    spe_writespeed->setRange(1, 500);
+    spe_writespeed->setValue(100);
+    btn_begin = new QPushButton(kBegin);
+    btn_begin->setObjectName(QStringLiteral("btn_begin"));
+    btn_begin->setMinimumHeight(30);
+    lbl_recorded = new QLabel;
+    lbl_recorded->setObjectName(QStringLiteral("lbl_recorded"));
+    lbl_recorded->setMinimumWidth(200);
+
+    grid->addWidget(new QLabel(QStringLiteral("写入触发源")), 1, 0);
+    grid->addWidget(cbb_writeevt, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("写入频率")), 1, 2);
+    grid->addWidget(spe_writespeed, 1, 3);
+    grid->addWidget(btn_begin, 1, 4, 1, 2);
+    grid->addWidget(lbl_recorded, 2, 0, 1, 6);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(4, 1);
+
+    connect(btn_saveaddr, &QPushButton::clicked, this, &TForm_excel::btn_saveaddrClick);
+    connect(btn_begin, &QPushButton::clicked, this, &TForm_excel::btn_beginClick);
+    connect(cbb_writeevt, &QComboBox::currentIndexChanged, this, &TForm_excel::cbb_writeevtChange);
+    return grp_saveset;
+}
+
+QWidget* TForm_excel::buildDataGroup() {
+    grp_dataset = new QGroupBox(QStringLiteral("数据选择"));
+    grp_dataset->setObjectName(QStringLiteral("grp_dataset"));
+    auto* grid = new QGridLayout(grp_dataset);
+    // User data in four columns of five, then the sensors by kind, then the angles.
+    for (int c = 0; c < kColumnCount; ++c) {
+        auto* b = new QCheckBox(qs(columnHeader(c)));
+        b->setObjectName(boxName(c));
+        boxes_[static_cast<std::size_t>(c)] = b;
+        if (c < 20)
+            grid->addWidget(b, c % 5, c / 5);
+        else
+            grid->addWidget(b, (c - 20) % 3 + 6, (c - 20) / 3);
+    }
+    chk_timestamp = new QCheckBox(qs(kTimeHeader));
+    chk_timestamp->setObjectName(QStringLiteral("chk_timestamp"));
+    chk_timestamp->setToolTip(QStringLiteral("在第一列写入自开始记录以来的秒数（毫秒分辨率）"));
+    grid->addWidget(chk_timestamp, 10, 0);
+    grid->setRowMinimumHeight(5, 12);
+    grid->setRowStretch(11, 1);
+    return grp_dataset;
+}
+
+void TForm_excel::showingChanged(bool showing) {
+    // FormShow: a fresh default location, but never under a running recording.
+    if (showing && !recording()) resetSaveAddress();
+}
+
+QString TForm_excel::saveFolder() const {
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (!desktop.isEmpty() && QFileInfo(desktop).isDir()) return desktop;
+    return ctx_.dataDir.isEmpty() ? QDir::currentPath() : ctx_.dataDir;
+}
+
+void TForm_excel::resetSaveAddress() {
+    edt_saveaddr->setText(QDir(saveFolder()).filePath(QString::fromStdString(proposedName())));
+}
+
+void TForm_excel::btn_saveaddrClick() {
+    if (saveDialog_ && saveDialog_->isVisible()) return;
+    auto* dlg = new QFileDialog(this, QStringLiteral("保存"), saveFolder(), QStringLiteral("*.csv (*.csv)"));
+    dlg->setObjectName(QStringLiteral("dlg_saveaddr"));
+    dlg->setAcceptMode(QFileDialog::AcceptSave);
+    connect(dlg, &QDialog::finished, dlg, &QObject::deleteLater);
+    dlg->selectFile(QString::fromStdString(proposedName()));
+    connect(dlg, &QFileDialog::fileSelected, this, [this](const QString& file) {
+        if (!file.isEmpty()) edt_saveaddr->setText(QString::fromStdString(withCsvExtension(file.toStdString())));
+    });
+    saveDialog_ = dlg;
+    dlg->open();
+}
+
+void TForm_excel::btn_beginClick() {
+    if (btn_begin->text() != kBegin)
+        Write_Stop();
+    else
+        Write_Begin();
+}
+
+void TForm_excel::cbb_writeevtChange(int index) {
+    spe_writespeed->setEnabled(index == zyr::csv_event::Timer);
+    ctx_.station.options.cbb_writeevt = index;
+}
+
+void TForm_excel::Write_Begin() {
+    if (recording()) return;
+    std::array<bool, kColumnCount> checked{};
+    for (int c = 0; c < kColumnCount; ++c) checked[static_cast<std::size_t>(c)] = columnBox(c)->isChecked();
+    const QString path = edt_saveaddr->text();
+    // The file first: a recording never runs without one.
+    if (!writer_.start(path.toStdString(), RowFormatter(checked, chk_timestamp->isChecked()), nowMs())) {
+        showMessage(QStringLiteral("无法创建文件 %1：%2").arg(path, qs(writer_.errorText())));
+        return;
+    }
+    btn_begin->setText(kStop);
+    grp_dataset->setEnabled(false);
+    cbb_writeevt->setEnabled(false);
+    ctx_.station.CSV_WRITE_ENABLE = true;
+    if (cbb_writeevt->currentIndex() == zyr::csv_event::Timer) {
+        tim_save->setInterval(timerIntervalMs(spe_writespeed->value()));
+        tim_save->start();
+    }
+    refresh_->start();
+    showRecorded();
+}
+
+void TForm_excel::Write_Stop() {
+    ctx_.station.CSV_WRITE_ENABLE = false;
+    tim_save->stop();
+    refresh_->stop();
+    if (writer_.isOpen() && !writer_.finish())
+        showMessage(QStringLiteral("写入文件 %1 失败：%2").arg(qs(writer_.path()), qs(writer_.errorText())));
+    setIdle();
+    showRecorded();
+}
+
+void TForm_excel::WriteDataToCSV() {
+    if (!writer_.isOpen()) return;
+    if (!writer_.addRow(ctx_.station.snap, nowMs())) writeFailed();
+}
+
+void TForm_excel::formClose() {
+    // The program ends: a running recording is finished with every row on disk.
+    if (recording()) Write_Stop();
+    tim_save->stop();
+    setIdle();
+}
+
+QFileDialog* TForm_excel::saveDialog() const { return saveDialog_.data(); }
+QMessageBox* TForm_excel::messageBox() const { return message_.data(); }
+
+void TForm_excel::setRefreshInterval(int ms) { refresh_->setInterval(ms); }
+
+void TForm_excel::refreshTick() {
+    if (!writer_.isOpen()) return;
+    if (!writer_.flushDue(nowMs())) {
+        writeFailed();
+        return;
+    }
+    showRecorded();
+}
+
+void TForm_excel::showRecorded() {
+    lbl_recorded->setText(QStringLiteral("已写入 %1 行，%2").arg(writer_.rows()).arg(sizeText(writer_.bytes())));
+}
+
+void TForm_excel::setIdle() {
+    btn_begin->setText(kBegin);
+    grp_dataset->setEnabled(true);
+    cbb_writeevt->setEnabled(true);
+}
+
+void TForm_excel::writeFailed() {
+    // The disk is full or the file went away: the recording ends, the rows written stay.
+    ctx_.station.CSV_WRITE_ENABLE = false;
+    tim_save->stop();
+    refresh_->stop();
+    setIdle();
+    showRecorded();
+    showMessage(QStringLiteral("写入文件 %1 失败：%2。记录已停止，已写入的数据保留在文件中。")
+                    .arg(qs(writer_.path()), qs(writer_.errorText())));
+}
+
+void TForm_excel::showMessage(const QString& text) {
+    ctx_.log(text);
+    if (message_) message_->close();
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("EXCEL"), text, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("msg_excel"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    message_ = box;
+    box->open();
+}
