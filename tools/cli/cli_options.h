@@ -44,6 +44,8 @@ struct Options {
     std::optional<long> count;        // monitor --count
     std::optional<double> duration;   // monitor --duration, seconds
     int intervalMs = 200;             // monitor refresh
+    std::optional<int> frameLen;      // flash --frame-len: total frame length, 10 .. 260
+    bool dryRun = false;              // flash --dry-run
 };
 
 struct ParseResult {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "cli_commands.h"
+#include "cli_flash.h"
 #include "cli_monitor.h"
 #include "cli_options.h"
 #include "cli_session.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
         return kOk;
     }
     if (o.command[0] == "decode") return runDecode(o);
+    if (o.command[0] == "flash" && o.dryRun) return runFlashDryRun(o);
 
     installInterruptHandler();
     Session session;
@@ -38,5 +40,6 @@ int main(int argc, char** argv) {
     if (cmd == "pid") return o.command[1] == "read" ? runPidRead(session, o) : runPidWrite(session, o);
     if (cmd == "calibrate") return runCalibrate(session, o);
     if (cmd == "send") return runSend(session, o);
+    if (cmd == "flash") return runFlash(session, o);
     return kUsage;
 }
