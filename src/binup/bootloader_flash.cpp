@@ -20,20 +20,25 @@ std::optional<FlashTarget> flashTarget(int code) {
 
 std::optional<std::string> jlinkPath(std::string_view path) {
     if (path.empty() || hasControl(path) || path.find('"') != std::string_view::npos) return std::nullopt;
-    if (path.find(' ') == std::string_view::npos) return std::string(path);
-    return "\"" + std::string(path) + "\"";
+    std::string out;
+    const bool quote = path.find(' ') != std::string_view::npos;
+    out.reserve(path.size() + 2);
+    if (quote) out.push_back('"');
+    out.append(path);
+    if (quote) out.push_back('"');
+    return out;
 }
 
 std::optional<std::string> jlinkScript(const FlashTarget& target, std::string_view path, std::string_view address) {
     const auto p = jlinkPath(path);
     if (!p) return std::nullopt;
-    const std::string lines[] = {
-        "si 1", std::string("exec device=") + target.jlinkDevice, "r", "h",
-        "loadbin " + *p + " " + std::string(address), "r", "g", "q",
-    };
+    std::string loadbin("loadbin ");
+    loadbin.append(*p).append(" ").append(address);
+    const std::string lines[] = {"si 1", std::string("exec device=").append(target.jlinkDevice), "r", "h", loadbin,
+                                 "r",    "g",                                                  "q"};
     std::string script;
-    for (const auto& l : lines) script += l + "\r";
-    script += "\r\n";
+    for (const auto& l : lines) script.append(l).append("\r");
+    script.append("\r\n");
     return script;
 }
 
@@ -43,7 +48,7 @@ std::optional<std::vector<std::string>> openocdArguments(const FlashTarget& targ
     if (path.empty() || hasControl(path) || path.find_first_of("{}") != std::string_view::npos) return std::nullopt;
     return std::vector<std::string>{
         "-f", "interface/jlink.cfg", "-c", "transport select swd", "-f", target.openocdTarget,
-        "-c", "program {" + std::string(path) + "} " + std::string(address) + " verify reset exit",
+        "-c", std::string("program {").append(path).append("} ").append(address).append(" verify reset exit"),
     };
 }
 
