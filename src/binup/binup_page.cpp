@@ -71,7 +71,11 @@ TForm_binup::TForm_binup(const PageContext& context, QWidget* parent)
     connect(&ctx_.events, &StationEvents::versionLabelsChanged, this, &TForm_binup::onVersionLabels);
 }
 
-TForm_binup::~TForm_binup() { formClose(); }
+TForm_binup::~TForm_binup() {
+    formClose();
+    if (run_) run_->join();
+    for (auto& r : stopped_) r->join();
+}
 
 QWidget* TForm_binup::buildUpgradeTab() {
     auto* tab = new QWidget;
@@ -201,6 +205,8 @@ void TForm_binup::LoadBinStream(const QByteArray& stream, const QString& filenam
     showLabels();
 }
 
+void TForm_binup::showUpgradeTab() { pgc_binup->setCurrentIndex(0); }
+
 void TForm_binup::showLabels() {
     const BinLabels& l = image_.labels;
     lbl_binfilename->setText(qs(l.lbl_binfilename));
@@ -294,11 +300,10 @@ void TForm_binup::endRun(int generation, UpgradeResult result) {
     emit upgradeFinished(result);
 }
 
+// The program is closing: a running upgrade stops here and is joined when the page goes.
 void TForm_binup::formClose() {
     if (run_) run_->requestStop();
     for (auto& r : stopped_) r->requestStop();
-    if (run_) run_->join();
-    for (auto& r : stopped_) r->join();
 }
 
 // ----------------------------------------------------------------------------------------

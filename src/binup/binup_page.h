@@ -55,6 +55,9 @@ public:
     // announced with "您加载的是自定义固件！". The positioning module page calls it too.
     void LoadBinStream(const QByteArray& stream, const QString& filename);
     const zyr::binup::BinImage& image() const { return image_; }
+    // Brings the "APP固件在线升级" tab to the front, as the positioning module page does
+    // before it hands its image to LoadBinStream.
+    void showUpgradeTab();
 
     // "写入固件": starts an upgrade, stopping one that still runs.
     void btn_linkClick();

@@ -68,6 +68,15 @@ TEST_F(BinupPageTest, LoadingImagesFillsTheLabels) {
     EXPECT_EQ(page->image().BIN_CRC, 0xBB3D);
     EXPECT_TRUE(rig.boxes().empty());
 
+    // The positioning module page's way in: its own name for the image, the upgrade tab in front.
+    page->pgc_binup->setCurrentIndex(2);
+    const QByteArray embedded("ZYR\x1e\x00\x6e\x00\x6f\x00\x00" "body", 14);
+    page->showUpgradeTab();
+    page->LoadBinStream(embedded, QStringLiteral("ZYR无线定位模块固件v1.1"));
+    EXPECT_EQ(page->pgc_binup->currentIndex(), 0);
+    EXPECT_EQ(labels(), (QStringList{"固件名称：ZYR无线定位模块固件v1.1", "适用硬件名称：ZYR无线定位模块",
+                                     "适用硬件版本：V1.10", "固件版本：V1.11", "固件大小：4"}));
+
     load(writeFile("plain.bin", {1, 2, 3}));
     EXPECT_EQ(rig.boxes(), std::vector<std::string>{"您加载的是自定义固件！"});
     EXPECT_EQ(labels(), (QStringList{"固件名称：plain.bin", "适用硬件名称：无", "适用硬件版本：无", "固件版本：无",
