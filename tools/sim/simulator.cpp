@@ -106,6 +106,9 @@ private:
                 if (!replyTimer_->isActive() || replyTimer_->remainingTime() > ms) replyTimer_->start(ms);
                 return;
             }
+            // Sleep through most of the wait (the CPU stays free for the station under test),
+            // then spin the last fraction of a millisecond.
+            if (wait > 0.0003) std::this_thread::sleep_for(std::chrono::duration<double>(wait - 0.0002));
             while (now() < due) std::this_thread::yield();
             out_.clear();
             {
