@@ -101,7 +101,8 @@ QWidget* TForm_binup::buildUpgradeTab() {
                                      QStringLiteral("无线串口（蓝牙、433模块、WIFI模块等，帧长度50Byte）"),
                                      QStringLiteral("USB_HID（帧长度64Byte）"),
                                      QStringLiteral("有线串口（串口芯片、虚拟串口等，帧长度256Byte）"),
-                                     QStringLiteral("自定义（请手动设置帧长度）")});
+                                     QStringLiteral("自定义（请手动设置帧长度）")},
+                                    1);
     rdg_link_model->setItemIndex(kDefaultLinkModelItem);
 
     // One frame's length byte describes at most 253 image bytes, so the box stops at 260.

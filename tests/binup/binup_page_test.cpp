@@ -10,6 +10,7 @@
 #include "binup_fixture.h"
 #include "firmware_image.h"
 #include "radio_group.h"
+#include "screenshot.h"
 
 using namespace zyr;
 using namespace zyr::test;
@@ -47,6 +48,8 @@ TEST_F(BinupPageTest, ControlsAsCreated) {
     EXPECT_TRUE(page->findChild<QLabel*>("lbl_note_iap")->text() ==
                 "  注意：APP固件升级功能必须配合ZYR官方BootLoader使用。");
     EXPECT_TRUE(page->findChild<QLabel*>("lbl_note_swd")->text() == "  注意：使用此功能时请使用SWD连接目标板。");
+    host.resize(900, 640);
+    saveScreenshot(page.get(), QStringLiteral("binup_page"));
 }
 
 TEST_F(BinupPageTest, FrameLengthFollowsTheLinkKind) {
