@@ -34,8 +34,8 @@ build: deps
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Everything, then the core again under AddressSanitizer + UndefinedBehaviorSanitizer and
-# the PID writer under ThreadSanitizer, then the Qt link layer (send relay, HID reader
-# thread, PID writer over a real link) under both.
+# the PID writer and the upgrade run under ThreadSanitizer, then the Qt link layer (send relay,
+# HID reader thread, PID writer and upgrade run over a real link) under both.
 test: deps test-main test-asan test-tsan test-link-asan test-link-tsan
 
 test-main: build
@@ -50,7 +50,7 @@ test-asan: deps
 test-tsan: deps
 	cmake -S . -B $(BUILD)-tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DZYRGS_CORE_ONLY=ON \
 	  -DZYRGS_SANITIZE=thread
-	cmake --build $(BUILD)-tsan -j $(JOBS) --target writer_tests
+	cmake --build $(BUILD)-tsan -j $(JOBS) --target writer_tests binup_core_tests
 	cd $(BUILD)-tsan && ctest --output-on-failure -L '^writer$$'
 
 test-link-asan: deps

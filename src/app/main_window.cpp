@@ -344,6 +344,12 @@ void TForm_main::drainLog() {
     d->tim_list2.start();
 }
 
+void TForm_main::showBanner(const QString& text) {
+    d->title->RzMarqueeStatus1->setCaption(text);
+    d->tim_list2.setInterval(1);
+    d->tim_list2.start();
+}
+
 // Banner timer: a fresh log line stands still for five seconds, then the banner scrolls.
 void TForm_main::tim_listItems2Timer() {
     d->tim_list2.stop();
@@ -405,6 +411,7 @@ PageContext TForm_main::pageContext() {
     ctx.isShowing = [this](const PageForm* p) { return isPageShowing(p); };
     ctx.setGpsCell = [this](const QString& text) { setGpsCell(text); };
     ctx.showPage = [this](const QString& name) { showPage(name); };
+    ctx.setBanner = [this](const QString& text) { showBanner(text); };
     return ctx;
 }
 

@@ -50,6 +50,9 @@ public:
     // The log pane: appends a line, scrolls to it and shows it in the title-bar banner.
     // Callable from any thread; lines keep the order in which they were submitted.
     void Richedit_AddLine(const QString& line);
+    // Shows a text in the title-bar banner without a log line; it stands still for five
+    // seconds like a log line. User-interface thread.
+    void showBanner(const QString& text);
     // The log pane keeps the newest 20 000 lines; tests set a smaller bound.
     void setLogLineLimit(int lines);
 

@@ -1,5 +1,6 @@
 #include "page_table.h"
 
+#include "binup_page.h"
 #include "excel_page.h"
 #include "pages.h"
 #include "placeholder_pages.h"
@@ -64,7 +65,7 @@ constexpr PageRow kPages[] = {
     {"TForm_excel", "Form_excel", "TabSheet_excel", "EXCEL", F::Main, false, "", 3,
      "HELP-EXCEL.pdf", ZYRGS_PAGE(TForm_excel, Form_excel)},
     {"TForm_binup", "Form_binup", "TabSheet_binup", "固件烧写", F::Other, false, "", 0,
-     "HELP-固件更新.pdf", ZYRGS_PLACEHOLDER(TForm_binup, Form_binup)},
+     "HELP-固件更新.pdf", ZYRGS_PAGE(TForm_binup, Form_binup)},
     {"TForm_radiolocation", "Form_radiolocation", "TabSheet_radiolocation", "无线定位", F::Other, true, "无线定位", 0,
      "HELP-LOC.pdf", ZYRGS_PLACEHOLDER(TForm_radiolocation, Form_radiolocation)},
     {"TForm_radiolink", "Form_radiolink", "TabSheet_radiolink", "ZYR数传", F::Other, false, "", 0,

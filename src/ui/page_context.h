@@ -36,6 +36,9 @@ struct PageContext {
     std::function<bool(const PageForm*)> isShowing = [](const PageForm*) { return false; };
     // The status bar's GPS cell.
     std::function<void(const QString&)> setGpsCell = [](const QString&) {};
+    // The title-bar banner: shows the text still, and the scrolling banner returns five
+    // seconds after the last such text. User-interface thread.
+    std::function<void(const QString&)> setBanner = [](const QString&) {};
     // Brings the page with this objectName to the front (its tab, or its floating window).
     std::function<void(const QString&)> showPage = [](const QString&) {};
 };

@@ -13,7 +13,7 @@ namespace {
 
 const std::set<std::string> kValueOptions = {"--udp",   "--local-port", "--serial", "--baud",     "--hid",
                                              "--timeout", "--out",      "--count",  "--duration", "--interval",
-                                             "--columns", "--trigger",  "--rate"};
+                                             "--columns", "--trigger",  "--rate",     "--frame-len"};
 const std::set<std::string> kCalibrations = {"acc", "gyro", "mag", "baro", "six-face"};
 
 template <typename T>
@@ -55,7 +55,9 @@ std::string LinkChoice::describe() const {
     return "no link";
 }
 
-bool needsLink(const Options& o) { return !o.help && !o.command.empty() && o.command[0] != "decode"; }
+bool needsLink(const Options& o) {
+    return !o.help && !o.command.empty() && o.command[0] != "decode" && !(o.command[0] == "flash" && o.dryRun);
+}
 
 namespace {
 
@@ -64,6 +66,7 @@ struct Words {
     std::map<std::string, std::string> values;  // options that take a value
     std::vector<std::string> positional;        // the command and its arguments
     std::vector<std::string> linkOptions;       // --udp, --serial, --hid in the order given
+    bool dryRun = false;                        // --dry-run
 };
 
 // Sorts the words; --help, -h and --json are taken into `o` at once.
@@ -77,6 +80,8 @@ Words sortWords(const std::vector<std::string>& args, Options& o) {
             o.json = true;
         } else if (arg == "--timestamp") {
             o.csvTimestamp = true;
+        } else if (arg == "--dry-run") {
+            o.dryRun = w.dryRun = true;
         } else if (arg.starts_with("--")) {
             std::string value;
             bool hasValue = false;
@@ -131,6 +136,9 @@ void takeCommand(const std::vector<std::string>& positional, Options& o) {
     } else if (cmd == "decode") {
         if (extra != 1) fail("decode needs one FILE");
         o.file = positional[1];
+    } else if (cmd == "flash") {
+        if (extra != 1) fail("flash needs one FILE");
+        o.file = positional[1];
     } else {
         fail("unknown command " + cmd + " (try --help)");
     }
@@ -149,6 +157,8 @@ void checkOptionsFitTheCommand(const Words& w, const Options& o) {
     for (const char* option : {"--columns", "--trigger", "--rate"}) onlyFor(option, csv, "record-csv");
     if (o.csvTimestamp && !csv) fail("--timestamp is only for record-csv");
     onlyFor("--interval", cmd == "monitor", "monitor");
+    onlyFor("--frame-len", cmd == "flash", "flash");
+    if (o.dryRun && cmd != "flash") fail("--dry-run is only for flash");
     if (o.json && cmd != "monitor" && cmd != "version" && cmd != "decode") fail("--json is only for monitor and version");
 }
 
@@ -156,8 +166,10 @@ void checkOptionsFitTheCommand(const Words& w, const Options& o) {
 void takeLink(Words& w, LinkChoice& link) {
     const std::string& cmd = w.positional[0];
     if (w.linkOptions.size() > 1) fail("choose one link: " + joined(w.linkOptions) + " were all given");
+    const bool dryRun = cmd == "flash" && w.dryRun;
     if (cmd == "decode" && !w.linkOptions.empty()) fail("decode reads a file and takes no link");
-    if (cmd != "decode" && w.linkOptions.empty())
+    if (dryRun && !w.linkOptions.empty()) fail("flash --dry-run reads the file only and takes no link");
+    if (cmd != "decode" && !dryRun && w.linkOptions.empty())
         fail(cmd + " needs a link: --udp HOST:PORT, --serial DEV or --hid VID:PID");
     if (w.values.count("--local-port") && !w.values.count("--udp")) fail("--local-port goes with --udp");
     if (w.values.count("--baud") && !w.values.count("--serial")) fail("--baud goes with --serial");
@@ -215,6 +227,13 @@ void takeValues(Words& w, Options& o) {
     if (w.values.count("--interval")) {
         if (!wholeNumber(w.values["--interval"], o.intervalMs) || o.intervalMs < 20 || o.intervalMs > 10000)
             fail("--interval needs milliseconds from 20 to 10000, not '" + w.values["--interval"] + "'");
+    }
+    if (w.values.count("--frame-len")) {
+        int len = 0;
+        if (!wholeNumber(w.values["--frame-len"], len) || len < 10 || len > 260)
+            fail("--frame-len needs a total frame length from 10 to 260 (32, 50 or 256 for the usual links), not '" +
+                 w.values["--frame-len"] + "'");
+        o.frameLen = len;
     }
     if (w.values.count("--out")) {
         o.out = w.values["--out"];
@@ -279,7 +298,8 @@ std::string usageText(const std::vector<std::string>& command) {
                    "  calibrate WHAT          acc, gyro, mag, baro or six-face\n"
                    "  send HEX                send bytes given in hex\n"
                    "  record-csv              record chosen values to a CSV file, as the window's EXCEL page\n"
-                   "  decode FILE             decode a raw capture offline, one JSON object per line\n\n") +
+                   "  decode FILE             decode a raw capture offline, one JSON object per line\n"
+                   "  flash FILE              upgrade the firmware through the device's loader\n\n") +
                kLink +
                "\nOptions:\n"
                "  --timeout MS            how long to wait for the device (each command has its default)\n"
@@ -348,6 +368,18 @@ std::string usageText(const std::vector<std::string>& command) {
                    "  --rate N        rows per second for Timer, 1 .. 500 (default 100)\n"
                    "  --timestamp     a first column with the seconds since the start\n"
                    "Exit 5 when the file cannot be created or written, 1 when the link is lost.\n\n") +
+               kLink;
+    if (key == "flash")
+        return std::string(
+                   "Usage: zyrgs-cli LINK flash FILE [--frame-len 32|50|256|N]\n"
+                   "       zyrgs-cli flash FILE --dry-run [--frame-len N]\n\n"
+                   "Upgrades the firmware through the device's upgrade loader: restart into the loader, erase,\n"
+                   "the image in numbered frames (each acknowledged), then length and CRC. FILE is a .zyr image\n"
+                   "(its 10-byte header is not sent) or a plain image. --frame-len is the total frame length:\n"
+                   "32 (NRF24L01), 50 (wireless serial, USB HID; the default), 256 (wired serial) or any N\n"
+                   "from 10 to 260. The upgrade's log lines go to standard error, with a progress line on a\n"
+                   "terminal. Exit 0 when every frame was acknowledged and the finish frames were sent.\n"
+                   "--dry-run prints the header, length, CRC and frame count and needs no link.\n\n") +
                kLink;
     if (key == "decode")
         return "Usage: zyrgs-cli decode FILE\n\n"

@@ -48,6 +48,8 @@ struct Options {
     std::string csvTrigger;           // record-csv --trigger Angle-PIT
     std::optional<int> csvRate;       // record-csv --rate, rows per second for Timer
     bool csvTimestamp = false;        // record-csv --timestamp
+    std::optional<int> frameLen;      // flash --frame-len: total frame length, 10 .. 260
+    bool dryRun = false;              // flash --dry-run
 };
 
 struct ParseResult {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "cli_commands.h"
+#include "cli_flash.h"
 #include "cli_monitor.h"
 #include "cli_options.h"
 #include "cli_record_csv.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
         return kOk;
     }
     if (o.command[0] == "decode") return runDecode(o);
+    if (o.command[0] == "flash" && o.dryRun) return runFlashDryRun(o);
 
     installInterruptHandler();
     Session session;
@@ -40,5 +42,6 @@ int main(int argc, char** argv) {
     if (cmd == "calibrate") return runCalibrate(session, o);
     if (cmd == "send") return runSend(session, o);
     if (cmd == "record-csv") return runRecordCsv(session, o);
+    if (cmd == "flash") return runFlash(session, o);
     return kUsage;
 }

@@ -47,6 +47,9 @@ int main(int argc, char** argv) {
         {QStringLiteral("delay-replies"), QStringLiteral("Milliseconds to wait before every reply."), QStringLiteral("ms"), QStringLiteral("0")},
         {QStringLiteral("corrupt"), QStringLiteral("Probability 0..1 that an outgoing frame has one bit flipped."), QStringLiteral("p"), QStringLiteral("0")},
         {QStringLiteral("silent"), QStringLiteral("Listen but never answer.")},
+        {QStringLiteral("link-rate"), QStringLiteral("Emulate a link of this many bytes per second each way, 0 for none (115200 baud: 11520; 64 kB/s HID: 65536)."), QStringLiteral("bytes"), QStringLiteral("0")},
+        {QStringLiteral("erase-fails"), QStringLiteral("The upgrade loader reports every erase as failed.")},
+        {QStringLiteral("ignore-frame"), QStringLiteral("The upgrade loader never answers firmware block <k>."), QStringLiteral("k"), QStringLiteral("0")},
         {QStringLiteral("seed"), QStringLiteral("Seed of the fault injection, for repeatable runs (default 1)."), QStringLiteral("n"), QStringLiteral("1")},
         {QStringLiteral("room"), QStringLiteral("Positioning room width and length in metres (default 5,5)."), QStringLiteral("w,l"), QStringLiteral("5,5")},
         {{QStringLiteral("v"), QStringLiteral("verbose")}, QStringLiteral("Print every frame received in readable form.")},
@@ -83,6 +86,11 @@ int main(int argc, char** argv) {
     if (!okW || !okL || cfg.roomWidth < 1 || cfg.roomWidth > 300 || cfg.roomLength < 1 || cfg.roomLength > 300)
         return fail(QStringLiteral("--room must be WIDTH,LENGTH in metres, each from 1 to 300"));
     cfg.mavlink = p.isSet(QStringLiteral("mavlink"));
+    if (auto v = number(p, QStringLiteral("link-rate"), 0, 1e9)) cfg.linkRate = *v;
+    else return fail(QStringLiteral("--link-rate must be bytes per second from 0 to 1000000000"));
+    if (auto v = number(p, QStringLiteral("ignore-frame"), 0, 65535)) cfg.ignoreImageFrame = static_cast<int>(*v);
+    else return fail(QStringLiteral("--ignore-frame must be a block number from 0 to 65535"));
+    cfg.eraseFails = p.isSet(QStringLiteral("erase-fails"));
     cfg.silent = p.isSet(QStringLiteral("silent"));
     cfg.verbose = p.isSet(QStringLiteral("verbose"));
 

@@ -141,6 +141,19 @@ void SimDevice::note(const std::string& line) {
 }
 
 void SimDevice::receive(const uint8_t* data, std::size_t n, double now) {
+    if (config_.linkRate > 0.0) {
+        // Every byte takes its time on the wire; a frame is complete when its last byte is in.
+        const double perByte = 1.0 / config_.linkRate;
+        double t = std::max(now, rxBusyUntil_);
+        for (std::size_t i = 0; i < n; ++i) {
+            t += perByte;
+            if (!zyr_dt_parser_feed(&parser_, data[i])) continue;
+            do handleFrame(parser_.frame, t);
+            while (zyr_dt_parser_next(&parser_));
+        }
+        rxBusyUntil_ = t;
+        return;
+    }
     for (std::size_t i = 0; i < n; ++i) {
         if (!zyr_dt_parser_feed(&parser_, data[i])) continue;
         do handleFrame(parser_.frame, now);
@@ -154,7 +167,11 @@ void SimDevice::reply(const uint8_t* frame, std::size_t n, double now, double ex
         note("  (reply dropped)");
         return;
     }
-    const double due = now + extraDelay + config_.delayRepliesMs / 1000.0;
+    double due = now + extraDelay + config_.delayRepliesMs / 1000.0;
+    if (config_.linkRate > 0.0) {
+        due = std::max(due, txBusyUntil_) + static_cast<double>(n) / config_.linkRate;
+        txBusyUntil_ = due;
+    }
     // Keep replies in due order; equal times keep their order of creation.
     auto at = std::upper_bound(pending_.begin(), pending_.end(), due,
                                [](double d, const Pending& p) { return d < p.due; });
@@ -288,11 +305,11 @@ void SimDevice::handleIap(const zyr_dt_frame_t& f, double now) {
             upgrade.inBootloader = true;
             reply(buf, zyr_dt_build_upgrade_reply(buf, sizeof buf, ZYR_DT_IAP_RESTART, 0), now);
         } else if (iap.command == ZYR_DT_IAP_ERASE && upgrade.inBootloader) {
-            upgrade.erased = true;
             upgrade.image.clear();
             upgrade.blocksWritten = 0;
-            reply(buf, zyr_dt_build_upgrade_reply(buf, sizeof buf, ZYR_DT_IAP_ERASE, ZYR_DT_IAP_ERASE_OK), now,
-                  kEraseSeconds);
+            const uint8_t result = config_.eraseFails ? ZYR_DT_IAP_ERASE_FAILED : ZYR_DT_IAP_ERASE_OK;
+            upgrade.erased = !config_.eraseFails;
+            reply(buf, zyr_dt_build_upgrade_reply(buf, sizeof buf, ZYR_DT_IAP_ERASE, result), now, kEraseSeconds);
         } else if (iap.command == ZYR_DT_IAP_FINISH && upgrade.erased && !upgrade.finished) {
             // The finish frame comes three times; the first one decides.
             upgrade.finished = true;
@@ -305,6 +322,7 @@ void SimDevice::handleIap(const zyr_dt_frame_t& f, double now) {
                                   : "  image rejected: length or CRC does not match");
         }
     } else if (zyr_dt_decode_image(&f, &block) && upgrade.erased) {
+        if (config_.ignoreImageFrame != 0 && block.number == config_.ignoreImageFrame) return;
         // A lost reply makes the station send a block again: write each number once.
         if (block.number == upgrade.blocksWritten + 1) {
             upgrade.image.insert(upgrade.image.end(), block.data, block.data + block.len);

@@ -30,6 +30,12 @@ struct SimConfig {
     bool verbose = false;       // describe every received frame
     double roomWidth = 5.0;     // positioning room, metres (left-right and front-back)
     double roomLength = 5.0;
+    // Upgrade loader faults: report the erase as failed; never answer image frame k (0: none).
+    bool eraseFails = false;
+    int ignoreImageFrame = 0;
+    // Link speed in bytes per second in each direction (0: unlimited). A frame is handled
+    // once its last byte has arrived, and replies leave one after another at this rate.
+    double linkRate = 0.0;
 };
 
 // Upgrade loader state: the image received so far and the finish frame's verdict.
@@ -96,6 +102,8 @@ private:
     SimConfig config_;
     zyr_dt_parser_t parser_{};
     std::deque<Pending> pending_;
+    double rxBusyUntil_ = 0.0;  // with a link rate: when the bytes received so far have arrived
+    double txBusyUntil_ = 0.0;  // and when the replies queued so far have left
     std::mt19937 rng_;
     Motion motion_;
     MavlinkV1Writer mavlink_;

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <thread>
 
 #include "sim_transport.h"
 
@@ -90,14 +91,34 @@ private:
     }
 
     void scheduleReplies() {
-        double due;
-        {
-            std::lock_guard lock(mutex_);
-            due = device_.nextReplyDue();
+        for (;;) {
+            double due, linkRate;
+            {
+                std::lock_guard lock(mutex_);
+                due = device_.nextReplyDue();
+                linkRate = device_.config().linkRate;
+            }
+            if (due < 0) return;
+            // An emulated link's replies are timed finer than a timer's milliseconds: the last
+            // two milliseconds are waited out here.
+            const double wait = due - now();
+            if (linkRate <= 0.0 || wait > 0.002) {
+                const double lead = linkRate > 0.0 ? 0.002 : 0.0;
+                const int ms = std::max(0, static_cast<int>(std::ceil((wait - lead) * 1000.0)));
+                if (!replyTimer_->isActive() || replyTimer_->remainingTime() > ms) replyTimer_->start(ms);
+                return;
+            }
+            // Sleep through most of the wait (the CPU stays free for the station under test),
+            // then spin the last fraction of a millisecond.
+            if (wait > 0.0003) std::this_thread::sleep_for(std::chrono::duration<double>(wait - 0.0002));
+            while (now() < due) std::this_thread::yield();
+            out_.clear();
+            {
+                std::lock_guard lock(mutex_);
+                device_.takeDueReplies(now(), out_);
+            }
+            send();
         }
-        if (due < 0) return;
-        const int ms = std::max(0, static_cast<int>(std::ceil((due - now()) * 1000.0)));
-        if (!replyTimer_->isActive() || replyTimer_->remainingTime() > ms) replyTimer_->start(ms);
     }
 
     void send() {

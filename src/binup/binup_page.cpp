@@ -1,0 +1,335 @@
+#include "binup_page.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "command_sender.h"
+#include "flash_tool.h"
+#include "iap_frames.h"
+#include "radio_group.h"
+#include "station.h"
+#include "station_events.h"
+
+using namespace zyr::binup;
+
+const char* const TForm_binup::kBinFilter = "ZYR固件|*.zyr|bin固件|*.bin|所有文件|*.*";
+const char* const TForm_binup::kBlFilter = "ZYRBootloader固件|*.zyrbl|bin格式固件|*.bin|所有文件|*.*";
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+QLabel* label(const char* name, const QString& text) {
+    auto* l = new QLabel(text);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QPushButton* button(const char* name, const QString& text) {
+    auto* b = new QPushButton(text);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+}  // namespace
+
+QString TForm_binup::dialogFilter(const char* filter) {
+    const QStringList parts = QString::fromUtf8(filter).split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) out << parts[i] + QStringLiteral(" (") + parts[i + 1] + QLatin1Char(')');
+    return out.join(QStringLiteral(";;"));
+}
+
+TForm_binup::TForm_binup(const PageContext& context, QWidget* parent)
+    : PageForm(QStringLiteral("Form_binup"), QString(), false, parent), ctx_(context) {
+    chooseFile_ = [this](const QString& caption, const QString& filter) {
+        return QFileDialog::getOpenFileName(this, caption, QString(), filter);
+    };
+    flashTool_ = new FlashTool(ctx_.log, this);
+
+    pgc_binup = new QTabWidget(this);
+    pgc_binup->setObjectName(QStringLiteral("pgc_binup"));
+    pgc_binup->addTab(buildUpgradeTab(), QStringLiteral("APP固件在线升级"));
+    pgc_binup->addTab(buildBootloaderTab(), QStringLiteral("自定义烧写"));
+    pgc_binup->addTab(buildNoteTab(), QStringLiteral("ZYR固件烧写"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pgc_binup);
+
+    connect(&ctx_.events, &StationEvents::versionLabelsChanged, this, &TForm_binup::onVersionLabels);
+}
+
+TForm_binup::~TForm_binup() {
+    formClose();
+    if (run_) run_->join();
+    for (auto& r : stopped_) r->join();
+}
+
+QWidget* TForm_binup::buildUpgradeTab() {
+    auto* tab = new QWidget;
+    auto* info = new QGroupBox(QStringLiteral("固件信息"));
+    auto* infoLayout = new QVBoxLayout(info);
+    lbl_binfilename = label("lbl_binfilename", QStringLiteral("已选文件："));
+    lbl_bin_hw_type = label("lbl_bin_hw_type", QStringLiteral("适用硬件名称："));
+    lbl_bin_hw_ver = label("lbl_bin_hw_ver", QStringLiteral("适用硬件版本："));
+    lbl_bin_sw_ver = label("lbl_bin_sw_ver", QStringLiteral("固件版本："));
+    lbl_binlen = label("lbl_binlen", QStringLiteral("固件大小："));
+    for (QLabel* l : {lbl_binfilename, lbl_bin_hw_type, lbl_bin_hw_ver, lbl_bin_sw_ver, lbl_binlen}) infoLayout->addWidget(l);
+
+    auto* device = new QGroupBox(QStringLiteral("下位机信息"));
+    auto* deviceLayout = new QVBoxLayout(device);
+    lbl_hw_type = label("lbl_hw_type", QStringLiteral("硬件名称："));
+    lbl_hw_ver = label("lbl_hw_ver", QStringLiteral("硬件版本："));
+    lbl_bl_ver = label("lbl_bl_ver", QStringLiteral("Bootloader版本："));
+    for (QLabel* l : {lbl_hw_type, lbl_hw_ver, lbl_bl_ver}) deviceLayout->addWidget(l);
+    deviceLayout->addStretch();
+
+    rdg_link_model = new RadioGroup(QStringLiteral("rdg_link_model"), QStringLiteral("连接方式"),
+                                    {QStringLiteral("无线NRF24L01（帧长度32Byte）"),
+                                     QStringLiteral("无线串口（蓝牙、433模块、WIFI模块等，帧长度50Byte）"),
+                                     QStringLiteral("USB_HID（帧长度64Byte）"),
+                                     QStringLiteral("有线串口（串口芯片、虚拟串口等，帧长度256Byte）"),
+                                     QStringLiteral("自定义（请手动设置帧长度）")},
+                                    1);
+    rdg_link_model->setItemIndex(kDefaultLinkModelItem);
+
+    // One frame's length byte describes at most 253 image bytes, so the box stops at 260.
+    num_fream_len = new QSpinBox;
+    num_fream_len->setObjectName(QStringLiteral("num_fream_len"));
+    num_fream_len->setRange(kMinFrameLen, kMaxFrameLen);
+    num_fream_len->setValue(kDefaultCustomFrameLen);
+    num_fream_len->setGroupSeparatorShown(true);
+    lbl_fream_len_hint = label("lbl_fream_len_hint", QStringLiteral("（10～260：一帧最多携带253字节固件）"));
+    num_fream_len->setToolTip(lbl_fream_len_hint->text());
+    auto* lenRow = new QHBoxLayout;
+    lenRow->addWidget(new QLabel(QStringLiteral("自定义帧长度：")));
+    lenRow->addWidget(num_fream_len);
+    lenRow->addWidget(lbl_fream_len_hint);
+    lenRow->addStretch();
+
+    btn_loadbin = button("btn_loadbin", QStringLiteral("载入固件"));
+    btn_link = button("btn_link", QStringLiteral("写入固件"));
+    btn_stop = button("btn_stop", QStringLiteral("停止升级"));
+    btn_stop->setEnabled(false);
+    connect(btn_loadbin, &QPushButton::clicked, this, &TForm_binup::btn_loadbinClick);
+    connect(btn_link, &QPushButton::clicked, this, &TForm_binup::btn_linkClick);
+    connect(btn_stop, &QPushButton::clicked, this, &TForm_binup::btn_stopClick);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btn_loadbin);
+    buttons->addWidget(btn_link);
+    buttons->addWidget(btn_stop);
+    buttons->addStretch();
+
+    prb_binup = new QProgressBar;
+    prb_binup->setObjectName(QStringLiteral("prb_binup"));
+    prb_binup->setRange(0, 100);
+    prb_binup->setValue(0);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(info, 2);
+    top->addWidget(device, 1);
+    auto* v = new QVBoxLayout(tab);
+    v->addLayout(top);
+    v->addWidget(rdg_link_model);
+    v->addLayout(lenRow);
+    v->addLayout(buttons);
+    v->addWidget(prb_binup);
+    v->addWidget(label("lbl_note_iap", QStringLiteral("  注意：APP固件升级功能必须配合ZYR官方BootLoader使用。")));
+    v->addStretch();
+    return tab;
+}
+
+QWidget* TForm_binup::buildBootloaderTab() {
+    auto* tab = new QWidget;
+    btn1 = button("btn1", QStringLiteral("写入STM32F103C8 && CB"));
+    btn2 = button("btn2", QStringLiteral("写入STM32F407VG"));
+    connect(btn1, &QPushButton::clicked, this, &TForm_binup::Write_BL_F103);
+    connect(btn2, &QPushButton::clicked, this, &TForm_binup::Write_BL_F407);
+    auto* v = new QVBoxLayout(tab);
+    v->addWidget(btn1);
+    v->addWidget(btn2);
+    v->addWidget(label("lbl_note_swd", QStringLiteral("  注意：使用此功能时请使用SWD连接目标板。")));
+    v->addStretch();
+    return tab;
+}
+
+QWidget* TForm_binup::buildNoteTab() {
+    auto* tab = new QWidget;
+    auto* v = new QVBoxLayout(tab);
+    v->addWidget(label("lbl_note_zyr", QStringLiteral("  注意：使用此功能时请使用SWD连接目标板。")));
+    v->addStretch();
+    return tab;
+}
+
+// ----------------------------------------------------------------------------------------
+// Image
+
+void TForm_binup::btn_loadbinClick() {
+    const QString path = chooseFile_(QStringLiteral("载入固件"), dialogFilter(kBinFilter));
+    if (path.isEmpty()) return;
+    loadFile(path);
+}
+
+bool TForm_binup::loadFile(const QString& path) {
+    QFile f(path);
+    QByteArray bytes;
+    bool ok = f.open(QIODevice::ReadOnly);
+    if (ok) {
+        bytes = f.readAll();
+        ok = f.error() == QFileDevice::NoError;
+    }
+    if (!ok) {
+        ctx_.events.messageBox((QStringLiteral("无法读取文件") + path + QStringLiteral("：") + f.errorString()).toStdString());
+        return false;
+    }
+    LoadBinStream(bytes, QFileInfo(path).fileName());
+    return true;
+}
+
+void TForm_binup::LoadBinStream(const QByteArray& stream, const QString& filename) {
+    const auto* data = reinterpret_cast<const uint8_t*>(stream.constData());
+    const ImageKind kind = zyr::binup::LoadBinStream(image_, std::span(data, static_cast<std::size_t>(stream.size())),
+                                                     filename.toStdString());
+    if (kind == ImageKind::Custom) ctx_.events.messageBox("您加载的是自定义固件！");
+    showLabels();
+}
+
+void TForm_binup::showUpgradeTab() { pgc_binup->setCurrentIndex(0); }
+
+void TForm_binup::showLabels() {
+    const BinLabels& l = image_.labels;
+    lbl_binfilename->setText(qs(l.lbl_binfilename));
+    lbl_bin_hw_type->setText(qs(l.lbl_bin_hw_type));
+    lbl_bin_hw_ver->setText(qs(l.lbl_bin_hw_ver));
+    lbl_bin_sw_ver->setText(qs(l.lbl_bin_sw_ver));
+    lbl_binlen->setText(qs(l.lbl_binlen));
+}
+
+void TForm_binup::onVersionLabels(const zyr::VersionLabels& labels) {
+    lbl_hw_type->setText(qs(labels.lbl_hw_type));
+    lbl_hw_ver->setText(qs(labels.lbl_hw_ver));
+    lbl_bl_ver->setText(qs(labels.lbl_bl_ver));
+    if (run_) run_->noteVersionReport(static_cast<int>(std::lround(ctx_.station.snap.VER_SOFTWARE * 100.0)));
+}
+
+// ----------------------------------------------------------------------------------------
+// Upgrade
+
+int TForm_binup::frameLen() const {
+    const auto total = frameTotalFor(rdg_link_model->itemIndex(), num_fream_len->value());
+    return imageBytesPerFrame(total.value_or(frameTotalFor(kDefaultLinkModelItem, 0).value()));
+}
+
+void TForm_binup::reapStopped() {
+    std::erase_if(stopped_, [](const auto& r) { return r->finished(); });
+}
+
+void TForm_binup::btn_linkClick() {
+    if (image_.BIN_LEN == 0) {
+        ctx_.events.messageBox("请先载入固件！");
+        return;
+    }
+    if (!ctx_.station.Link_OK.load()) return;
+    for (int i = 0; i < 6; ++i) ctx_.commands.DATA_SEND_COMMAND_02(zyr::cmd::REQ_VERSION);
+
+    reapStopped();
+    if (run_) {
+        // Not joined here: its last send may be waiting for this thread to pass it to the link.
+        run_->requestStop();
+        stopped_.push_back(std::move(run_));
+    }
+    const int generation = ++generation_;
+    QPointer<TForm_binup> self(this);
+    auto post = [self](std::function<void(TForm_binup*)> f) {
+        QMetaObject::invokeMethod(
+            self.data(), [self, f = std::move(f)] { if (self) f(self.data()); }, Qt::QueuedConnection);
+    };
+    UpgradeCallbacks cb;
+    cb.log = [log = ctx_.log](const std::string& line) { log(qs(line)); };
+    cb.banner = [post](const std::string& text) {
+        post([t = qs(text)](TForm_binup* p) { p->ctx_.setBanner(t); });
+    };
+    cb.progress = [post, generation](int value) {
+        post([value, generation](TForm_binup* p) {
+            if (p->generation_ == generation) p->prb_binup->setValue(value);
+        });
+    };
+    cb.clearDeviceVersion = [post](void) {
+        post([](TForm_binup* p) {
+            zyr::Telemetry& s = p->ctx_.station.snap;
+            s.HARDWARE_TYPE = 0;
+            s.VER_HARDWARE = s.VER_SOFTWARE = s.VER_PROTOCOL = s.VER_BOOTLOADER = 0;
+        });
+    };
+    cb.finished = [post, generation](UpgradeResult r) {
+        post([generation, r](TForm_binup* p) { p->endRun(generation, r); });
+    };
+    UpgradeJob job{image_.Bin_Byte, image_.BIN_CRC, frameLen(),
+                   image_.custom ? std::nullopt : std::optional<int>(image_.BIN_SW_VER)};
+    zyr::CommandSender& commands = ctx_.commands;
+    btn_stop->setEnabled(true);
+    run_ = std::make_unique<TBinUpdataThread>(
+        ctx_.station, [&commands](std::span<const uint8_t> b) { return commands.DATA_SEND_BYTES(b); }, std::move(job),
+        std::move(cb), timing_);
+}
+
+void TForm_binup::btn_stopClick() {
+    if (!upgradeRunning()) return;
+    run_->requestStop();
+    ctx_.log(QStringLiteral("固件升级已停止"));
+}
+
+void TForm_binup::endRun(int generation, UpgradeResult result) {
+    if (generation != generation_) return;
+    rdg_link_model->setEnabled(true);
+    btn_link->setEnabled(true);
+    btn_loadbin->setEnabled(true);
+    btn_stop->setEnabled(false);
+    if (result == UpgradeResult::Stopped) prb_binup->setValue(0);
+    emit upgradeFinished(result);
+}
+
+// The program is closing: a running upgrade stops here and is joined when the page goes.
+void TForm_binup::formClose() {
+    if (run_) run_->requestStop();
+    for (auto& r : stopped_) r->requestStop();
+}
+
+// ----------------------------------------------------------------------------------------
+// Boot loader
+
+void TForm_binup::Write_BL_F103() { writeBootloader(kTargetF103.code); }
+void TForm_binup::Write_BL_F407() { writeBootloader(kTargetF407.code); }
+
+void TForm_binup::writeBootloader(int target) {
+    if (flashTool_->findTool().kind == FlashTool::Kind::None) {
+        ctx_.events.messageBox(FlashTool::missingToolText().toStdString());
+        return;
+    }
+    const QString path = chooseFile_(QStringLiteral("选择Bootloader固件"), dialogFilter(kBlFilter));
+    if (path.isEmpty()) return;
+    Write_Flash(path, target);
+}
+
+bool TForm_binup::Write_Flash(const QString& path, int target, const QString& address) {
+    const auto t = flashTarget(target);
+    if (!t || address != QLatin1String(kLoadAddress)) return false;
+    QString error;
+    if (!flashTool_->start(*t, QFileInfo(path).absoluteFilePath(), ctx_.dataDir, error)) {
+        ctx_.events.messageBox(error.toStdString());
+        return false;
+    }
+    return true;
+}

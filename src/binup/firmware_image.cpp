@@ -1,0 +1,80 @@
+#include "firmware_image.h"
+
+#include <array>
+#include <cstdio>
+
+namespace zyr::binup {
+
+namespace {
+
+constexpr std::array<uint16_t, 256> makeCrcTable() {
+    std::array<uint16_t, 256> t{};
+    for (unsigned i = 0; i < 256; ++i) {
+        unsigned c = i;
+        for (int b = 0; b < 8; ++b) c = (c & 1u) ? (c >> 1) ^ 0xA001u : c >> 1;
+        t[i] = static_cast<uint16_t>(c);
+    }
+    return t;
+}
+
+constexpr std::array<uint16_t, 256> CRC16Table = makeCrcTable();
+static_assert(CRC16Table[1] == 0xC0C1);
+
+}  // namespace
+
+uint16_t IdHashCRC16(std::span<const uint8_t> data, uint16_t crc) {
+    for (const uint8_t b : data) crc = static_cast<uint16_t>((crc >> 8) ^ CRC16Table[(crc ^ b) & 0xFFu]);
+    return crc;
+}
+
+std::string hardwareTypeText(int type) {
+    const char* name = "未知硬件";
+    switch (type) {
+        case 0: name = "其他硬件"; break;
+        case 1: name = "ZYRTarn微型四轴"; break;
+        case 2: name = "ZYRBrio微型六轴"; break;
+        case 3: name = "ZYR微型八轴"; break;
+        case 4: name = "ZYRVell飞控"; break;
+        case 5: name = "ZYR平衡车"; break;
+        case 10: name = "ZYR数传"; break;
+        case 30: name = "ZYR无线定位模块"; break;
+        default: break;
+    }
+    return std::string("适用硬件名称：") + name;
+}
+
+std::string versionText(int versionX100) {
+    char text[32];
+    std::snprintf(text, sizeof text, "V%.2f", versionX100 / 100.0);
+    return text;
+}
+
+ImageKind LoadBinStream(BinImage& image, std::span<const uint8_t> stream, std::string_view filename) {
+    image.BinStream.assign(stream.begin(), stream.end());
+    image.Bin_Filename = filename;
+    const auto& s = image.BinStream;
+    const bool zyr = s.size() >= kHeaderSize && s[0] == 'Z' && s[1] == 'Y' && s[2] == 'R';
+    BinLabels& l = image.labels;
+    l.lbl_binfilename = "固件名称：" + image.Bin_Filename;
+    if (zyr) {
+        image.BIN_HW_TYPE = s[3];
+        image.BIN_HW_VER = s[4] * 256 + s[5];
+        image.BIN_SW_VER = s[6] * 256 + s[7];
+        image.Bin_Byte.assign(s.begin() + kHeaderSize, s.end());
+        l.lbl_bin_hw_type = hardwareTypeText(image.BIN_HW_TYPE);
+        l.lbl_bin_hw_ver = "适用硬件版本：" + versionText(image.BIN_HW_VER);
+        l.lbl_bin_sw_ver = "固件版本：" + versionText(image.BIN_SW_VER);
+    } else {
+        image.Bin_Byte = s;
+        l.lbl_bin_hw_type = "适用硬件名称：无";
+        l.lbl_bin_hw_ver = "适用硬件版本：无";
+        l.lbl_bin_sw_ver = "固件版本：无";
+    }
+    image.custom = !zyr;
+    image.BIN_LEN = static_cast<int32_t>(image.Bin_Byte.size());
+    image.BIN_CRC = IdHashCRC16(image.Bin_Byte);
+    l.lbl_binlen = "固件大小：" + std::to_string(image.BIN_LEN);
+    return zyr ? ImageKind::Zyr : ImageKind::Custom;
+}
+
+}  // namespace zyr::binup

@@ -1,0 +1,168 @@
+#include "upgrade_run.h"
+
+#include "command_sender.h"
+#include "firmware_image.h"
+#include "iap_frames.h"
+#include "station.h"
+
+namespace zyr::binup {
+
+TBinUpdataThread::TBinUpdataThread(Station& station, SendFn send, UpgradeJob job, UpgradeCallbacks callbacks,
+                                   UpgradeTiming timing)
+    : station_(station),
+      send_(std::move(send)),
+      job_(std::move(job)),
+      cb_(std::move(callbacks)),
+      timing_(timing),
+      thread_([this](std::stop_token st) { Execute(std::move(st)); }) {}
+
+TBinUpdataThread::~TBinUpdataThread() {
+    requestStop();
+    join();
+}
+
+void TBinUpdataThread::requestStop() {
+    stopped_.store(true);
+    thread_.request_stop();
+}
+
+void TBinUpdataThread::join() {
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+}
+
+void TBinUpdataThread::noteVersionReport(int swVersionX100) {
+    reportedSw_.store(swVersionX100);
+    versionEvent_.set();
+}
+
+bool TBinUpdataThread::send(std::span<const uint8_t> bytes) {
+    if (stopped_.load()) return false;
+    return send_(bytes);
+}
+
+bool TBinUpdataThread::IAP_SEND_MULTTIMES(std::span<const uint8_t> bytes, uint8_t check, int tims, milliseconds time) {
+    ManualResetEvent& ev = station_.Event_IAPCommand;
+    for (int i = 1; i <= tims; ++i) {
+        if (stop_.stop_requested()) return false;
+        ev.reset();
+        if (!send(bytes)) continue;
+        if (!ev.waitFor(time, stop_)) {
+            if (stop_.stop_requested()) return false;
+            cb_.log("等待校验数据超时，重试" + std::to_string(i));
+            continue;
+        }
+        ev.reset();
+        if (station_.Data_IAPCommand.load() == check) return true;
+        cb_.log("校验出错，重试" + std::to_string(i));
+    }
+    if (!stop_.stop_requested()) cb_.log("发送失败!");
+    return false;
+}
+
+void TBinUpdataThread::requestVersion() {
+    const auto frame = buildCommandFrame(host::ACK, cmd::REQ_VERSION);
+    send(frame);
+}
+
+void TBinUpdataThread::Execute(std::stop_token stop) {
+    stop_ = std::move(stop);
+    UpgradeResult r = run();
+    if (stop_.stop_requested()) r = UpgradeResult::Stopped;
+    result_.store(r);
+    cb_.finished(r);
+}
+
+UpgradeResult TBinUpdataThread::run() {
+    const int64_t length = static_cast<int64_t>(job_.image.size());
+    const int frameLen = job_.frameLen;
+    const int N = frameCount(length, frameLen);
+    if (N > kMaxFrames) {
+        cb_.log("固件过大：需要" + std::to_string(N) + "帧，超过65535帧，无法升级！");
+        return UpgradeResult::TooLarge;
+    }
+
+    cb_.log("重启APP。。。");
+    if (!IAP_SEND_MULTTIMES(buildRestartFrame(), IAP_RESTART, timing_.restartTries, timing_.restartWait)) {
+        if (!stop_.stop_requested()) cb_.log("通信失败，请检查连接！");
+        return UpgradeResult::NoRestart;
+    }
+    cb_.log("重启APP成功！");
+    cb_.log("验证IAP。。。");
+    cb_.clearDeviceVersion();
+    requestVersion();
+    requestVersion();
+
+    cb_.log("固件升级开始，发送擦除命令。。。");
+    ManualResetEvent& ev = station_.Event_IAPCommand;
+    ev.reset();
+    send(buildEraseFrame());
+    if (!ev.waitFor(timing_.eraseWait, stop_)) {
+        if (stop_.stop_requested()) return UpgradeResult::Stopped;
+        cb_.log("等待超时，请重试！");
+        return UpgradeResult::EraseTimeout;
+    }
+    ev.reset();
+    const uint8_t command = station_.Data_IAPCommand.load();
+    const uint16_t result = station_.Data_IAPCommand_Data2.load();
+    if (command == IAP_ERASE && result == 1) {
+        cb_.log("芯片擦除成功，开始传输固件。。。");
+    } else if (command == IAP_ERASE && result == 0) {
+        cb_.log("擦除失败，请重试！");
+        return UpgradeResult::EraseFailed;
+    } else {
+        cb_.log("通信出错，请检查连接！");
+        return UpgradeResult::EraseUnexpected;
+    }
+
+    int cnt = 0;
+    frameCnt_.store(0);
+    while (static_cast<int64_t>(cnt) * frameLen < length) {
+        const int64_t offset = static_cast<int64_t>(cnt) * frameLen;
+        const int64_t n = std::min<int64_t>(frameLen, length - offset);
+        const int k = cnt + 1;
+        const auto frame = buildImageFrame(static_cast<uint16_t>(k),
+                                           std::span(job_.image).subspan(static_cast<std::size_t>(offset),
+                                                                         static_cast<std::size_t>(n)));
+        if (!IAP_SEND_MULTTIMES(frame, IAP_DATA, timing_.frameTries, timing_.frameWait)) {
+            if (stop_.stop_requested()) return UpgradeResult::Stopped;
+            cb_.log("第" + std::to_string(k) + "帧通信出错，请检查连接！");
+            return UpgradeResult::FrameFailed;
+        }
+        cb_.banner("第" + std::to_string(k) + "帧发送成功！");
+        // The bar shows the share sent before this frame.
+        cb_.progress(static_cast<int>((static_cast<int64_t>(cnt) * 100 + N - 1) / N));
+        cnt = k;
+        frameCnt_.store(cnt);
+        cb_.frameAcknowledged(k, N);
+    }
+
+    const auto finish = buildFinishFrame(static_cast<uint32_t>(length), job_.crc);
+    for (int i = 0; i < 3; ++i) send(finish);
+    if (stop_.stop_requested()) return UpgradeResult::Stopped;
+    cb_.log("【固件升级成功！！！】");
+    cb_.progress(0);
+    checkNewVersion();
+    return UpgradeResult::Done;
+}
+
+// The new firmware's first version report tells whether the device runs the image sent.
+void TBinUpdataThread::checkNewVersion() {
+    versionEvent_.reset();
+    reportedSw_.store(-1);
+    requestVersion();
+    if (!versionEvent_.waitFor(timing_.versionWait, stop_)) {
+        if (!stop_.stop_requested()) cb_.log("未能确认新固件版本");
+        return;
+    }
+    const int reported = reportedSw_.load();
+    if (!job_.imageSwVersion) {
+        cb_.log("设备报告固件版本：" + versionText(reported));
+    } else if (reported == *job_.imageSwVersion) {
+        cb_.log("新固件版本已确认：" + versionText(reported));
+    } else {
+        cb_.log("设备报告的固件版本" + versionText(reported) + "与固件文件的" + versionText(*job_.imageSwVersion) +
+                "不一致");
+    }
+}
+
+}  // namespace zyr::binup
