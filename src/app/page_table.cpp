@@ -2,6 +2,7 @@
 
 #include "pages.h"
 #include "placeholder_pages.h"
+#include "radiolink_page.h"
 #include "rx1_page.h"
 #include "rx2_page.h"
 #include "setup_page.h"
@@ -67,7 +68,7 @@ constexpr PageRow kPages[] = {
     {"TForm_radiolocation", "Form_radiolocation", "TabSheet_radiolocation", "无线定位", F::Other, true, "无线定位", 0,
      "HELP-LOC.pdf", ZYRGS_PLACEHOLDER(TForm_radiolocation, Form_radiolocation)},
     {"TForm_radiolink", "Form_radiolink", "TabSheet_radiolink", "ZYR数传", F::Other, false, "", 0,
-     "HELP-RL.pdf", ZYRGS_PLACEHOLDER(TForm_radiolink, Form_radiolink)},
+     "HELP-RL.pdf", ZYRGS_PAGE(TForm_radiolink, Form_radiolink)},
     {"TForm_cam", "Form_cam", "TabSheet_cam", "CAM", F::Other, false, "", 5,
      "", ZYRGS_PLACEHOLDER(TForm_cam, Form_cam)},
     {"TForm_mavlink", "Form_mavlink", "TabSheet_mavlink", "MavLink", F::Other, false, "", 0,
