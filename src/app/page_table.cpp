@@ -2,6 +2,7 @@
 
 #include "pages.h"
 #include "placeholder_pages.h"
+#include "mavlink_page.h"
 #include "radiolink_page.h"
 #include "rx1_page.h"
 #include "rx2_page.h"
@@ -72,7 +73,7 @@ constexpr PageRow kPages[] = {
     {"TForm_cam", "Form_cam", "TabSheet_cam", "CAM", F::Other, false, "", 5,
      "", ZYRGS_PLACEHOLDER(TForm_cam, Form_cam)},
     {"TForm_mavlink", "Form_mavlink", "TabSheet_mavlink", "MavLink", F::Other, false, "", 0,
-     "", ZYRGS_PLACEHOLDER(TForm_mavlink, Form_mavlink)},
+     "", ZYRGS_PAGE(TForm_mavlink, Form_mavlink)},
     {"TForm_control", "Form_control", "TabSheet_control", "飞行控制", F::Other, true, "ZYR地面站-摇杆控制", 4,
      "HELP-飞行控制.pdf", ZYRGS_PLACEHOLDER(TForm_control, Form_control)},
     {"TForm_help", "Form_help", "TabSheet_help", "帮助信息", F::Other, false, "", 0,
