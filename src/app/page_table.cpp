@@ -4,6 +4,7 @@
 #include "placeholder_pages.h"
 #include "mavlink_page.h"
 #include "radiolink_page.h"
+#include "radiolocation_page.h"
 #include "rx1_page.h"
 #include "rx2_page.h"
 #include "setup_page.h"
@@ -67,7 +68,7 @@ constexpr PageRow kPages[] = {
     {"TForm_binup", "Form_binup", "TabSheet_binup", "固件烧写", F::Other, false, "", 0,
      "HELP-固件更新.pdf", ZYRGS_PLACEHOLDER(TForm_binup, Form_binup)},
     {"TForm_radiolocation", "Form_radiolocation", "TabSheet_radiolocation", "无线定位", F::Other, true, "无线定位", 0,
-     "HELP-LOC.pdf", ZYRGS_PLACEHOLDER(TForm_radiolocation, Form_radiolocation)},
+     "HELP-LOC.pdf", ZYRGS_PAGE(TForm_radiolocation, Form_radiolocation)},
     {"TForm_radiolink", "Form_radiolink", "TabSheet_radiolink", "ZYR数传", F::Other, false, "", 0,
      "HELP-RL.pdf", ZYRGS_PAGE(TForm_radiolink, Form_radiolink)},
     {"TForm_cam", "Form_cam", "TabSheet_cam", "CAM", F::Other, false, "", 5,
