@@ -18,6 +18,7 @@
 
 #include "command_sender.h"
 #include "radio_group.h"
+#include "radiolink_core.h"
 #include "scene_view.h"
 #include "station.h"
 #include "station_events.h"
@@ -354,7 +355,7 @@ bool TForm_radiolocation::writeSettings() {
                   chk_out_loc_d->isChecked()};
     const std::optional<Taken> t = takeSettings(in, env_, adv_);
     if (!t) {
-        ctx_.events.messageBox("串口速率“" + in.baudText + "”不是有效的整数，设置未写入！");
+        ctx_.events.messageBox(zyr::radiolink::badBaudMessage(in.baudText));
         return false;
     }
     env_ = t->env;

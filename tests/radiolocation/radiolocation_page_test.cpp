@@ -25,6 +25,7 @@
 #include "page_rig.h"
 #include "qt_test_support.h"
 #include "radio_group.h"
+#include "radiolink_core.h"
 #include "radiolocation_page.h"
 #include "scene_view.h"
 #include "screenshot.h"
@@ -150,8 +151,7 @@ TEST_F(RadioLocationPageTest, ABadBaudSendsNothingAndChangesNoField) {
     page->cbb_uart_b->setEditText("fast");
     EXPECT_FALSE(page->writeSettings());
     EXPECT_TRUE(rig.sentFrames().empty());
-    ASSERT_EQ(rig.boxes().size(), 1u);
-    EXPECT_NE(rig.boxes()[0].find("fast"), std::string::npos);
+    EXPECT_EQ(rig.boxes(), std::vector<std::string>{radiolink::badBaudMessage("fast")});
     EXPECT_EQ(page->advanced().DwmFilterMode, before.DwmFilterMode);
 }
 
