@@ -35,6 +35,7 @@
 #include "link_manager.h"
 #include "main_settings.h"
 #include "marquee_label.h"
+#include "mavlink_page.h"
 #include "on_off_slider.h"
 #include "page_context.h"
 #include "page_form.h"
@@ -512,6 +513,14 @@ void TForm_main::wireSettingsPage() {
     opt.sSlider_datasumcheck = c->sSlider_datasumcheck->position();
     connect(c->sSlider_datasumcheck, &QAbstractButton::toggled, this, [&opt](bool on) { opt.sSlider_datasumcheck = on; });
     connect(c->sSlider_mavlink, &QAbstractButton::toggled, this, [&opt](bool on) { opt.sSlider_mavlink = on; });
+    // The MAVLink monitor's display timer follows the switch, from the start-up read on.
+    connect(c->sSlider_mavlink, &OnOffSlider::aboutToChange, this, [](bool on) {
+        if (!Form_mavlink) return;
+        if (on)
+            Form_mavlink->tmr_mavlink->start();
+        else
+            Form_mavlink->tmr_mavlink->stop();
+    });
     d->link->nrDeviceBox_comDropDown();
     d->link->nrDeviceBox_hidDropDown();
 }

@@ -4,6 +4,9 @@
 #include "excel_page.h"
 #include "pages.h"
 #include "placeholder_pages.h"
+#include "mavlink_page.h"
+#include "radiolink_page.h"
+#include "radiolocation_page.h"
 #include "rx1_page.h"
 #include "rx2_page.h"
 #include "setup_page.h"
@@ -67,13 +70,13 @@ constexpr PageRow kPages[] = {
     {"TForm_binup", "Form_binup", "TabSheet_binup", "固件烧写", F::Other, false, "", 0,
      "HELP-固件更新.pdf", ZYRGS_PAGE(TForm_binup, Form_binup)},
     {"TForm_radiolocation", "Form_radiolocation", "TabSheet_radiolocation", "无线定位", F::Other, true, "无线定位", 0,
-     "HELP-LOC.pdf", ZYRGS_PLACEHOLDER(TForm_radiolocation, Form_radiolocation)},
+     "HELP-LOC.pdf", ZYRGS_PAGE(TForm_radiolocation, Form_radiolocation)},
     {"TForm_radiolink", "Form_radiolink", "TabSheet_radiolink", "ZYR数传", F::Other, false, "", 0,
-     "HELP-RL.pdf", ZYRGS_PLACEHOLDER(TForm_radiolink, Form_radiolink)},
+     "HELP-RL.pdf", ZYRGS_PAGE(TForm_radiolink, Form_radiolink)},
     {"TForm_cam", "Form_cam", "TabSheet_cam", "CAM", F::Other, false, "", 5,
      "", ZYRGS_PLACEHOLDER(TForm_cam, Form_cam)},
     {"TForm_mavlink", "Form_mavlink", "TabSheet_mavlink", "MavLink", F::Other, false, "", 0,
-     "", ZYRGS_PLACEHOLDER(TForm_mavlink, Form_mavlink)},
+     "", ZYRGS_PAGE(TForm_mavlink, Form_mavlink)},
     {"TForm_control", "Form_control", "TabSheet_control", "飞行控制", F::Other, true, "ZYR地面站-摇杆控制", 4,
      "HELP-飞行控制.pdf", ZYRGS_PLACEHOLDER(TForm_control, Form_control)},
     {"TForm_help", "Form_help", "TabSheet_help", "帮助信息", F::Other, false, "", 0,

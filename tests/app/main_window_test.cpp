@@ -19,8 +19,10 @@
 #include "main_settings.h"
 #include "main_window.h"
 #include "marquee_label.h"
+#include "mavlink_page.h"
 #include "on_off_slider.h"
 #include "page_frame.h"
+#include "pages.h"
 #include "program_settings_page.h"
 #include "qt_test_support.h"
 #include "radio_group.h"
@@ -103,6 +105,10 @@ TEST_F(MainWindow, StoredValuesAreAppliedAndClamped) {
     // MAVLink Enable=1 switches the monitor on during start-up.
     EXPECT_TRUE(c->sSlider_mavlink->position());
     EXPECT_TRUE(w->station().options.sSlider_mavlink);
+    EXPECT_TRUE(Form_mavlink->tmr_mavlink->isActive());
+    c->sSlider_mavlink->setPosition(false);
+    EXPECT_FALSE(Form_mavlink->tmr_mavlink->isActive());
+    c->sSlider_mavlink->setPosition(true);
     EXPECT_EQ(c->rgp_3dmx->itemIndex(), 1);
 }
 

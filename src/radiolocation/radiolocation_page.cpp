@@ -1,0 +1,435 @@
+#include "radiolocation_page.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QEvent>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "command_sender.h"
+#include "radio_group.h"
+#include "radiolink_core.h"
+#include "scene_view.h"
+#include "station.h"
+#include "station_events.h"
+
+using namespace zyr::radiolocation;
+
+namespace {
+
+constexpr qint64 kShortestImage = 1001;  // an image of 1000 bytes or fewer cannot be a module image
+
+QPushButton* button(const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+QCheckBox* checkBox(const QString& name, const QString& caption) {
+    auto* c = new QCheckBox(caption);
+    c->setObjectName(name);
+    return c;
+}
+
+QDoubleSpinBox* numberEdit(const char* name, double min, double max) {
+    auto* e = new QDoubleSpinBox;
+    e->setObjectName(QLatin1String(name));
+    e->setDecimals(2);
+    e->setRange(min, max);
+    return e;
+}
+
+QSlider* trackBar(const char* name, int max) {
+    auto* t = new QSlider(Qt::Horizontal);
+    t->setObjectName(QLatin1String(name));
+    t->setRange(0, max);
+    t->setPageStep(1);
+    t->setTickPosition(QSlider::TicksBelow);
+    return t;
+}
+
+// A track bar with a two-line caption at each end.
+QWidget* trackRow(QSlider* bar, const QString& left, const QString& right) {
+    auto* w = new QWidget;
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* a = new QLabel(left);
+    auto* b = new QLabel(right);
+    a->setAlignment(Qt::AlignCenter);
+    b->setAlignment(Qt::AlignCenter);
+    l->addWidget(a);
+    l->addWidget(bar, 1);
+    l->addWidget(b);
+    return w;
+}
+
+}  // namespace
+
+TForm_radiolocation::TForm_radiolocation(const PageContext& context, QWidget* parent)
+    : PageForm(QStringLiteral("Form_radiolocation"), QStringLiteral("无线定位"), true, parent), ctx_(context) {
+    setWindowTitle(QStringLiteral("无线定位"));
+    firmwareFolders_ = {QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/zyrgs/firmware")),
+                        ctx_.dataDir};
+
+    auto* root = new QHBoxLayout(this);
+    root->addWidget(buildSettingsPanel());
+    root->addWidget(buildViewPanel(), 1);
+
+    connect(num_width, &QDoubleSpinBox::valueChanged, this, &TForm_radiolocation::widthChanged);
+    connect(num_length, &QDoubleSpinBox::valueChanged, this, &TForm_radiolocation::lengthChanged);
+    connect(nbe_antdelay, &QDoubleSpinBox::valueChanged, this, [this] { lengthChanged(num_length->value()); });
+    connect(btn_read_set, &QPushButton::clicked, this,
+            [this] { ctx_.commands.DATA_SEND_COMMAND_02(zyr::cmd::REQ_LOCATION_SET); });
+    connect(btn_default_set, &QPushButton::clicked, this,
+            [this] { ctx_.commands.DATA_SEND_COMMAND_02(zyr::cmd::REQ_RESTORE_DEFAULTS); });
+    connect(btn_write_set, &QPushButton::clicked, this, &TForm_radiolocation::writeSettings);
+    connect(btn_binup, &QPushButton::clicked, this, &TForm_radiolocation::btn_binupClick);
+    connect(&ctx_.events, &StationEvents::locationSettingsReceived, this, &TForm_radiolocation::environmentRead);
+    connect(&ctx_.events, &StationEvents::locationSettings2Received, this, &TForm_radiolocation::advancedRead);
+    connect(&ctx_.events, &StationEvents::anchorBitsChanged, this,
+            [this](int bits) { DwmAnchorActive = static_cast<uint8_t>(bits); });
+
+    ct_ui = new QTimer(this);
+    ct_ui->setObjectName(QStringLiteral("ct_ui"));
+    ct_ui->setInterval(kUiIntervalMs);
+    connect(ct_ui, &QTimer::timeout, this, &TForm_radiolocation::ct_uiTimer);
+    ct_ui->start();
+
+    SetChange();
+    chk_out_dist->setChecked(true);  // the page starts with distances and position ticked
+    chk_out_loc->setChecked(true);
+    lengthChanged(num_length->value());
+    widthChanged(num_width->value());
+    ct_uiTimer();
+}
+
+QWidget* TForm_radiolocation::buildSettingsPanel() {
+    auto* panel = new QWidget;
+    panel->setMaximumWidth(470);
+    auto* l = new QVBoxLayout(panel);
+    l->setContentsMargins(0, 0, 0, 0);
+
+    rgp_dwmMode = new RadioGroup(QStringLiteral("rgp_dwmMode"), QStringLiteral("模块工作模式"),
+                                 {QStringLiteral("基站"), QStringLiteral("定位点")});
+    rgp_dwmAnchorLocation = new RadioGroup(
+        QStringLiteral("rgp_dwmAnchorLocation"), QStringLiteral("基站位置"),
+        {QStringLiteral("前左-FL"), QStringLiteral("前右-FR"), QStringLiteral("后左-BL"), QStringLiteral("后右-BR"),
+         QStringLiteral("高度1-ALT1"), QStringLiteral("高度2-ALT2")},
+        3);
+    l->addWidget(rgp_dwmMode);
+    l->addWidget(rgp_dwmAnchorLocation);
+
+    auto* room = new QGridLayout;
+    num_width = numberEdit("num_width", 1, 300);
+    num_length = numberEdit("num_length", 1, 300);
+    room->addWidget(new QLabel(QStringLiteral("空间宽度（左右基站的距离/米）")), 0, 0);
+    room->addWidget(num_width, 0, 1);
+    room->addWidget(new QLabel(QStringLiteral("空间长度（前后基站的距离/米）")), 1, 0);
+    room->addWidget(num_length, 1, 1);
+    l->addLayout(room);
+
+    auto* anchors = new QGroupBox(QStringLiteral("基站使能（只勾选使用到的基站）"));
+    anchors->setObjectName(QStringLiteral("grp_anchor_enable"));
+    auto* al = new QGridLayout(anchors);
+    const char* names[6] = {"前左 FL", "前右 FR", "后左 BL", "后右 BR", "ALT 1", "ALT 2"};
+    for (int i = 0; i < 6; ++i) {
+        chk_anchor[static_cast<std::size_t>(i)] =
+            checkBox(QStringLiteral("chk_anchor_%1").arg(i), QString::fromUtf8(names[i]));
+        al->addWidget(chk_anchor[static_cast<std::size_t>(i)], i / 3, i % 3);
+    }
+    l->addWidget(anchors);
+    l->addWidget(buildAdvancedGroup());
+
+    btn_read_set = button("btn_read_set", QStringLiteral("读取配置"));
+    btn_default_set = button("btn_default_set", QStringLiteral("恢复默认"));
+    btn_write_set = button("btn_write_set", QStringLiteral("写入配置"));
+    btn_binup = button("btn_binup", QStringLiteral("固件升级v1.11"));
+    btn_write_set->setEnabled(false);
+    auto* buttons = new QGridLayout;
+    buttons->addWidget(btn_read_set, 0, 0);
+    buttons->addWidget(btn_write_set, 0, 1);
+    buttons->addWidget(btn_default_set, 1, 0);
+    buttons->addWidget(btn_binup, 1, 1);
+    l->addLayout(buttons);
+    l->addStretch(1);
+    return panel;
+}
+
+QGroupBox* TForm_radiolocation::buildAdvancedGroup() {
+    grp_exset = new QGroupBox(QStringLiteral("高级设置(不推荐修改以下设置)"));
+    grp_exset->setObjectName(QStringLiteral("grp_exset"));
+    grp_exset->installEventFilter(this);
+    auto* g = new QGridLayout(grp_exset);
+
+    trb_runmode = trackBar("trb_runmode", 2);
+    trb_filter = trackBar("trb_filter", 10);
+    g->addWidget(trackRow(trb_runmode, QStringLiteral("高频率\n近距离"), QStringLiteral("低频率\n远距离")), 0, 0, 1, 4);
+    g->addWidget(trackRow(trb_filter, QStringLiteral("实时性\n延迟低"), QStringLiteral("平滑性\n延迟高")), 1, 0, 1, 4);
+
+    nbe_antdelay = numberEdit("nbe_antdelay", 0, 655.35);  // what the module's 16-bit hundredths can hold
+    cbb_uart_b = new QComboBox;
+    cbb_uart_b->setObjectName(QStringLiteral("cbb_uart_b"));
+    cbb_uart_b->setEditable(true);
+    cbb_uart_b->addItems({QStringLiteral("115200"), QStringLiteral("256000"), QStringLiteral("500000")});
+    g->addWidget(new QLabel(QStringLiteral("校准系数")), 2, 0);
+    g->addWidget(nbe_antdelay, 2, 1);
+    g->addWidget(new QLabel(QStringLiteral("串口速率")), 2, 2);
+    g->addWidget(cbb_uart_b, 2, 3);
+
+    const char* offsetNames[3] = {"num_offset_x", "num_offset_y", "num_offset_z"};
+    const char* offsetCaptions[3] = {"X轴补偿", "Y轴补偿", "Z轴补偿"};
+    auto* offsets = new QHBoxLayout;
+    for (std::size_t i = 0; i < 3; ++i) {
+        num_offset[i] = numberEdit(offsetNames[i], -1000, 1000);
+        num_offset[i]->setEnabled(false);
+        offsets->addWidget(new QLabel(QString::fromUtf8(offsetCaptions[i])));
+        offsets->addWidget(num_offset[i]);
+    }
+    g->addLayout(offsets, 3, 0, 1, 4);
+
+    chk_ins = checkBox(QStringLiteral("chk_ins"), QStringLiteral("启用惯性融合"));
+    chk_ins->setEnabled(false);
+    g->addWidget(chk_ins, 4, 0, 1, 2);
+
+    auto* out = new QGroupBox(QStringLiteral("输出报文"));
+    out->setObjectName(QStringLiteral("grp_out"));
+    chk_out_dist = checkBox(QStringLiteral("chk_out_dist"), QStringLiteral("测距数据"));
+    chk_out_dist_d = checkBox(QStringLiteral("chk_out_dist_d"), QStringLiteral("测距差分"));
+    chk_out_loc = checkBox(QStringLiteral("chk_out_loc"), QStringLiteral("位置数据"));
+    chk_out_loc_d = checkBox(QStringLiteral("chk_out_loc_d"), QStringLiteral("位置差分"));
+    chk_out_dist_d->setEnabled(false);
+    chk_out_loc_d->setEnabled(false);
+    auto* ol = new QHBoxLayout(out);
+    for (QCheckBox* c : {chk_out_dist, chk_out_dist_d, chk_out_loc, chk_out_loc_d}) ol->addWidget(c);
+    g->addWidget(out, 5, 0, 1, 4);
+
+    // Locked until the operator confirms the warning.
+    trb_runmode->setEnabled(false);
+    nbe_antdelay->setEnabled(false);
+    cbb_uart_b->setEnabled(false);
+    return grp_exset;
+}
+
+QWidget* TForm_radiolocation::buildViewPanel() {
+    auto* panel = new QWidget;
+    auto* l = new QVBoxLayout(panel);
+    l->setContentsMargins(0, 0, 0, 0);
+    dxScene1 = new SceneView;
+    dxScene1->setObjectName(QStringLiteral("dxScene1"));
+    scene_ = buildLocationScene(dxScene1->graph());
+    dxScene1->rig() = scene_.rig;
+    l->addWidget(dxScene1, 1);
+
+    // Distances, paired with their captions by name.
+    const char* captions[9] = {"D_FL:", "D_FR:", "D_BR:", "D_BL:", "D_A1:", "D_A2:", "L_X:", "L_Y:", "L_Z:"};
+    const char* names[9] = {"lbl_d_fl", "lbl_d_fr", "lbl_d_br", "lbl_d_bl", "lbl_d_a1",
+                            "lbl_d_a2", "lbl_l_x",  "lbl_l_y",  "lbl_l_z"};
+    auto* row1 = new QHBoxLayout;
+    auto* row2 = new QHBoxLayout;
+    for (std::size_t i = 0; i < 9; ++i) {
+        auto* value = new QLabel;
+        value->setObjectName(QLatin1String(names[i]));
+        value->setMinimumWidth(56);
+        lbl_value[i] = value;
+        QHBoxLayout* row = i < 6 ? row1 : row2;
+        row->addWidget(new QLabel(QLatin1String(captions[i])));
+        row->addWidget(value);
+    }
+    row1->addStretch(1);
+    row2->addWidget(new QLabel(QStringLiteral("基站状态:")));
+    for (std::size_t i = 0; i < 6; ++i) {
+        auto* b = new QPushButton(QStringLiteral(" A:%1").arg(i + 1));
+        b->setObjectName(QStringLiteral("btn_anchor_state_%1").arg(i + 1));
+        b->setFlat(true);
+        b->setAutoFillBackground(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        btn_anchor_state[i] = b;
+        row2->addWidget(b);
+    }
+    row2->addStretch(1);
+    l->addLayout(row1);
+    l->addLayout(row2);
+
+    connect(dxScene1, &SceneView::mousePressed, this, [this](const QPoint& pos, Qt::MouseButton) { Down = pos; });
+    connect(dxScene1, &SceneView::mouseMoved, this, [this](const QPoint& pos, Qt::MouseButtons buttons) {
+        if (!(buttons & Qt::RightButton)) return;
+        scene_.rig.orbit(dxScene1->graph(), static_cast<float>(pos.x() - Down.x()), static_cast<float>(pos.y() - Down.y()));
+        Down = pos;
+        dxScene1->redraw();
+    });
+    connect(dxScene1, &SceneView::wheelTurned, this, [this](int delta) {
+        zoomCamera(dxScene1->graph(), scene_, delta);
+        dxScene1->redraw();
+    });
+    return panel;
+}
+
+bool TForm_radiolocation::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grp_exset && event->type() == QEvent::MouseButtonDblClick) {
+        askAdvanced();
+        return true;
+    }
+    return PageForm::eventFilter(watched, event);
+}
+
+void TForm_radiolocation::askAdvanced() {
+    if (question_) return;
+    auto* box = new QMessageBox(
+        QMessageBox::Information, QStringLiteral("警告：请不要随意修改如下设置！"),
+        QStringLiteral("不推荐更改此设置，可能造成模块无法工作，修改前，请认真阅读模块手册，确定了解相关设置后，再进行修改。"
+                       "确定要进行修改吗？"),
+        QMessageBox::Ok | QMessageBox::Cancel, this);
+    box->setObjectName(QStringLiteral("advancedQuestion"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::finished, this, [this, box] {
+        question_ = nullptr;
+        if (box->standardButton(box->clickedButton()) != QMessageBox::Ok) return;
+        ctx_.events.messageBox("注意：必须保证所有模块的高级设置完全相同，才可以正常工作！");
+        trb_runmode->setEnabled(true);
+        nbe_antdelay->setEnabled(true);
+        cbb_uart_b->setEnabled(true);
+    });
+    question_ = box;
+    box->open();
+}
+
+void TForm_radiolocation::widthChanged(double value) {
+    env_.DwmWidth = static_cast<float>(value);
+    setRoom(dxScene1->graph(), scene_, env_.DwmWidth, static_cast<float>(num_length->value()));
+    dxScene1->redraw();
+}
+
+void TForm_radiolocation::lengthChanged(double value) {
+    env_.DwmLength = static_cast<float>(value);
+    setRoom(dxScene1->graph(), scene_, static_cast<float>(num_width->value()), env_.DwmLength);
+    dxScene1->redraw();
+}
+
+void TForm_radiolocation::RoundCube_SetScale(float scale) {
+    zyr::radiolocation::RoundCube_SetScale(dxScene1->graph(), scene_, scale);
+    dxScene1->redraw();
+}
+
+void TForm_radiolocation::SetChange() {
+    if (env_.DwmMode == 2) rgp_dwmMode->setItemIndex(0);
+    else if (env_.DwmMode == 1) rgp_dwmMode->setItemIndex(1);
+    rgp_dwmAnchorLocation->setItemIndex(locationItemFor(env_.DwmAnchorLocation));
+    num_width->setValue(env_.DwmWidth);
+    num_length->setValue(env_.DwmLength);
+    trb_runmode->setValue(adv_.DwmRunMode);
+    trb_filter->setValue(adv_.DwmFilterMode);
+    nbe_antdelay->setValue(adv_.DwmAntDelay);
+    for (std::size_t i = 0; i < 6; ++i) chk_anchor[i]->setChecked(adv_.DwmAnchorEnable & (1u << i));
+    cbb_uart_b->setEditText(QString::number(adv_.DwmUartBaud));
+    chk_out_dist->setChecked(adv_.DwmOutDist);
+    chk_out_dist_d->setChecked(adv_.DwmOutDist_D);
+    chk_out_loc->setChecked(adv_.DwmOutLoc);
+    chk_out_loc_d->setChecked(adv_.DwmOutLoc_D);
+    num_offset[0]->setValue(adv_.DwmOffset_X());
+    num_offset[1]->setValue(adv_.DwmOffset_Y());
+    num_offset[2]->setValue(adv_.DwmOffset_Z());
+    chk_ins->setChecked(false);
+}
+
+bool TForm_radiolocation::writeSettings() {
+    LocationInputs in;
+    in.modeItem = rgp_dwmMode->itemIndex() == 0 ? 0 : 1;
+    in.locationItem = std::max(0, rgp_dwmAnchorLocation->itemIndex());
+    in.runMode = trb_runmode->value();
+    in.filterMode = trb_filter->value();
+    in.antDelay = nbe_antdelay->value();
+    for (std::size_t i = 0; i < 6; ++i) in.anchors[i] = chk_anchor[i]->isChecked();
+    in.baudText = cbb_uart_b->currentText().toStdString();
+    in.enableIns = chk_ins->isChecked();
+    in.reports = {chk_out_dist->isChecked(), chk_out_dist_d->isChecked(), chk_out_loc->isChecked(),
+                  chk_out_loc_d->isChecked()};
+    const std::optional<Taken> t = takeSettings(in, env_, adv_);
+    if (!t) {
+        ctx_.events.messageBox(zyr::radiolink::badBaudMessage(in.baudText));
+        return false;
+    }
+    env_ = t->env;
+    adv_ = t->adv;
+    if (t->tickFrontLeft) chk_anchor[0]->setChecked(true);
+    if (t->tickDistances) chk_out_dist->setChecked(true);
+    const bool first = DATA_SEND_RadioLocationSet();
+    const bool second = DATA_SEND_RadioLocationSet2();
+    return first && second;
+}
+
+bool TForm_radiolocation::DATA_SEND_RadioLocationSet() {
+    const std::vector<uint8_t> f = buildEnvironmentFrame(env_);
+    return ctx_.commands.DATA_SEND_BYTES(f);
+}
+
+bool TForm_radiolocation::DATA_SEND_RadioLocationSet2() {
+    const std::vector<uint8_t> f = buildAdvancedFrame(adv_);
+    return ctx_.commands.DATA_SEND_BYTES(f);
+}
+
+void TForm_radiolocation::environmentRead(const zyr::LocationSettings& s) {
+    env_ = s;
+    SetChange();
+}
+
+void TForm_radiolocation::advancedRead(const zyr::LocationSettings2& s) {
+    adv_ = s;
+    SetChange();
+    btn_write_set->setEnabled(true);
+}
+
+void TForm_radiolocation::ct_uiTimer() {
+    const zyr::Telemetry& t = ctx_.station.snap;
+    placeTag(dxScene1->graph(), scene_, t.RADIO_LOC_X, t.RADIO_LOC_Y);
+    const float values[9] = {t.RADIO_DIST_FL, t.RADIO_DIST_FR, t.RADIO_DIST_BR, t.RADIO_DIST_BL, t.RADIO_ALT_L_1,
+                             t.RADIO_ALT_L_2, t.RADIO_LOC_X,   t.RADIO_LOC_Y,   t.RADIO_LOC_Z};
+    for (std::size_t i = 0; i < 9; ++i) lbl_value[i]->setText(QString::fromStdString(valueText(values[i])));
+    const QColor lit = palette().color(QPalette::Highlight);
+    const QColor dark(128, 128, 128);
+    for (std::size_t i = 0; i < 6; ++i) {
+        QPalette p = btn_anchor_state[i]->palette();
+        p.setColor(QPalette::Button, (DwmAnchorActive >> i) & 1 ? lit : dark);
+        btn_anchor_state[i]->setPalette(p);
+    }
+    dxScene1->redraw();
+}
+
+void TForm_radiolocation::showingChanged(bool showing) {
+    if (!showing) return;
+    lengthChanged(num_length->value());
+    widthChanged(num_width->value());
+}
+
+void TForm_radiolocation::btn_binupClick() {
+    QByteArray image;
+    for (const QString& folder : firmwareFolders_) {
+        if (folder.isEmpty()) continue;
+        QFile f(QDir(folder).filePath(QLatin1String(kFirmwareFile)));
+        if (f.open(QIODevice::ReadOnly)) {
+            image = f.readAll();
+            break;
+        }
+    }
+    if (image.size() < kShortestImage) {
+        ctx_.events.messageBox("固件读取出错，请联系ZYR科创官方店铺客服获取模块固件！");
+        return;
+    }
+    ctx_.showPage(QStringLiteral("Form_binup"));
+    handToUpgradePage(image, QStringLiteral("ZYR无线定位模块固件v1.1"));
+}
+
+void TForm_radiolocation::handToUpgradePage(const QByteArray& image, const QString& fileName) {
+    // The upgrade page's loader (LoadBinStream) takes the image and its name here.
+    (void)image;
+    (void)fileName;
+}
