@@ -69,6 +69,10 @@ TForm_binup::TForm_binup(const PageContext& context, QWidget* parent)
     layout->addWidget(pgc_binup);
 
     connect(&ctx_.events, &StationEvents::versionLabelsChanged, this, &TForm_binup::onVersionLabels);
+    connect(&ctx_.events, &StationEvents::upgradeImageOffered, this, [this](const QByteArray& image, const QString& name) {
+        showUpgradeTab();
+        LoadBinStream(image, name);
+    });
 }
 
 TForm_binup::~TForm_binup() {

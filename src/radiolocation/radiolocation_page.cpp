@@ -429,7 +429,6 @@ void TForm_radiolocation::btn_binupClick() {
 }
 
 void TForm_radiolocation::handToUpgradePage(const QByteArray& image, const QString& fileName) {
-    // The upgrade page's loader (LoadBinStream) takes the image and its name here.
-    (void)image;
-    (void)fileName;
+    // The upgrade page takes it through its loader (LoadBinStream) on its upgrade tab.
+    emit ctx_.events.upgradeImageOffered(image, fileName);
 }

@@ -96,6 +96,11 @@ signals:
     void linkOpened();
     void linkClosed();
 
+    // Between pages
+    // A firmware image offered to the upgrade page (the positioning page's module firmware):
+    // the upgrade page shows its upgrade tab and loads the image under `name`.
+    void upgradeImageOffered(const QByteArray& image, const QString& name);
+
 private:
     template <typename Signal>
     bool subscribed(Signal signal) const;

@@ -71,11 +71,11 @@ TEST_F(BinupPageTest, LoadingImagesFillsTheLabels) {
     EXPECT_EQ(page->image().BIN_CRC, 0xBB3D);
     EXPECT_TRUE(rig.boxes().empty());
 
-    // The positioning module page's way in: its own name for the image, the upgrade tab in front.
+    // The positioning module page's way in: an image offered with its own name; the upgrade
+    // tab comes to the front.
     page->pgc_binup->setCurrentIndex(2);
     const QByteArray embedded("ZYR\x1e\x00\x6e\x00\x6f\x00\x00" "body", 14);
-    page->showUpgradeTab();
-    page->LoadBinStream(embedded, QStringLiteral("ZYR无线定位模块固件v1.1"));
+    emit rig.events.upgradeImageOffered(embedded, QStringLiteral("ZYR无线定位模块固件v1.1"));
     EXPECT_EQ(page->pgc_binup->currentIndex(), 0);
     EXPECT_EQ(labels(), (QStringList{"固件名称：ZYR无线定位模块固件v1.1", "适用硬件名称：ZYR无线定位模块",
                                      "适用硬件版本：V1.10", "固件版本：V1.11", "固件大小：4"}));

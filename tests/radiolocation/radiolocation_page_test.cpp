@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,6 +25,7 @@
 #include "link_manager.h"
 #include "page_rig.h"
 #include "qt_test_support.h"
+#include "station_events.h"
 #include "radio_group.h"
 #include "radiolink_core.h"
 #include "radiolocation_page.h"
@@ -235,9 +237,13 @@ TEST_F(RadioLocationPageTest, FirmwareButtonNeedsARealImage) {
         ASSERT_TRUE(f.open(QIODevice::Append));
         f.write("y");
     }
+    QSignalSpy offered(&rig.events, &StationEvents::upgradeImageOffered);
     page->btn_binup->click();
     EXPECT_EQ(rig.boxes().size(), 2u);
     EXPECT_EQ(shown, std::vector<QString>{"Form_binup"}) << "the upgrade page comes to the front";
+    ASSERT_EQ(offered.size(), 1);
+    EXPECT_EQ(offered[0][0].toByteArray(), QByteArray(1000, 'x') + "y");
+    EXPECT_EQ(offered[0][1].toString(), QStringLiteral("ZYR无线定位模块固件v1.1"));
 }
 
 // ----------------------------------------------------------------------------------------
