@@ -275,8 +275,15 @@ void TForm_main::showMessage(int icon, const QString& text) {
 }
 
 TForm_main::~TForm_main() {
-    // Senders waiting on the link end first, then the writer, then the link and the demo device.
+    // Senders waiting on the link end first; then the pages go, while the services they were
+    // built with (station, events, command sender, link) still exist; then the writer, the
+    // link and the demo device. Left to QWidget, the pages (docked or floating) would be
+    // destroyed after all of these.
     if (d->link) d->link->shutdown();
+    for (Impl::DockedPage& p : d->pages) {
+        delete p.page;
+        p.page = nullptr;
+    }
     d->commands.reset();
     d->link.reset();
     d->demo.reset();

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -15,13 +16,18 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <algorithm>
+#include <vector>
+
 #include "command_sender.h"
 #include "main_settings.h"
 #include "main_window.h"
 #include "marquee_label.h"
 #include "mavlink_page.h"
 #include "on_off_slider.h"
+#include "page_form.h"
 #include "page_frame.h"
+#include "page_table.h"
 #include "pages.h"
 #include "program_settings_page.h"
 #include "qt_test_support.h"
@@ -33,6 +39,7 @@
 #include "start_options.h"
 #include "state_page.h"
 #include "station.h"
+#include "station_events.h"
 #include "status_bar.h"
 #include "status_icons.h"
 #include "title_bar.h"
@@ -323,6 +330,21 @@ TEST_F(MainWindow, ClearButtonResetsCountersAndViews) {
     QTest::mouseClick(w->statusBar()->btn_clear, Qt::LeftButton);
     w->tim_listItems1Timer();
     EXPECT_EQ(Form_rx1->edt_rx1->toPlainText(), "1234");
+}
+
+TEST_F(MainWindow, PagesGoBeforeTheServicesTheyWereBuiltWith) {
+    // A page's destructor may use its context (events, command sender): every page, docked or
+    // floating, must be gone before the window's events object is.
+    open({QStringLiteral("-fast")});
+    std::vector<QPointer<PageForm>> pages;
+    for (const PageRow& row : pageTable()) pages.emplace_back(w->page(QString::fromUtf8(row.objectName)));
+    ASSERT_FALSE(pages.empty());
+    int aliveWhenEventsWent = -1;
+    QObject::connect(&w->events(), &QObject::destroyed, [&] {
+        aliveWhenEventsWent = static_cast<int>(std::count_if(pages.begin(), pages.end(), [](const auto& p) { return !p.isNull(); }));
+    });
+    w.reset();
+    EXPECT_EQ(aliveWhenEventsWent, 0);
 }
 
 TEST_F(MainWindow, FloatedPagesDockBackWhenClosed) {
