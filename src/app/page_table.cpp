@@ -1,5 +1,6 @@
 #include "page_table.h"
 
+#include "control_page.h"
 #include "pages.h"
 #include "placeholder_pages.h"
 #include "rx1_page.h"
@@ -73,7 +74,7 @@ constexpr PageRow kPages[] = {
     {"TForm_mavlink", "Form_mavlink", "TabSheet_mavlink", "MavLink", F::Other, false, "", 0,
      "", ZYRGS_PLACEHOLDER(TForm_mavlink, Form_mavlink)},
     {"TForm_control", "Form_control", "TabSheet_control", "飞行控制", F::Other, true, "ZYR地面站-摇杆控制", 4,
-     "HELP-飞行控制.pdf", ZYRGS_PLACEHOLDER(TForm_control, Form_control)},
+     "HELP-飞行控制.pdf", ZYRGS_PAGE(TForm_control, Form_control)},
     {"TForm_help", "Form_help", "TabSheet_help", "帮助信息", F::Other, false, "", 0,
      "", ZYRGS_PLACEHOLDER(TForm_help, Form_help)},
 };

@@ -12,7 +12,6 @@ using zyr::test::storeOf;
 
 TEST(ControlSettings, KeysInFileOrderWithFirstStartDefaults) {
     const std::vector<IniEntry> e = controlSetEntries(ControlMapping::defaults());
-    std::vector<std::string> keys;
     std::string text;
     for (const IniEntry& x : e) {
         EXPECT_EQ(x.section, "CONTROL");
