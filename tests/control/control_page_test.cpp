@@ -20,6 +20,7 @@
 #include "control_fixture.h"
 #include "control_settings_core.h"
 #include "radio_group.h"
+#include "screenshot.h"
 
 using namespace zyr::test;
 using namespace zyr::control;
@@ -306,6 +307,7 @@ TEST_F(ControlPageTest, NamesTheJoystickInUseAndPicksAnother) {
     EXPECT_TRUE(page->lbl_joy_name->text().startsWith(QStringLiteral("摇杆：ZYR Stick B  GUID：")));
     page->tim_updataTimer();
     EXPECT_EQ(channels()[YAW], 1000);
+    saveScreenshot(&host, QStringLiteral("control_page"));
 }
 
 TEST_F(ControlPageTest, PluggedInAfterStartIsUsedAtOnce) {
