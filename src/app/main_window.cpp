@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "command_sender.h"
+#include "control_page.h"
 #include "demo_device.h"
 #include "device_box.h"
 #include "link_manager.h"
@@ -528,6 +529,10 @@ void TForm_main::wireSettingsPage() {
         else
             Form_mavlink->tmr_mavlink->stop();
     });
+    // "飞行控制" starts and stops the joystick page's control timer.
+    connect(c->sSlider_flycontrol, &OnOffSlider::aboutToChange, this, [](bool on) {
+        if (Form_control) Form_control->setFlyControl(on);
+    });
     d->link->nrDeviceBox_comDropDown();
     d->link->nrDeviceBox_hidDropDown();
 }
@@ -619,10 +624,13 @@ void TForm_main::dockPage(PageForm* page) {
 }
 
 void TForm_main::mainTabChanged(int index) {
-    // The settings tab shown: the HID identity follows the selected device again. (The
-    // switches it mirrors belong to pages that keep no state of their own yet.)
-    if (d->RzPageControl_form->widget(index) == d->config && d->link->hidSelected() >= 0)
-        d->link->nrDeviceBox_hidChange(d->link->hidSelected());
+    // The settings tab shown: "飞行控制" shows whether the joystick page's control timer
+    // runs, and the HID identity follows the selected device again. (The other switches it
+    // mirrors belong to pages that keep no state of their own yet.)
+    if (d->RzPageControl_form->widget(index) == d->config) {
+        if (Form_control) d->config->sSlider_flycontrol->setPosition(Form_control->flyControl());
+        if (d->link->hidSelected() >= 0) d->link->nrDeviceBox_hidChange(d->link->hidSelected());
+    }
     updatePageShowing();
 }
 

@@ -1,10 +1,11 @@
 #include "page_table.h"
 
 #include "binup_page.h"
+#include "control_page.h"
 #include "excel_page.h"
+#include "mavlink_page.h"
 #include "pages.h"
 #include "placeholder_pages.h"
-#include "mavlink_page.h"
 #include "radiolink_page.h"
 #include "radiolocation_page.h"
 #include "rx1_page.h"
@@ -78,7 +79,7 @@ constexpr PageRow kPages[] = {
     {"TForm_mavlink", "Form_mavlink", "TabSheet_mavlink", "MavLink", F::Other, false, "", 0,
      "", ZYRGS_PAGE(TForm_mavlink, Form_mavlink)},
     {"TForm_control", "Form_control", "TabSheet_control", "飞行控制", F::Other, true, "ZYR地面站-摇杆控制", 4,
-     "HELP-飞行控制.pdf", ZYRGS_PLACEHOLDER(TForm_control, Form_control)},
+     "HELP-飞行控制.pdf", ZYRGS_PAGE(TForm_control, Form_control)},
     {"TForm_help", "Form_help", "TabSheet_help", "帮助信息", F::Other, false, "", 0,
      "", ZYRGS_PLACEHOLDER(TForm_help, Form_help)},
 };
