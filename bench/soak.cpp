@@ -2,7 +2,7 @@
 // over UDP, the advanced page's frame listing and the basic page's CHR echo on, the waveform
 // running on its default channels, the shown page changing every 10 s between the terminal pages,
 // the waveform and the flight state. Prints the resident memory every minute, and at the end
-// the growth per hour extrapolated from the second minute on, with and without the
+// the growth per hour extrapolated from the end of the first minute on, with and without the
 // waveform store's own points (8 bytes each plus its summaries), which grow by design.
 // Minutes: SOAK_MINUTES (default 10). Run under Xvfb: `make soak`.
 #include <QApplication>
@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <fstream>
 #include <unistd.h>
+#include <vector>
 
 #include "main_window.h"
 #include "on_off_slider.h"
@@ -93,24 +94,34 @@ int main(int argc, char** argv) {
     w.showPage(pages[0]);
 
     std::printf("minute  resident MiB  chart MiB  other MiB  rx MiB\n");
-    double otherAt1 = 0, totalAt1 = 0;
+    // The first minute is warm-up (pages shown for the first time, caches filling): growth is
+    // the least-squares slope of the readings from the end of minute 1 on, which the
+    // allocator's ups and downs blur less than the difference of two readings.
+    std::vector<double> total, other;
     QElapsedTimer clock;
     clock.start();
     for (int m = 1; m <= minutes; ++m) {
         QTest::qWait(60000);
-        const double total = residentMiB(), chart = chartMiB(w);
-        std::printf("%6d  %12.1f  %9.1f  %9.1f  %6.1f\n", m, total, chart, total - chart,
+        const double all = residentMiB(), chart = chartMiB(w);
+        std::printf("%6d  %12.1f  %9.1f  %9.1f  %6.1f\n", m, all, chart, all - chart,
                     static_cast<double>(w.station().RX_Count) / (1024.0 * 1024.0));
         std::fflush(stdout);
-        if (m == 1) {
-            totalAt1 = total;
-            otherAt1 = total - chart;
-        } else if (m == minutes) {
-            const double hours = (m - 1) / 60.0;
-            std::printf("growth per hour from minute 1: %.1f MiB in all, %.1f MiB without the chart's points\n",
-                        (total - totalAt1) / hours, (total - chart - otherAt1) / hours);
-        }
+        total.push_back(all);
+        other.push_back(all - chart);
     }
+    auto perHour = [](const std::vector<double>& mib) {
+        // mib[i] was read at the end of minute i + 1.
+        double sx = 0, sy = 0, sxx = 0, sxy = 0;
+        for (std::size_t i = 0; i < mib.size(); ++i) {
+            const double x = static_cast<double>(i), y = mib[i];
+            sx += x, sy += y, sxx += x * x, sxy += x * y;
+        }
+        const double k = static_cast<double>(mib.size());
+        return (k * sxy - sx * sy) / (k * sxx - sx * sx) * 60.0;
+    };
+    if (minutes >= 3)
+        std::printf("growth per hour after the first minute: %.1f MiB in all, %.1f MiB without the chart's points\n",
+                    perHour(total), perHour(other));
     std::printf("received %.1f MiB in %.0f s\n", static_cast<double>(w.station().RX_Count) / (1024.0 * 1024.0),
                 static_cast<double>(clock.elapsed()) / 1000.0);
     w.btn_linkClick();
