@@ -5,16 +5,14 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "main_window.h"
-#include "program_settings_page.h"
-#include "radio_group.h"
 #include "simulator.h"
 #include "start_options.h"
 #include "station.h"
+#include "window_link.h"
 
 namespace {
 
@@ -41,13 +39,7 @@ void BM_StatusTickWhileStreaming(benchmark::State& state) {
     TForm_main w(zyr::app::parseStartOptions({QStringLiteral("-fast"), QStringLiteral("--data-dir"), dir.path()}, {}));
     w.show();
     if (!QTest::qWaitForWindowExposed(&w)) state.SkipWithError("window not exposed");
-    ProgramSettingsPage* c = w.settingsPage();
-    c->rdg_linkmode->setItemIndex(2);
-    const int ip[4] = {127, 0, 0, 1};
-    for (int i = 0; i < 4; ++i) c->nbe_socket1_ip[i]->setValue(ip[i]);
-    c->nbe_socket1_host_port->setValue(sim.udpPort());
-    c->nbe_socket1_local_port->setValue(0);
-    w.btn_linkClick();
+    connectWindowToSimulator(w, sim.udpPort());
     // The advanced page lists every frame: the heaviest text the refresh moves.
     w.station().options.sSlider_funframeshow = true;
     w.station().options.sSlider_errcodeshow = true;

@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -26,9 +25,9 @@
 #include "page_frame.h"
 #include "page_rig.h"
 #include "program_settings_page.h"
-#include "radio_group.h"
 #include "simulator.h"
 #include "start_options.h"
+#include "window_link.h"
 
 using namespace zyr::control;
 
@@ -141,13 +140,8 @@ void BM_TickPeriodInWindow(benchmark::State& state) {
     w.resize(1400, 900);
     w.show();
     if (!QTest::qWaitForWindowExposed(&w)) state.SkipWithError("window not exposed");
+    connectWindowToSimulator(w, sim.udpPort());
     ProgramSettingsPage* c = w.settingsPage();
-    c->rdg_linkmode->setItemIndex(2);
-    const int ip[4] = {127, 0, 0, 1};
-    for (int i = 0; i < 4; ++i) c->nbe_socket1_ip[i]->setValue(ip[i]);
-    c->nbe_socket1_host_port->setValue(sim.udpPort());
-    c->nbe_socket1_local_port->setValue(0);
-    w.btn_linkClick();
     PageFrame* frame = w.pageControl();
     auto indexOf = [&](const char* page) {
         for (int i = 0; i < frame->count(); ++i)

@@ -7,18 +7,16 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/resource.h>
 
 #include "main_window.h"
-#include "program_settings_page.h"
-#include "radio_group.h"
 #include "simulator.h"
 #include "start_options.h"
 #include "station.h"
+#include "window_link.h"
 
 namespace {
 
@@ -56,13 +54,7 @@ void runCase(benchmark::State& state, bool streaming, const QString& pageName) {
     w.show();
     if (!QTest::qWaitForWindowExposed(&w)) state.SkipWithError("window not exposed");
     if (streaming) {
-        ProgramSettingsPage* c = w.settingsPage();
-        c->rdg_linkmode->setItemIndex(2);
-        const int ip[4] = {127, 0, 0, 1};
-        for (int i = 0; i < 4; ++i) c->nbe_socket1_ip[i]->setValue(ip[i]);
-        c->nbe_socket1_host_port->setValue(sim.udpPort());
-        c->nbe_socket1_local_port->setValue(0);
-        w.btn_linkClick();
+        connectWindowToSimulator(w, sim.udpPort());
     }
     w.showPage(pageName);
     const int64_t rx0 = w.station().RX_Count;

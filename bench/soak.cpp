@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -20,14 +19,13 @@
 
 #include "main_window.h"
 #include "on_off_slider.h"
-#include "program_settings_page.h"
-#include "radio_group.h"
 #include "rx1_page.h"
 #include "rx2_page.h"
 #include "simulator.h"
 #include "start_options.h"
 #include "station.h"
 #include "wave_page.h"
+#include "window_link.h"
 
 namespace {
 
@@ -65,13 +63,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "soak: the window was not exposed\n");
         return 1;
     }
-    ProgramSettingsPage* c = w.settingsPage();
-    c->rdg_linkmode->setItemIndex(2);
-    const int ip[4] = {127, 0, 0, 1};
-    for (int i = 0; i < 4; ++i) c->nbe_socket1_ip[i]->setValue(ip[i]);
-    c->nbe_socket1_host_port->setValue(sim.udpPort());
-    c->nbe_socket1_local_port->setValue(0);
-    w.btn_linkClick();
+    connectWindowToSimulator(w, sim.udpPort());
 
     // Frame listing and CHR echo on, the waveform running.
     auto* rx1 = qobject_cast<TForm_rx1*>(w.page(QStringLiteral("Form_rx1")));

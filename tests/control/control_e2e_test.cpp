@@ -12,6 +12,7 @@
 #include "control_page.h"
 #include "fake_hid.h"
 #include "link_manager.h"
+#include "loopback_udp.h"
 #include "page_rig.h"
 #include "qt_test_support.h"
 #include "simulator.h"
@@ -41,14 +42,7 @@ protected:
     void SetUp() override {
         device = std::make_unique<sim::Simulator>();
         ASSERT_TRUE(device->startUdp(0));
-        LinkSettings s;
-        s.rdg_linkmode = "UDP";
-        s.nbe_socket1_ip = {127, 0, 0, 1};
-        s.nbe_socket1_host_port = device->udpPort();
-        s.nbe_socket1_local_port = 0;
-        links.setSettings(s);
-        links.btn_linkClick();
-        ASSERT_TRUE(links.Link_OK());
+        ASSERT_TRUE(zyr::test::openLoopbackUdp(links, device->udpPort()));
         stick = std::make_unique<VirtualJoystick>("ZYR Flight Stick");
         ASSERT_TRUE(stick->attached());
         PageContext ctx = rig.context(dir.path() + QStringLiteral("/"));

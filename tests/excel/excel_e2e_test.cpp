@@ -8,6 +8,7 @@
 #include "excel_fixture.h"
 #include "fake_hid.h"
 #include "link_manager.h"
+#include "loopback_udp.h"
 #include "simulator.h"
 
 using namespace zyr;
@@ -33,14 +34,7 @@ protected:
         device = std::make_unique<sim::Simulator>(cfg);
         ASSERT_TRUE(device->startUdp(0));
         rig.send = links.sendFunction();
-        LinkSettings s;
-        s.rdg_linkmode = "UDP";
-        s.nbe_socket1_ip = {127, 0, 0, 1};
-        s.nbe_socket1_host_port = device->udpPort();
-        s.nbe_socket1_local_port = 0;
-        links.setSettings(s);
-        links.btn_linkClick();
-        ASSERT_TRUE(links.Link_OK());
+        ASSERT_TRUE(zyr::test::openLoopbackUdp(links, device->udpPort()));
     }
     // Stops the device and returns how many frames of each code it sent.
     std::map<uint8_t, uint64_t> stopDevice() {

@@ -9,6 +9,7 @@
 
 #include "fake_hid.h"
 #include "link_manager.h"
+#include "loopback_udp.h"
 #include "local_udp_socket.h"
 #include "qt_test_support.h"
 #include "recording_hooks.h"
@@ -24,14 +25,7 @@ protected:
     void makeLinks(std::chrono::milliseconds maxWait) {
         links = std::make_unique<LinkManager>(station, std::make_unique<FakeHidBackend>(), nullptr, maxWait);
         ASSERT_TRUE(device.bind(QHostAddress::LocalHost, 0));
-        LinkSettings s;
-        s.rdg_linkmode = "UDP";
-        s.nbe_socket1_ip = {127, 0, 0, 1};
-        s.nbe_socket1_host_port = device.localPort();
-        s.nbe_socket1_local_port = 0;
-        links->setSettings(s);
-        links->btn_linkClick();
-        ASSERT_TRUE(links->Link_OK());
+        ASSERT_TRUE(zyr::test::openLoopbackUdp(*links, device.localPort()));
         std::size_t versionRequests = 0;  // the two of the opening
         ASSERT_TRUE(waitUntil([&] { return (versionRequests += drain().size()) == 2; }));
         station.TX_Count = 0;

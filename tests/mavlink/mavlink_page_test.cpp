@@ -12,6 +12,7 @@
 
 #include "fake_hid.h"
 #include "link_manager.h"
+#include "loopback_udp.h"
 #include "mavlink_fixture.h"
 #include "mavlink_page.h"
 #include "page_rig.h"
@@ -100,14 +101,7 @@ TEST(MavlinkEndToEnd, ShowsTheSimulatorsFlowValues) {
     PageRig rig;
     LinkManager links{rig.station, std::make_unique<FakeHidBackend>()};
     rig.send = links.sendFunction();
-    LinkSettings s;
-    s.rdg_linkmode = "UDP";
-    s.nbe_socket1_ip = {127, 0, 0, 1};
-    s.nbe_socket1_host_port = device.udpPort();
-    s.nbe_socket1_local_port = 0;
-    links.setSettings(s);
-    links.btn_linkClick();
-    ASSERT_TRUE(links.Link_OK());
+    ASSERT_TRUE(zyr::test::openLoopbackUdp(links, device.udpPort()));
     QWidget host;
     host.resize(1100, 600);
     TForm_mavlink page(rig.context(), &host);

@@ -17,6 +17,7 @@
 #include "fake_hid.h"
 #include "frame.h"
 #include "link_manager.h"
+#include "loopback_udp.h"
 #include "page_rig.h"
 #include "qt_test_support.h"
 #include "radiolink_core.h"
@@ -201,14 +202,7 @@ protected:
         device = std::make_unique<sim::Simulator>(cfg);
         ASSERT_TRUE(device->startUdp(0));
         rig.send = links.sendFunction();
-        LinkSettings s;
-        s.rdg_linkmode = "UDP";
-        s.nbe_socket1_ip = {127, 0, 0, 1};
-        s.nbe_socket1_host_port = device->udpPort();
-        s.nbe_socket1_local_port = 0;
-        links.setSettings(s);
-        links.btn_linkClick();
-        ASSERT_TRUE(links.Link_OK());
+        ASSERT_TRUE(zyr::test::openLoopbackUdp(links, device->udpPort()));
         host.resize(1100, 700);
         page = std::make_unique<TForm_radiolink>(rig.context(), &host);
         page->resize(host.size());

@@ -23,6 +23,7 @@
 #include "fake_hid.h"
 #include "frame.h"
 #include "link_manager.h"
+#include "loopback_udp.h"
 #include "page_rig.h"
 #include "qt_test_support.h"
 #include "station_events.h"
@@ -259,14 +260,7 @@ TEST(RadioLocationEndToEnd, ReadChangeWriteAndReadBack) {
     PageRig rig;
     LinkManager links{rig.station, std::make_unique<FakeHidBackend>()};
     rig.send = links.sendFunction();
-    LinkSettings s;
-    s.rdg_linkmode = "UDP";
-    s.nbe_socket1_ip = {127, 0, 0, 1};
-    s.nbe_socket1_host_port = device.udpPort();
-    s.nbe_socket1_local_port = 0;
-    links.setSettings(s);
-    links.btn_linkClick();
-    ASSERT_TRUE(links.Link_OK());
+    ASSERT_TRUE(zyr::test::openLoopbackUdp(links, device.udpPort()));
     QWidget host;
     host.resize(1400, 800);
     TForm_radiolocation page(rig.context(), &host);
