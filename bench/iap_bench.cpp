@@ -18,6 +18,7 @@
 #include "firmware_image.h"
 #include "iap_frames.h"
 #include "link_manager.h"
+#include "loopback_udp.h"
 #include "simulator.h"
 #include "upgrade_run.h"
 
@@ -65,14 +66,7 @@ void BM_Upgrade(benchmark::State& state) {
     QuietHooks hooks;
     Station station(hooks);
     LinkManager links(station);
-    LinkSettings s;
-    s.rdg_linkmode = "UDP";
-    s.nbe_socket1_ip = {127, 0, 0, 1};
-    s.nbe_socket1_host_port = device.udpPort();
-    s.nbe_socket1_local_port = 0;
-    links.setSettings(s);
-    links.btn_linkClick();
-    if (!links.Link_OK()) {
+    if (!zyr::test::openLoopbackUdp(links, device.udpPort())) {
         state.SkipWithError("the link did not open");
         return;
     }

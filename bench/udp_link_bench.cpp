@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "link_manager.h"
+#include "loopback_udp.h"
 #include "simulator.h"
 
 namespace {
@@ -82,14 +83,7 @@ void BM_UdpLinkFromSimulator(benchmark::State& state) {
             errors += countOf(station.RX2_SHOW_TEMP, "-*-") + countOf(station.RX2_SHOW_TEMP, "-S-");
             station.RX2_SHOW_TEMP.clear();
         });
-        zyr::LinkSettings s;
-        s.rdg_linkmode = "UDP";
-        s.nbe_socket1_ip = {127, 0, 0, 1};
-        s.nbe_socket1_host_port = device.udpPort();
-        s.nbe_socket1_local_port = 0;
-        links.setSettings(s);
-        links.btn_linkClick();
-        if (!links.Link_OK()) {
+        if (!zyr::test::openLoopbackUdp(links, device.udpPort())) {
             state.SkipWithError("the link did not open");
             return;
         }

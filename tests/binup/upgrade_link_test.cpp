@@ -9,6 +9,7 @@
 #include "firmware_image.h"
 #include "frame.h"
 #include "link_manager.h"
+#include "loopback_udp.h"
 #include "qt_test_support.h"
 #include "simulator.h"
 #include "upgrade_run.h"
@@ -26,14 +27,12 @@ class UpgradeLinkTest : public ::testing::TestWithParam<std::string_view> {
 protected:
     void SetUp() override {
         LinkSettings s;
-        s.rdg_linkmode = std::string(GetParam());
         if (GetParam() == link_mode::UDP) {
             ASSERT_TRUE(device.startUdp(0)) << device.errorString().toStdString();
-            s.nbe_socket1_ip = {127, 0, 0, 1};
-            s.nbe_socket1_host_port = device.udpPort();
-            s.nbe_socket1_local_port = 0;
+            s = zyr::test::loopbackUdp(device.udpPort());
         } else {
             ASSERT_TRUE(device.startPty()) << device.errorString().toStdString();
+            s.rdg_linkmode = std::string(GetParam());
             s.nrDeviceBox_com = device.ptyPath().toStdString();
         }
         links.setSettings(s);

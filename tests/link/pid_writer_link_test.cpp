@@ -6,6 +6,7 @@
 #include "command_sender.h"
 #include "fake_hid.h"
 #include "link_manager.h"
+#include "loopback_udp.h"
 #include "qt_test_support.h"
 #include "recording_hooks.h"
 #include "simulator.h"
@@ -26,14 +27,12 @@ protected:
     // Starts the simulator on the case's transport and opens the link to it.
     void openToSimulator() {
         LinkSettings s;
-        s.rdg_linkmode = std::string(GetParam().mode);
         if (GetParam().mode == link_mode::UDP) {
             ASSERT_TRUE(device.startUdp(0)) << device.errorString().toStdString();
-            s.nbe_socket1_ip = {127, 0, 0, 1};
-            s.nbe_socket1_host_port = device.udpPort();
-            s.nbe_socket1_local_port = 0;
+            s = zyr::test::loopbackUdp(device.udpPort());
         } else {
             ASSERT_TRUE(device.startPty()) << device.errorString().toStdString();
+            s.rdg_linkmode = std::string(GetParam().mode);
             s.nrDeviceBox_com = device.ptyPath().toStdString();
         }
         links.setSettings(s);
