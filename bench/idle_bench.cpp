@@ -10,7 +10,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QPaintEvent>
+#include <QWidget>
+
 #include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <vector>
 
 #include "main_window.h"
 #include "simulator.h"
@@ -32,14 +40,61 @@ int spanMs() {
     return (s > 0 ? s : 10) * 1000;
 }
 
+// With ZYRGS_PAINT_STATS set, counts the paint events and painted pixels per widget class and
+// name over the span, to show what a page repaints while it runs.
+class PaintStats : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if ((e->type() == QEvent::LayoutRequest || e->type() == QEvent::Resize || e->type() == QEvent::Move) &&
+            o->isWidgetType()) {
+            auto& s = stats_[QStringLiteral("%1 %2 %3").arg(e->type() == QEvent::LayoutRequest ? "layout" : e->type() == QEvent::Resize ? "resize" : "move",
+                                                            QString::fromLatin1(o->metaObject()->className()), o->objectName())];
+            ++s.first;
+        }
+        if (e->type() == QEvent::Paint && o->isWidgetType()) {
+            const auto* w = static_cast<QWidget*>(o);
+            const QString key = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName();
+            qint64 area = 0;
+            for (const QRect& r : static_cast<QPaintEvent*>(e)->region()) area += qint64(r.width()) * r.height();
+            if (qEnvironmentVariableIsSet("ZYRGS_PAINT_TRACE") && w->objectName() == qEnvironmentVariable("ZYRGS_PAINT_TRACE")) {
+                QStringList rs;
+                for (const QRect& r : static_cast<QPaintEvent*>(e)->region())
+                    rs << QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+                std::fprintf(stderr, "%s\n", qPrintable(rs.join(QStringLiteral(" | "))));
+            }
+            auto& s = stats_[key];
+            ++s.first;
+            s.second += area;
+        }
+        return false;
+    }
+    void print(double seconds) const {
+        std::vector<std::pair<QString, std::pair<int, qint64>>> rows(stats_.begin(), stats_.end());
+        std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.second > b.second.second; });
+        for (const auto& [name, s] : rows)
+            std::fprintf(stderr, "%8.1f paints/s %10.0f px/s  %s\n", s.first / seconds, double(s.second) / seconds,
+                         qPrintable(name));
+    }
+
+private:
+    std::map<QString, std::pair<int, qint64>> stats_;
+};
+
 // Runs the event loop for the span and reports the process's CPU time as percent of a core.
 void measure(benchmark::State& state) {
     QTest::qWait(1000);  // settle: first paints, page creation
+    PaintStats paints;
+    const bool stats = qEnvironmentVariableIsSet("ZYRGS_PAINT_STATS");
+    if (stats) qApp->installEventFilter(&paints);
     const double cpu0 = cpuSeconds();
     QElapsedTimer wall;
     wall.start();
     QTest::qWait(spanMs());
     const double seconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
+    if (stats) {
+        qApp->removeEventFilter(&paints);
+        paints.print(seconds);
+    }
     state.SetIterationTime(seconds);
     state.counters["cpu_percent"] = (cpuSeconds() - cpu0) / seconds * 100.0;
 }

@@ -1,5 +1,7 @@
 #include "page_frame.h"
 
+#include <QEvent>
+#include <QStackedWidget>
 #include <QStyleOptionTab>
 #include <QStylePainter>
 #include <QVBoxLayout>
@@ -56,4 +58,23 @@ void PageFrame::dock(PageForm* page, QWidget* sheet) {
     page->setParent(sheet);
     sheet->layout()->addWidget(page);
     page->show();
+}
+
+PageFrame::LayoutInputs PageFrame::layoutInputs() const {
+    const auto* sheets = findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    return {size(), tabBar()->sizeHint(), sheets ? sheets->minimumSizeHint() : QSize(),
+            sheets ? sheets->sizeHint() : QSize(), count()};
+}
+
+bool PageFrame::event(QEvent* event) {
+    // A page re-measures its labels on every new text, and each time the request to lay out
+    // again reaches the frame, whose answer is to repaint all of itself: at 20 updates a
+    // second that is most of a live page's drawing. Only a change in what the frame lays out
+    // (its size, the tab bar, the sheets' size limits) needs that.
+    if (event->type() == QEvent::LayoutRequest) {
+        const LayoutInputs now = layoutInputs();
+        if (now == laidOut_) return true;
+        laidOut_ = now;
+    }
+    return QTabWidget::event(event);
 }

@@ -26,4 +26,17 @@ public:
     QWidget* addSheet(const QString& sheetName, const QString& caption, QWidget* page);
     // Docks a page back into its sheet.
     static void dock(PageForm* page, QWidget* sheet);
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    // What the frame's own layout depends on, as of its last layout.
+    struct LayoutInputs {
+        QSize size, tabBar, sheetsMinimum, sheetsHint;
+        int count = -1;
+        bool operator==(const LayoutInputs&) const = default;
+    };
+    LayoutInputs layoutInputs() const;
+    LayoutInputs laidOut_;
 };

@@ -7,7 +7,10 @@
 
 #include "state_core.h"
 
-AltitudeScale::AltitudeScale(QWidget* parent) : QWidget(parent) { setMinimumWidth(40); }
+AltitudeScale::AltitudeScale(QWidget* parent) : QWidget(parent) {
+    setMinimumWidth(40);
+    setAttribute(Qt::WA_OpaquePaintEvent);  // the scale fills its whole rectangle
+}
 
 void AltitudeScale::setPosition(double value) {
     if (value != position_) position_ = value, update();

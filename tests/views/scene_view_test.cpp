@@ -217,3 +217,37 @@ TEST(SceneViewAlone, ShowsAMessageWhereOpenGlCannotBeUsed) {
     zyr::test::pump(120);
     view.setRealtime(false);
 }
+
+// The frame comes out the right way up and the right way round: a box above and left of
+// the camera's aim is drawn in the image's upper-left quarter, and the background has no
+// see-through pixels.
+TEST(SceneViewAlone, FrameIsUprightAndOpaque) {
+    SceneView view;
+    ASSERT_TRUE(view.hasOpenGl());
+    auto& g = view.graph();
+    g.background = {0, 0, 0, 0.5f};
+    const int pivot = g.addNode("rig_z");
+    const int tilt = g.addNode("rig_x", pivot);
+    const int cam = g.addNode("camera", tilt);
+    g.node(cam).position = {0, -10, 0};
+    view.rig() = {pivot, tilt, cam};
+    // Looking along +Y with Z up: -X is left, +Z is up.
+    g.addPart("box", -1, g.addMesh(zyr::scene::makeBox(1.5f, 1.5f, 1.5f)), {1, 0, 0, 1}, {-2.5f, 0, 2});
+    g.node(g.nodeCount() - 1).material.lit = false;
+    view.resize(320, 240);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QImage frame = view.renderImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(frame.isNull());
+    double sumX = 0, sumY = 0;
+    int red = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            const QRgb p = frame.pixel(x, y);
+            EXPECT_EQ(qAlpha(p), 255);
+            if (qRed(p) > 200 && qGreen(p) < 50) sumX += x, sumY += y, ++red;
+        }
+    ASSERT_GT(red, 200);
+    EXPECT_LT(sumX / red, frame.width() / 2.0);
+    EXPECT_LT(sumY / red, frame.height() / 2.0);
+}

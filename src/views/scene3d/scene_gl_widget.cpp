@@ -148,11 +148,23 @@ void SceneGlWidget::renderFrame() {
         f.setSamples(std::max(0, format_.samples()));
         fbo_ = std::make_unique<QOpenGLFramebufferObject>(pixels, f);
     }
+    // Without multisampling the frame is drawn upside down and read straight into the image
+    // in the window's own pixel format: rows come back top-down and painting it is a plain
+    // copy. Otherwise the framebuffer object resolves the samples and flips the rows.
+    const bool direct = fbo_->format().samples() == 0 && !context_->isOpenGLES();
     fbo_->bind();
     glViewport(0, 0, pixels.width(), pixels.height());
-    paintScene();
-    fbo_->release();
-    image_ = fbo_->toImage();  // resolves multisampling, flips to top-down rows
+    paintScene(direct);
+    if (direct) {
+        if (image_.size() != pixels || image_.format() != QImage::Format_RGB32)
+            image_ = QImage(pixels, QImage::Format_RGB32);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, pixels.width(), pixels.height(), GL_BGRA, GL_UNSIGNED_BYTE, image_.bits());
+        fbo_->release();
+    } else {
+        fbo_->release();
+        image_ = fbo_->toImage();
+    }
     image_.setDevicePixelRatio(dpr);
     doneCurrent();
     dirty_ = false;
@@ -247,18 +259,23 @@ Mat4 SceneGlWidget::viewProjection() const {
     return Mat4::perspective(kFieldOfView, aspect, 0.1f, 500.0f) * rig_.view(graph_);
 }
 
-void SceneGlWidget::paintScene() {
+void SceneGlWidget::paintScene(bool upsideDown) {
     const Color& bg = graph_.background;
-    glClearColor(bg.r, bg.g, bg.b, bg.a);
+    // The frame is opaque: alpha stays 1 wherever translucent parts blend in, so the image
+    // can be painted without blending.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glFrontFace(GL_CCW);
+    // Mirroring the picture vertically also mirrors the turn of every triangle.
+    glFrontFace(upsideDown ? GL_CW : GL_CCW);
     uploadMeshes();
 
-    const Mat4 vp = viewProjection();
+    const Mat4 vp = upsideDown ? Mat4::scaling({1, -1, 1}) * viewProjection() : viewProjection();
 
     program_.bind();
     const Vec3 light = normalized(graph_.light.direction);
@@ -282,5 +299,6 @@ void SceneGlWidget::paintScene() {
         if (graph_.shown(i)) drawNode(i, vp, true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     program_.release();
 }

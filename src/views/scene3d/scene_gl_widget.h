@@ -72,7 +72,7 @@ private:
     };
     bool ensureGl();
     void renderFrame();
-    void paintScene();
+    void paintScene(bool upsideDown);
     void uploadMeshes();
     QOpenGLTexture* textTexture(const std::string& text);
     void drawNode(int index, const zyr::scene::Mat4& viewProjection, bool translucentPass);

@@ -52,6 +52,7 @@ SceneView::SceneView(QWidget* parent) : QWidget(parent) {
     QString why;
     bool software = false;
     if (openGlUsable(&why, &software)) {
+        software_ = software;
         gl_ = new SceneGlWidget(graph_, rig_, software, this);
         gl_->setMouseTracking(true);
         gl_->installEventFilter(this);
@@ -106,11 +107,20 @@ void SceneView::advance() {
     if (!gl_ || !gl_->isVisible() || (window() && window()->isMinimized())) return;
     // The animations move only what is in view; a frame is drawn only when the picture
     // would differ from the last one drawn.
-    if (graph_.animationInView(gl_->viewProjection())) graph_.animate(clock_.elapsed() / 1000.0);
+    if (graph_.animationInView(gl_->viewProjection()))
+        graph_.animate(animationSeconds(clock_.elapsed(), software_));
     const uint64_t state = graph_.drawnState();
     const QSize size = gl_->size();
     if (state == drawnState_ && size == drawnSize_) return;
     redraw();
+}
+
+double SceneView::animationSeconds(qint64 elapsedMs, bool softwareRenderer) {
+    // A renderer that draws on the CPU pays for every frame: the slow idle animations then
+    // step at half the frame rate, while changes of the scene itself (attitude, camera,
+    // model) are still drawn at every tick.
+    if (softwareRenderer) elapsedMs -= elapsedMs % softwareAnimationStep;
+    return static_cast<double>(elapsedMs) / 1000.0;
 }
 
 void SceneView::redraw() {

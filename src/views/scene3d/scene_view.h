@@ -35,6 +35,10 @@ public:
     void setRealtime(bool on);
     bool realtime() const;
     static constexpr int frameInterval = 50;
+    // Under a software renderer animations advance in steps of this many ms.
+    static constexpr int softwareAnimationStep = 100;
+    // The animation time for `elapsedMs` since the view was made.
+    static double animationSeconds(qint64 elapsedMs, bool softwareRenderer);
 
     // A repaint with the scene as it is now.
     void redraw();
@@ -76,6 +80,7 @@ private:
     QLabel* fallback_ = nullptr;
     QTimer* frameTimer_ = nullptr;
     QElapsedTimer clock_;
+    bool software_ = false;
     // What the last requested frame showed, and at which size.
     uint64_t drawnState_ = 0;
     QSize drawnSize_;
