@@ -6,7 +6,8 @@ WERROR ?= OFF
 CMAKE_GEN := -G Ninja -DZYRGS_WERROR=$(WERROR)
 XVFB := xvfb-run -a -s '-screen 0 1600x1000x24'
 
-.PHONY: help all deps build test test-main test-asan test-tsan test-link-asan test-link-tsan bench soak fuzz demo clean
+.PHONY: help all deps build test test-main test-asan test-tsan test-link-asan test-link-tsan bench soak fuzz demo \
+        install package clean
 
 help:
 	@echo "make demo            run the window on its built-in simulated device"
@@ -17,12 +18,14 @@ help:
 	@echo "  make test-link-asan  the Qt link layer's suites under AddressSanitizer + UBSan"
 	@echo "  make test-link-tsan  the Qt link layer's suites under ThreadSanitizer"
 	@echo "make build           configure and build into $(BUILD)/"
+	@echo "make install         build, then install into PREFIX (default /usr/local; DESTDIR is honoured)"
+	@echo "make package         build, then make the .deb in $(BUILD)/ (CPack, dependencies from dpkg-shlibdeps)"
 	@echo "make bench           Google Benchmark programs (Release build, under Xvfb)"
 	@echo "make soak            the window streaming for SOAK_MINUTES (default 10): memory per minute"
 	@echo "make fuzz            each libFuzzer target for FUZZ_SECONDS (default 60)"
 	@echo "make deps            install the Debian packages the project needs"
 	@echo "make clean           remove every build folder"
-	@echo "Variables: BUILD=$(BUILD) JOBS=$(JOBS) WERROR=$(WERROR) FUZZ_SECONDS=$(FUZZ_SECONDS)"
+	@echo "Variables: BUILD=$(BUILD) JOBS=$(JOBS) WERROR=$(WERROR) PREFIX=$(PREFIX) FUZZ_SECONDS=$(FUZZ_SECONDS)"
 
 all: build
 
@@ -84,6 +87,15 @@ fuzz: deps
 	    mkdir -p $(BUILD)-fuzz/corpus-$$t; \
 	    $(BUILD)-fuzz/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) $(BUILD)-fuzz/corpus-$$t fuzz/corpus/$$t; \
 	  fi; done
+
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The .deb is made from the built tree: CPack installs it into a staging folder, strips the
+# programs and asks dpkg-shlibdeps for the dependencies.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 demo: build
 	$(BUILD)/src/app/zyrgs --demo

@@ -1,14 +1,43 @@
 // zyrgs: the ground station window.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QScreen>
+#include <QTimer>
 
 #include <cstdio>
 
+#include "install_paths.h"
 #include "main_window.h"
 #include "start_options.h"
+#include "zyrgs_version.h"
 
 int main(int argc, char** argv) {
+    // --version, --help and --paths work without a display, so they are answered before
+    // the application (which needs one) exists.
+    {
+        QStringList raw;
+        for (int i = 1; i < argc; ++i) raw << QString::fromLocal8Bit(argv[i]);
+        const zyr::app::StartOptions early = zyr::app::parseStartOptions(raw, {});
+        if (early.version) {
+            std::printf("zyrgs %s\n", zyr::kVersion);
+            return 0;
+        }
+        if (early.help) {
+            std::fputs(qPrintable(zyr::app::startUsageText()), stdout);
+            return 0;
+        }
+        if (early.paths) {
+            // The program's own folder is known once an application object exists.
+            QCoreApplication core(argc, argv);
+            for (const QString& dir : zyr::companionFolders()) std::printf("companions: %s\n", qPrintable(dir));
+            for (const QString& dir : zyr::dataFolders()) std::printf("data: %s\n", qPrintable(dir));
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
+    QApplication::setApplicationVersion(QString::fromLatin1(zyr::kVersion));
+    // Ties the window to its desktop entry (Wayland app id, the task bar's icon).
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(zyr::kAppId));
     QApplication::setApplicationName(QStringLiteral("ZYR_GSZYR科创地面站"));
     QApplication::setApplicationDisplayName(QStringLiteral("ZYR_GSZYR科创地面站"));
     QStringList args = QApplication::arguments();
@@ -22,5 +51,6 @@ int main(int argc, char** argv) {
     if (QScreen* screen = QGuiApplication::primaryScreen())
         window.move(screen->availableGeometry().center() - window.rect().center());
     window.show();
+    if (options.quitAfterMs >= 0) QTimer::singleShot(options.quitAfterMs, &window, &QWidget::close);
     return app.exec();
 }

@@ -52,6 +52,7 @@
 #include "status_bar.h"
 #include "status_icons.h"
 #include "title_bar.h"
+#include "zyrgs_version.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ TForm_main::TForm_main(const zyr::app::StartOptions& options, QWidget* parent)
     : QWidget(parent), d(std::make_unique<Impl>(options)) {
     Form_main = this;
     setObjectName(QStringLiteral("Form_main"));
-    setWindowTitle(QStringLiteral("ZYR_GSZYR科创地面站v4"));
+    setWindowTitle(QStringLiteral("ZYR_GSZYR科创地面站v%1").arg(QLatin1String(zyr::kVersionMajor)));
     setWindowIcon(statusIcon(status_image::AppMark));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     resize(1150, 700);

@@ -15,11 +15,22 @@ struct StartOptions {
     // --data-dir DIR (or ZYR_GS_DATA_DIR): the program data folder instead of the one under
     // the documents folder.
     QString dataDir;
+    // --version, --help: print and leave before any window opens.
+    bool version = false;
+    bool help = false;
+    // --paths: print the folders searched for companion programs and data files, and leave.
+    bool paths = false;
+    // --quit-after-ms MS: close the window (as its close button does, settings saved) MS
+    // milliseconds after it is shown; -1 = never. For start-up checks of an installed program.
+    int quitAfterMs = -1;
     // A message for the user about arguments that were not understood.
     QString problem;
 };
 
 // `args` are the program's arguments without the program name.
 StartOptions parseStartOptions(const QStringList& args, const QString& envDataDir);
+
+// The text --help prints.
+QString startUsageText();
 
 }  // namespace zyr::app

@@ -9,6 +9,7 @@
 
 #include "marquee_label.h"
 #include "status_icons.h"
+#include "zyrgs_version.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ TitleBar::TitleBar(QWidget* window) : QWidget(window), window_(window) {
     h->setSpacing(2);
     auto* icon = new QLabel(this);
     icon->setPixmap(statusPixmap(status_image::AppMark, 20));
-    RzGlyphStatus1 = new QLabel(QStringLiteral("ZYR科创地面站 v4.31     "), this);
+    RzGlyphStatus1 = new QLabel(QStringLiteral("ZYR科创地面站 v%1     ").arg(QLatin1String(zyr::kVersionShort)), this);
     RzGlyphStatus1->setObjectName(QStringLiteral("RzGlyphStatus1"));
     RzMarqueeStatus1 = new MarqueeLabel(this);
     RzToolButton_move = windowButton(QStringLiteral("RzToolButton_move"), QStyle::SP_ArrowUp, QStringLiteral("拖动移动窗口"), this);

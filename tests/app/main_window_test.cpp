@@ -136,6 +136,27 @@ TEST(StartOptions, FastIsTheExactFirstArgument) {
     EXPECT_FALSE(zyr::app::parseStartOptions({"--data-dir"}, {}).problem.isEmpty());
 }
 
+TEST(StartOptions, QuitAfterTakesMillisecondsFromZero) {
+    struct Case {
+        QStringList args;
+        int quitAfterMs;
+        bool problem;
+    };
+    const Case cases[] = {{{}, -1, false},
+                          {{"--demo", "--quit-after-ms", "1500"}, 1500, false},
+                          {{"--quit-after-ms=0"}, 0, false},
+                          {{"--quit-after-ms"}, -1, true},
+                          {{"--quit-after-ms", "-5"}, -1, true},
+                          {{"--quit-after-ms=soon"}, -1, true}};
+    for (const Case& c : cases) {
+        const zyr::app::StartOptions o = zyr::app::parseStartOptions(c.args, {});
+        EXPECT_EQ(o.quitAfterMs, c.quitAfterMs) << c.args.join(' ').toStdString();
+        EXPECT_EQ(!o.problem.isEmpty(), c.problem) << c.args.join(' ').toStdString();
+    }
+    EXPECT_TRUE(zyr::app::parseStartOptions({"--demo", "--version"}, {}).version);
+    EXPECT_TRUE(zyr::app::parseStartOptions({"-h"}, {}).help);
+}
+
 TEST_F(MainWindow, FastSkipsTheStatusRefreshAndOtherCaseDoesNot) {
     open({QStringLiteral("-fast")});
     EXPECT_FALSE(w->statusTimer()->isActive());

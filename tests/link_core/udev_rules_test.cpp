@@ -91,6 +91,10 @@ TEST(UdevRules, EveryHidDeviceOfTheTableGoesToTheSeatUserAndNotToModemManager) {
             modemProducts[sub->value] = listed;
             const Assignment* mm = find(r, "ENV{ID_MM_DEVICE_IGNORE}", "=");
             EXPECT_TRUE(mm && mm->value == "1") << sub->value;
+            if (sub->value == "tty") {
+                const Assignment* tag = find(r, "TAG", "+=");
+                EXPECT_TRUE(tag && tag->value == "uaccess") << "the devices' own serial ports go to the seat user";
+            }
             continue;
         }
         if (sub->value != "hidraw") continue;

@@ -56,7 +56,7 @@ std::string LinkChoice::describe() const {
 }
 
 bool needsLink(const Options& o) {
-    return !o.help && !o.command.empty() && o.command[0] != "decode" && !(o.command[0] == "flash" && o.dryRun);
+    return !o.help && !o.version && !o.command.empty() && o.command[0] != "decode" && !(o.command[0] == "flash" && o.dryRun);
 }
 
 namespace {
@@ -76,6 +76,8 @@ Words sortWords(const std::vector<std::string>& args, Options& o) {
         std::string arg = args[i];
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
         } else if (arg == "--json") {
             o.json = true;
         } else if (arg == "--timestamp") {
@@ -262,6 +264,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
             w.positional.erase(w.positional.begin());
         }
         o.command = w.positional;
+        if (o.version && !o.help) return {o, {}};
         if (o.help) {
             if (!o.command.empty() && usageText(o.command).empty()) fail("no such command: " + joined(o.command));
             return {o, {}};
@@ -303,7 +306,8 @@ std::string usageText(const std::vector<std::string>& command) {
                kLink +
                "\nOptions:\n"
                "  --timeout MS            how long to wait for the device (each command has its default)\n"
-               "  --help, -h              this text, or a command's with COMMAND --help\n\n"
+               "  --help, -h              this text, or a command's with COMMAND --help\n"
+               "  --version               the program's version\n\n"
                "Exit codes: 0 done, 1 the device did not do it or the link was lost, 2 bad arguments,\n"
                "3 device or port not found or busy, 4 permission denied, 5 file error, 130 interrupted.\n";
     if (key == "monitor")

@@ -40,6 +40,7 @@ struct Options {
     std::string calibration;           // calibrate WHAT
     bool json = false;
     bool help = false;
+    bool version = false;             // --version: print the program's version
     std::optional<int> timeoutMs;
     std::optional<long> count;        // monitor --count
     std::optional<double> duration;   // monitor --duration, seconds

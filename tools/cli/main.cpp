@@ -10,6 +10,7 @@
 #include "cli_options.h"
 #include "cli_record_csv.h"
 #include "cli_session.h"
+#include "zyrgs_version.h"
 
 using namespace zyr::cli;
 
@@ -24,6 +25,10 @@ int main(int argc, char** argv) {
         return kUsage;
     }
     const Options& o = *parsed.options;
+    if (o.version && !o.help) {
+        std::printf("zyrgs-cli %s\n", zyr::kVersion);
+        return kOk;
+    }
     if (o.help) {
         std::fputs(usageText(o.command).c_str(), stdout);
         return kOk;

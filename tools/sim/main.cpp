@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "simulator.h"
+#include "zyrgs_version.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ std::optional<double> number(const QCommandLineParser& p, const QString& name, d
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zyrgs-sim"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(zyr::kVersion));
 
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral(
@@ -53,11 +55,17 @@ int main(int argc, char** argv) {
         {QStringLiteral("seed"), QStringLiteral("Seed of the fault injection, for repeatable runs (default 1)."), QStringLiteral("n"), QStringLiteral("1")},
         {QStringLiteral("room"), QStringLiteral("Positioning room width and length in metres (default 5,5)."), QStringLiteral("w,l"), QStringLiteral("5,5")},
         {{QStringLiteral("v"), QStringLiteral("verbose")}, QStringLiteral("Print every frame received in readable form.")},
+        // Only the long form: -v is --verbose.
+        {QStringLiteral("version"), QStringLiteral("Print the version and leave.")},
     };
     p.addOptions(options);
     if (!p.parse(app.arguments())) return fail(p.errorText());
     if (p.isSet(QStringLiteral("help"))) {
         std::fputs(qPrintable(p.helpText()), stdout);
+        return 0;
+    }
+    if (p.isSet(QStringLiteral("version"))) {
+        std::printf("zyrgs-sim %s\n", zyr::kVersion);
         return 0;
     }
     if (!p.positionalArguments().isEmpty()) return fail(QStringLiteral("unexpected argument: ") + p.positionalArguments().first());
