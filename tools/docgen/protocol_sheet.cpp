@@ -104,8 +104,8 @@ DeviceLayout layoutOf(const FunctionCode& fc) {
         case Decoder::Speed:
             return {"X、Y、Z方向速度", repeated("i16", {"PLANE_SPEED_X", "PLANE_SPEED_Y", "PLANE_SPEED_Z"}, "÷100")};
         case Decoder::PidReadBack:
-            return {"PID回读：每帧三组，每组P、I、D各一个u16",
-                    repeated("u16", {"P1", "I1", "D1", "P2", "I2", "D2", "P3", "I3", "D3"}, "整数")};
+            return {"PID回读：每帧三组，每组P、I、D（帧n为第3n-2至3n组）",
+                    repeated("i16", {"P1", "I1", "D1", "P2", "I2", "D2", "P3", "I3", "D3"}, "整数")};
         case Decoder::Distances:
             return {"定位基站状态、四个基站距离、两个高度",
                     {{"u8", "DwmAnchorActive", "基站连接位"},
@@ -118,9 +118,39 @@ DeviceLayout layoutOf(const FunctionCode& fc) {
         case Decoder::Location:
             return {"定位模块的位置X、Y、Z", repeated("i16", {"RADIO_LOC_X", "RADIO_LOC_Y", "RADIO_LOC_Z"}, "÷100")};
         case Decoder::ModuleSettings:
-            return {fc.code == dev::RADIOLINK_SET ? "数传模块设置回读（布局同上位机下发帧）"
-                                                  : "定位模块设置回读（布局同上位机下发帧）",
-                    {}};
+            // Same layout in both directions: the module sends back what it was written.
+            if (fc.code == dev::RADIOLINK_SET)
+                return {"数传模块设置（读回与写入布局相同）",
+                        {{"u8", "RLink_RunMode", "1 主发送，0 主接收"},
+                         {"u8", "RLink_EnableUart", "1 启用串口"},
+                         {"u32", "RLink_UartBaud", "串口速率"},
+                         {"u8", "RLink_AirSpeed", "0=2M，1=1M，2=250K"},
+                         {"u8", "RLink_LocalAddr_0", "本地地址"},
+                         {"u8", "RLink_LocalAddr_1", "本地地址"},
+                         {"u8", "RLink_LocalAddr_2", "本地地址"},
+                         {"u8", "RLink_RemoteAddr_0", "对侧地址"},
+                         {"u8", "RLink_RemoteAddr_1", "对侧地址"},
+                         {"u8", "RLink_RemoteAddr_2", "对侧地址"},
+                         {"u8", "RLink_RFChannel", "无线信道"},
+                         {"u8", "RLink_ReTransferTimes", "重发次数"}}};
+            if (fc.code == dev::LOCATION_SET)
+                return {"定位模块设置（读回与写入布局相同）",
+                        {{"u8", "DwmMode", "2 基站，1 标签"},
+                         {"u8", "DwmAnchorLocation", "0 FL，1 FR，2 BL，3 BR，4 ALT1，5 ALT2"},
+                         {"u16", "DwmWidth", "÷100，米"},
+                         {"u16", "DwmLength", "÷100，米"},
+                         {"u16", "DwmHeight", "÷100，米"}}};
+            return {"定位模块高级设置（读回与写入布局相同）",
+                    {{"u8", "DwmAnchorEnable", "位0 FL，1 FR，2 BL，3 BR，4 ALT1，5 ALT2"},
+                     {"u8", "DwmRunMode", "0 … 2"},
+                     {"u8", "DwmFilterMode", "0 … 10"},
+                     {"u16", "DwmAntDelay", "÷100"},
+                     {"u16", "DwmOffset_X", "÷100"},
+                     {"u16", "DwmOffset_Y", "÷100"},
+                     {"u16", "DwmOffset_Z", "÷100"},
+                     {"u32", "DwmUartBaud", "串口速率"},
+                     {"u8", "DwmEnableINS", "1 启用惯性融合"},
+                     {"u8", "输出报文", "位0 测距，1 测距差分，2 位置，3 位置差分"}}};
         case Decoder::Message:
             return {"消息：消息号与结果码（校准完成、设置已保存）", {{"u8", "消息号", ""}, {"u8", "结果码", ""}}};
         case Decoder::Check:
