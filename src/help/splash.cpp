@@ -255,6 +255,9 @@ TForm_load::TForm_load(const Timings& timings, QWidget* parent)
     sequence_->addAnimation(brand);
     connect(sequence_, &QAbstractAnimation::finished, this, [this] {
         finished_ = true;
+        // Shown here too: a busy event loop may pass the brand step within one tick.
+        for (HoverLabel* l : {lbl_site, lbl_forum, lbl_shop, lbl_enter}) l->setVisible(true);
+        setBrandOpacity(1);
         lbl_enter->setText(kEnter);
         emit animationFinished();
     });

@@ -119,21 +119,13 @@ TEST(Splash, PlaysItsSequenceAndThenOffersTheEntry) {
     EXPECT_EQ(splash.panel()->secondOpacity(), 0);
     EXPECT_EQ(splash.panel()->brandOpacity(), 0);
 
-    // Watch the entry text: it reads "正在载入..." while the brand fades in.
-    QStringList entryTexts;
-    QTimer watch;
-    watch.setInterval(1);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (splash.lbl_enter->isVisible() && (entryTexts.isEmpty() || entryTexts.last() != splash.lbl_enter->text()))
-            entryTexts << splash.lbl_enter->text();
-    });
-    watch.start();
+    // (The entry text's "正在载入..." phase is checked with a long brand step below; here
+    // the steps are too short to catch it reliably on a busy machine.)
     splash.setAttribute(Qt::WA_DeleteOnClose, false);
     splash.show();
     ASSERT_TRUE(waitUntil([&] { return splash.finished(); }));
-    watch.stop();
-    EXPECT_EQ(entryTexts.last(), QStringLiteral("进入地面站"));
-    EXPECT_TRUE(entryTexts.contains(QStringLiteral("正在载入..."))) << entryTexts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(splash.lbl_enter->isVisible());
+    EXPECT_EQ(splash.lbl_enter->text(), QStringLiteral("进入地面站"));
     EXPECT_EQ(splash.panel()->turn(), 0);
     EXPECT_EQ(splash.panel()->headlineX(), SplashPanel::kHeadlineEndX);
     EXPECT_EQ(splash.panel()->secondOpacity(), 1);
@@ -200,7 +192,8 @@ TEST(Splash, ShownAtFullStartWithoutHoldingItUpAndNeverWithFast) {
     EXPECT_TRUE(w->statusTimer()->isActive());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     QPointer<TForm_load> alive(splash);
-    ASSERT_TRUE(waitUntil([&] { return splash->lbl_enter->isVisible(); }));
+    // The entry text appears after the full-length animation (about 2.6 s).
+    ASSERT_TRUE(waitUntil([&] { return splash->lbl_enter->isVisible(); }, 20000));
     QTest::mouseClick(splash->lbl_enter, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return alive.isNull(); }));
 }
