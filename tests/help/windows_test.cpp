@@ -6,6 +6,7 @@
 #include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -158,6 +159,17 @@ TEST(Splash, HoverColourLinksAndAClickOnTheEntryWhileLoading) {
     QEvent out(QEvent::Leave);
     QApplication::sendEvent(enter, &out);
     EXPECT_EQ(enter->color(), HoverLabel::normalColor());
+
+    // The panel drags the borderless window.
+    QWidget* panel = splash->panel();
+    const QPoint before = splash->pos();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), panel->mapToGlobal(QPointF(10, 10)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(panel, &press);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(60, 40), panel->mapToGlobal(QPointF(60, 40)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(panel, &drag);
+    EXPECT_EQ(splash->pos(), before + QPoint(50, 30));
 
     QTest::mouseClick(splash->lbl_site, Qt::LeftButton);
     QTest::mouseClick(splash->lbl_forum, Qt::LeftButton);
