@@ -29,10 +29,12 @@
 #include <climits>
 #include <vector>
 
+#include "attention_window.h"
 #include "command_sender.h"
 #include "control_page.h"
 #include "demo_device.h"
 #include "device_box.h"
+#include "documents.h"
 #include "link_manager.h"
 #include "main_settings.h"
 #include "marquee_label.h"
@@ -45,6 +47,7 @@
 #include "program_settings_page.h"
 #include "radio_group.h"
 #include "resize_zone.h"
+#include "splash.h"
 #include "start_options.h"
 #include "state_page.h"
 #include "station.h"
@@ -101,6 +104,7 @@ struct TForm_main::Impl {
     std::unique_ptr<zyr::LinkManager> link;
     std::unique_ptr<zyr::CommandSender> commands;
     std::unique_ptr<zyr::sim::DemoDevice> demo;
+    std::unique_ptr<zyr::docs::DocumentOpener> documents;
 
     QString dataDir;
     TitleBar* title = nullptr;
@@ -253,6 +257,7 @@ void TForm_main::buildTrayIcon() {
 // The status bar's buttons and what the link manager reports.
 void TForm_main::wireLink() {
     connect(d->status->btn_clear, &QPushButton::clicked, this, [this] { btn_clearClick(); });
+    connect(d->status->RzToolButton_help, &QToolButton::clicked, this, [this] { RzToolButton_helpClick(); });
     connect(d->status->btn_link, &QPushButton::clicked, this, [this] { btn_linkClick(); });
     connect(d->link.get(), &zyr::LinkManager::displayChanged, this, [this](const zyr::LinkDisplay& dsp) {
         d->status->btn_link->setText(QString::fromStdString(dsp.btn_link));
@@ -389,6 +394,8 @@ void TForm_main::FormShow() {
         dir = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("ZYR_GS"));
     QDir().mkpath(dir);
     d->dataDir = QDir(dir).absolutePath() + QLatin1Char('/');
+    d->documents = std::make_unique<zyr::docs::DocumentOpener>(
+        d->dataDir, [this](const QString& text) { showMessage(QMessageBox::Critical, text); });
     // 3.
     LoadForms();
     // 4, 5.
@@ -406,6 +413,10 @@ void TForm_main::FormShow() {
     if (d->options.demo) startDemo();
     // 8.
     if (d->options.fast) return;
+    // The splash plays over the window but holds nothing up: start-up goes on at once.
+    auto* splash = new TForm_load(this);
+    splash->openUrl = [](const QString& url) { OPEN_URL(url); };
+    splash->show();
     if (d->config->nrDeviceBox_com->currentText().isEmpty() && d->config->nrDeviceBox_com->count() > 0)
         d->config->nrDeviceBox_com->setCurrentIndex(0);
     d->config->btn_hid_scan->click();
@@ -514,6 +525,9 @@ void TForm_main::wireSettingsPage() {
     });
     connect(&d->events, &StationEvents::versionLabelsChanged, c, &ProgramSettingsPage::showVersionLabels);
     connect(c->btn_logo, &QPushButton::clicked, this, [] { OPEN_URL(kWebSite); });
+    connect(c->btn_protocol, &QPushButton::clicked, this, [this] { d->documents->openProtocolSheet(); });
+    connect(c->btn_dtcode, &QPushButton::clicked, this, [this] { d->documents->openSampleCode(); });
+    connect(c->btn_attention, &QPushButton::clicked, this, [this] { (new TForm_attention(this))->show(); });
     connect(c->rgp_3dmx, &RadioGroup::itemIndexChanged, this, [](int index) {
         if (Form_state && index >= 0) Form_state->setModel(index);
     });
@@ -590,6 +604,10 @@ void TForm_main::showPage(const QString& objectName) {
         d->RzPageControl_form->setCurrentWidget(sheet);
     }
 }
+
+void TForm_main::RzToolButton_helpClick() { d->documents->openHelp(helpFileForActivePage()); }
+
+zyr::docs::DocumentOpener& TForm_main::documents() { return *d->documents; }
 
 QString TForm_main::helpFileForActivePage() const {
     QWidget* current = d->RzPageControl_form->currentWidget();

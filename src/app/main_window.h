@@ -36,6 +36,9 @@ class DemoDevice;
 namespace zyr::app {
 struct StartOptions;
 }
+namespace zyr::docs {
+class DocumentOpener;
+}
 
 class TForm_main : public QWidget {
     Q_OBJECT
@@ -74,6 +77,12 @@ public:
     // The help document of the active page (the nested frame's under "其他功能"); empty for
     // pages without one.
     QString helpFileForActivePage() const;
+    // The help button: writes and opens the active page's help document; nothing for pages
+    // without one.
+    void RzToolButton_helpClick();
+    // Writes and opens the documents (help, protocol workbook, sample code); valid once the
+    // window was first shown.
+    zyr::docs::DocumentOpener& documents();
 
     // The status bar's GPS cell, written by the flight state page's refresh.
     void setGpsCell(const QString& text);

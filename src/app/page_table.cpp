@@ -3,6 +3,7 @@
 #include "binup_page.h"
 #include "control_page.h"
 #include "excel_page.h"
+#include "help_page.h"
 #include "mavlink_page.h"
 #include "pages.h"
 #include "placeholder_pages.h"
@@ -81,7 +82,7 @@ constexpr PageRow kPages[] = {
     {"TForm_control", "Form_control", "TabSheet_control", "飞行控制", F::Other, true, "ZYR地面站-摇杆控制", 4,
      "HELP-飞行控制.pdf", ZYRGS_PAGE(TForm_control, Form_control)},
     {"TForm_help", "Form_help", "TabSheet_help", "帮助信息", F::Other, false, "", 0,
-     "", ZYRGS_PLACEHOLDER(TForm_help, Form_help)},
+     "", ZYRGS_PAGE(TForm_help, Form_help)},
 };
 
 #undef ZYRGS_PAGE

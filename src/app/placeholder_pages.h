@@ -10,7 +10,6 @@
         using PlaceholderPage::PlaceholderPage; \
     };
 
-ZYRGS_PLACEHOLDER_PAGE(TForm_help)
 ZYRGS_PLACEHOLDER_PAGE(TForm_cam)
 
 #undef ZYRGS_PLACEHOLDER_PAGE

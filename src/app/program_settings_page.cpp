@@ -184,12 +184,7 @@ QGroupBox* ProgramSettingsPage::buildHostGroup() {
     btn_protocol = button(QStringLiteral("btn_protocol"), QStringLiteral("通信协议"), host);
     btn_dtcode = button(QStringLiteral("btn_dtcode"), QStringLiteral("通信协议下位机示例代码"), host);
     btn_attention = button(QStringLiteral("btn_attention"), QStringLiteral("特别提醒"), host);
-    for (QPushButton* b : {btn_protocol, btn_dtcode, btn_attention}) {
-        // The companion documents are not part of this version.
-        b->setEnabled(false);
-        b->setToolTip(QStringLiteral("此版本尚未提供该功能。"));
-        docs->addWidget(b);
-    }
+    for (QPushButton* b : {btn_protocol, btn_dtcode, btn_attention}) docs->addWidget(b);
     hostLayout->addLayout(docs);
     return host;
 }

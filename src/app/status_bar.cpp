@@ -70,7 +70,6 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
     RzToolButton_help->setObjectName(QStringLiteral("RzToolButton_help"));
     RzToolButton_help->setText(QStringLiteral("?"));
     RzToolButton_help->setToolTip(QStringLiteral("帮助提示"));
-    RzToolButton_help->setEnabled(false);  // help documents are not part of this version
     for (QWidget* w : std::initializer_list<QWidget*>{btn_clear, RzGlyphStatus_dataerror, RzLabel_rxtx,
                                                       RzGlyphStatus_sta_link, RzLabel_linktype, btn_link, RzToolButton_help})
         h->addWidget(w);

@@ -1,0 +1,68 @@
+#include "documents.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "install_paths.h"
+
+namespace zyr::docs {
+
+QString helpInstalledPath(const QString& fileName) { return QStringLiteral("help/") + fileName; }
+QString docsInstalledPath(const QString& fileName) { return QStringLiteral("docs/") + fileName; }
+
+DocumentOpener::DocumentOpener(QString dataDir, std::function<void(const QString&)> report)
+    : openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
+      dataDir_(std::move(dataDir)),
+      report_(std::move(report)) {}
+
+bool DocumentOpener::extractAndOpen(const QString& installedPath, const QString& fileName) {
+    const QString source = zyr::installedDataFile(installedPath, appFolder);
+    if (source.isEmpty()) {
+        report_(QStringLiteral("找不到文件 %1（已查找：%2）。请重新安装地面站程序。")
+                    .arg(fileName, zyr::dataFolders(appFolder).join(QStringLiteral("；"))));
+        return false;
+    }
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        report_(QStringLiteral("无法读取 %1：%2").arg(source, in.errorString()));
+        return false;
+    }
+    // The copy replaces the old one only once it is complete: a failed write leaves the
+    // old copy as it was.
+    const QString target = QDir(dataDir_).filePath(fileName);
+    QSaveFile out(target);
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly) || out.write(in.readAll()) < 0 || !out.commit()) {
+        report_(QStringLiteral("无法写入文件 %1：%2").arg(QDir::toNativeSeparators(target), out.errorString()));
+        return false;
+    }
+    if (!openUrl(QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath()))) {
+        report_(QStringLiteral("没有可以打开 %1 的程序，文件已保存在 %2。")
+                    .arg(fileName, QDir::toNativeSeparators(QFileInfo(target).absolutePath())));
+        return false;
+    }
+    return true;
+}
+
+bool DocumentOpener::openHelp(const QString& fileName) {
+    if (fileName.isEmpty()) return false;
+    return extractAndOpen(helpInstalledPath(fileName), fileName);
+}
+
+bool DocumentOpener::openProtocolSheet() {
+    const QString name = QString::fromLatin1(kProtocolSheet);
+    return extractAndOpen(docsInstalledPath(name), name);
+}
+
+bool DocumentOpener::openSampleCode() {
+    const QString source = QString::fromLatin1(kSampleSource);
+    const QString header = QString::fromLatin1(kSampleHeader);
+    const bool sourceOpened = extractAndOpen(docsInstalledPath(source), source);
+    const bool headerOpened = extractAndOpen(docsInstalledPath(header), header);
+    return sourceOpened && headerOpened;
+}
+
+}  // namespace zyr::docs
