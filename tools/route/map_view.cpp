@@ -148,12 +148,24 @@ void MapView::drawGrid(QPainter& p) {
 
 void MapView::drawTrack(QPainter& p) {
     if (track_.size() >= 2) {
-        QPainterPath path;
-        path.moveTo(toScreen(track_.at(0)));
-        for (std::size_t i = 1; i < track_.size(); ++i) path.lineTo(toScreen(track_.at(i)));
-        p.setPen(QPen(kTrackColour, 2));
+        // Points closer than a pixel to the last one drawn add nothing to the picture; a long
+        // hover would otherwise cost thousands of segments.
+        QPolygonF line;
+        line.reserve(static_cast<qsizetype>(track_.size()));
+        line << toScreen(track_.at(0));
+        for (std::size_t i = 1; i < track_.size(); ++i) {
+            const QPointF s = toScreen(track_.at(i));
+            const QPointF d = s - line.back();
+            if (std::abs(d.x()) + std::abs(d.y()) >= 2.0 || i + 1 == track_.size()) line << s;
+        }
+        // A plain one-pixel line: a wide or smoothed polyline of thousands of segments costs
+        // several frames' time in the raster engine, this one a fraction of one.
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QPen(kTrackColour, 1));
         p.setBrush(Qt::NoBrush);
-        p.drawPath(path);
+        p.drawPolyline(line);
+        p.restore();
     }
     if (const auto home = track_.home()) {
         const QPointF h = toScreen(*home);
@@ -167,8 +179,11 @@ void MapView::drawTrack(QPainter& p) {
 void MapView::drawRoute(QPainter& p) {
     const auto& pts = route_.points();
     if (pts.size() >= 2) {
-        p.setPen(QPen(kRouteColour, 2.5, Qt::DashLine));
-        for (std::size_t i = 1; i < pts.size(); ++i) p.drawLine(toScreen(pts[i - 1].pos), toScreen(pts[i].pos));
+        QPolygonF legs;
+        legs.reserve(static_cast<qsizetype>(pts.size()));
+        for (const Waypoint& w : pts) legs << toScreen(w.pos);
+        p.setPen(QPen(kRouteColour, 2.5));
+        p.drawPolyline(legs);
     }
     QFont f = font();
     f.setBold(true);
