@@ -48,6 +48,8 @@
 #include "radio_group.h"
 #include "resize_zone.h"
 #include "splash.h"
+#include "route_launcher.h"
+#include "route_pipe.h"
 #include "start_options.h"
 #include "state_page.h"
 #include "station.h"
@@ -105,6 +107,7 @@ struct TForm_main::Impl {
     std::unique_ptr<zyr::CommandSender> commands;
     std::unique_ptr<zyr::sim::DemoDevice> demo;
     std::unique_ptr<zyr::docs::DocumentOpener> documents;
+    zyr::route::RoutePipe* route = nullptr;  // the route-planning program's link
 
     QString dataDir;
     TitleBar* title = nullptr;
@@ -185,6 +188,20 @@ TForm_main::TForm_main(const zyr::app::StartOptions& options, QWidget* parent)
     buildTimers();
     buildTrayIcon();
     wireLink();
+    wireRoutePlanner();
+}
+
+// Every GPS frame goes to the route-planning program (queued, never holding up the receive
+// road); "航线规划" starts a new copy of it.
+void TForm_main::wireRoutePlanner() {
+    d->route = new zyr::route::RoutePipe([this](const QString& line) { Richedit_AddLine(line); },
+                                         zyr::route::defaultRoutePipeOptions(), this);
+    connect(&d->events, &StationEvents::gpsFrameReceived, d->route, &zyr::route::RoutePipe::PipeClient_Dmz_TX);
+    connect(d->status->btn_groundcontrol, &QPushButton::clicked, this,
+            [this] {
+                zyr::route::startRoutePlanner([this](const QString& line) { Richedit_AddLine(line); },
+                                              zyr::route::plannerProgram());
+            });
 }
 
 // The left side panel with the log pane; collapsed at start, opened from its hot spot.
@@ -417,6 +434,7 @@ void TForm_main::FormShow() {
     auto* splash = new TForm_load(this);
     splash->openUrl = [](const QString& url) { OPEN_URL(url); };
     splash->show();
+    d->route->Pipe_Init();
     if (d->config->nrDeviceBox_com->currentText().isEmpty() && d->config->nrDeviceBox_com->count() > 0)
         d->config->nrDeviceBox_com->setCurrentIndex(0);
     d->config->btn_hid_scan->click();

@@ -116,6 +116,7 @@ private:
     void buildTimers();
     void buildTrayIcon();
     void wireLink();
+    void wireRoutePlanner();
     void showMessage(int icon, const QString& text);
     void FormShow();
     PageContext pageContext();

@@ -41,8 +41,6 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
     h->setSpacing(4);
     btn_groundcontrol = new QPushButton(QStringLiteral("航线规划"), this);
     btn_groundcontrol->setObjectName(QStringLiteral("btn_groundcontrol"));
-    btn_groundcontrol->setEnabled(false);  // the route-planning program is not part of this version
-    btn_groundcontrol->setToolTip(QStringLiteral("此版本尚未提供该功能。"));
     RzGlyphStatus_armed = new GlyphStatus(QStringLiteral("RzGlyphStatus_armed"), status_image::Locked, QStringLiteral("锁定"), this);
     RzGlyphStatus_votage = new GlyphStatus(QStringLiteral("RzGlyphStatus_votage"), status_image::Battery, QStringLiteral("0.0V"), this);
     RzGlyphStatus8 = new GlyphStatus(QStringLiteral("RzGlyphStatus8"), status_image::Gps, QStringLiteral("GPS"), this);

@@ -1,0 +1,30 @@
+#include "route_launcher.h"
+
+#include <QProcess>
+#include <QStringList>
+
+#include "install_paths.h"
+
+namespace zyr::route {
+
+QString plannerProgram(const QString& appFolder) {
+    return companionProgram(QString::fromLatin1(kPlannerProgram), appFolder);
+}
+
+qint64 startRoutePlanner(const std::function<void(const QString&)>& log, const QString& program) {
+    if (program.isEmpty()) {
+        log(QStringLiteral("未找到航线规划程序 %1（已查找：%2）")
+                .arg(QString::fromLatin1(kPlannerProgram), companionFolders().join(QStringLiteral("; "))));
+        return 0;
+    }
+    qint64 pid = 0;
+    QProcess process;
+    process.setProgram(program);
+    if (!process.startDetached(&pid)) {
+        log(QStringLiteral("航线规划程序无法启动：%1").arg(program));
+        return 0;
+    }
+    return pid;
+}
+
+}  // namespace zyr::route

@@ -1,0 +1,77 @@
+// The route planner's window: the map, the waypoint table with altitude and speed, the
+// route's length, the live vehicle's state, and the file and tile-server controls.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+#include "vehicle_track.h"
+#include "waypoints.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+
+namespace zyr::route {
+
+class MapView;
+class PlannerLink;
+class TileCache;
+
+struct RouteWindowOptions {
+    QString tileTemplate;  // "" : offline
+    QString cacheDir;      // where tiles are kept
+    QString socketName;    // where the station's frames arrive; "" : not listening
+    LatLon startCentre{0, 0};
+};
+
+class RouteWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit RouteWindow(const RouteWindowOptions& options, QWidget* parent = nullptr);
+
+    MapView* map() const { return map_; }
+    TileCache* tiles() const { return tiles_; }
+    PlannerLink* link() const { return link_; }
+    Route& route() { return route_; }
+    const VehicleTrack& track() const { return track_; }
+
+    // File operations without dialogs (the menu's actions ask for the name and call these).
+    // On failure they return false with the reason in lastError().
+    bool saveRoute(const QString& path);
+    bool loadRoute(const QString& path);
+    bool exportKml(const QString& path);
+    QString lastError() const { return lastError_; }
+
+    // A GPS fix from the station.
+    void showFix(const GpsFix& fix);
+
+    // The help text shown by the help button.
+    static QString helpText();
+
+    QLineEdit* edt_tiles = nullptr;
+    QCheckBox* chk_follow = nullptr;
+    QTableWidget* tbl_waypoints = nullptr;
+    QLabel* lbl_total = nullptr;
+    QLabel* lbl_vehicle = nullptr;
+
+private:
+    void buildActions();
+    void buildSidePanel();
+    void refreshTable();
+    void refreshTotals();
+    void tableEdited(int row, int column);
+    bool writeFile(const QString& path, const QByteArray& data);
+
+    RouteWindowOptions options_;
+    Route route_;
+    VehicleTrack track_;
+    TileCache* tiles_ = nullptr;
+    MapView* map_ = nullptr;
+    PlannerLink* link_ = nullptr;
+    QString lastError_;
+    bool filling_ = false;
+};
+
+}  // namespace zyr::route

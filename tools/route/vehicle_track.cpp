@@ -1,0 +1,55 @@
+#include "vehicle_track.h"
+
+#include "frame.h"
+
+namespace zyr::route {
+
+std::optional<GpsFix> parseGpsMessage(std::span<const uint8_t> m) {
+    constexpr std::size_t kPayload = 12;
+    if (m.size() < kPayload + kFrameOverhead) return std::nullopt;
+    if (m[0] != kFrameHead || m[1] != kHeadFromDevice || m[2] != dev::GPSDATA) return std::nullopt;
+    if (m[3] < kPayload || m.size() != m[3] + kFrameOverhead) return std::nullopt;
+    if (checksum(m.first(m.size() - 1)) != m.back()) return std::nullopt;
+    const uint8_t* p = m.data() + 4;
+    GpsFix f;
+    f.status = p[0];
+    f.satellites = p[1];
+    f.pos.lon = readI32(p + 2) / 10000000.0;
+    f.pos.lat = readI32(p + 6) / 10000000.0;
+    f.returnAngle = static_cast<float>(readI16(p + 10)) / 100.0f;
+    if (f.pos.lat < -90.0 || f.pos.lat > 90.0 || f.pos.lon < -180.0 || f.pos.lon > 180.0) return std::nullopt;
+    return f;
+}
+
+VehicleTrack::VehicleTrack(std::size_t capacity) : points_(capacity == 0 ? 1 : capacity) {}
+
+void VehicleTrack::add(const GpsFix& fix) {
+    latest_ = fix;
+    if (fix.status == 0) return;
+    if (!home_) home_ = fix.pos;
+    if (count_ < points_.size()) {
+        points_[(start_ + count_) % points_.size()] = fix.pos;
+        ++count_;
+    } else {
+        points_[start_] = fix.pos;
+        start_ = (start_ + 1) % points_.size();
+    }
+}
+
+void VehicleTrack::clear() {
+    start_ = count_ = 0;
+    latest_.reset();
+    home_.reset();
+}
+
+std::optional<double> VehicleTrack::homeBearing() const {
+    if (!home_ || !latest_ || latest_->status == 0) return std::nullopt;
+    return bearingDegrees(latest_->pos, *home_);
+}
+
+std::optional<double> VehicleTrack::homeDistance() const {
+    if (!home_ || !latest_ || latest_->status == 0) return std::nullopt;
+    return distanceMetres(latest_->pos, *home_);
+}
+
+}  // namespace zyr::route
