@@ -19,8 +19,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     TForm_main window(options);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        window.move(screen->availableGeometry().center() - window.rect().center());
+    window.placeOnScreen(QGuiApplication::primaryScreen());
     window.show();
     return app.exec();
 }
