@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QWidgetItem>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -189,12 +190,24 @@ protected:
             if (!area || area->widget() != page) continue;
             if (!area->horizontalScrollBar()->isVisible() && !area->verticalScrollBar()->isVisible()) return {};
             const QSize least = page->minimumSizeHint();
-            return QStringLiteral("%1 needs %2x%3 in %4x%5")
-                .arg(objectName.isEmpty() ? QStringLiteral("程序设置") : objectName)
-                .arg(least.width())
-                .arg(least.height())
-                .arg(area->viewport()->width())
-                .arg(area->viewport()->height());
+            QString text = QStringLiteral("%1 needs %2x%3 in %4x%5")
+                               .arg(objectName.isEmpty() ? QStringLiteral("程序设置") : objectName)
+                               .arg(least.width())
+                               .arg(least.height())
+                               .arg(area->viewport()->width())
+                               .arg(area->viewport()->height());
+            // What asks for the room: the page's widgets two levels down, with their least sizes.
+            std::function<void(const QWidget*, int)> list = [&](const QWidget* parent, int depth) {
+                for (QWidget* c : visibleChildren(parent)) {
+                    const QSize m = QWidgetItem(c).minimumSize();
+                    text += QStringLiteral("\n  %1%2 %3x%4").arg(QString(depth * 2, QLatin1Char(' ')), describe(c))
+                                .arg(m.width())
+                                .arg(m.height());
+                    if (depth < 2 && !isControl(c)) list(c, depth + 1);
+                }
+            };
+            list(page, 0);
+            return text;
         }
         return {};
     }
