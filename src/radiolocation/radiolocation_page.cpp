@@ -254,6 +254,8 @@ QWidget* TForm_radiolocation::buildViewPanel() {
         b->setFlat(true);
         b->setAutoFillBackground(true);
         b->setFocusPolicy(Qt::NoFocus);
+        // As wide as its caption: six of them share half a small window.
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
         btn_anchor_state[i] = b;
         row2->addWidget(b);
     }
