@@ -203,6 +203,8 @@ QGroupBox* TForm_state::buildReceiverGroup() {
     auto* g = group(QStringLiteral("接收机"), QStringLiteral("RzGroupBox1"));
     g->setToolTip(QStringLiteral("飞机接收到的控制数据"));
     auto* grid = compactGrid(g);
+    // Ten rows: without spacing they fit the 217-pixel bottom panel.
+    grid->setVerticalSpacing(0);
     for (int i = 0; i < 10; ++i) {
         grid->addWidget(new QLabel(QString::fromLatin1(kRcCaptions[i])), i, 0);
         prs_rc[i] = percentBar(QStringLiteral("prs_rc_") + QLatin1String(kRcNames[i]));
