@@ -59,8 +59,9 @@ void aircraft(QPainter& p, const QColor& c, bool struck) {
 }  // namespace
 
 namespace {
-// The pixel ratios an icon carries pictures for; a scaled screen takes the nearest.
-constexpr qreal kRatios[] = {1.0, 2.0, 3.0};
+// The pixel ratios an icon carries pictures for: the usual screen scale factors. An icon
+// does not scale a picture up, so each common ratio has its own.
+constexpr qreal kRatios[] = {1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0};
 
 // A 25 x 25 canvas with pixels for `ratio`: the painter draws in the same 25-unit space.
 QPixmap canvas(qreal ratio) {

@@ -135,7 +135,7 @@ protected:
     void SetUp() override {
         QScreen* screen = QGuiApplication::primaryScreen();
         ASSERT_NE(screen, nullptr);
-        const QSize pixels = screen->geometry().size() * screen->devicePixelRatio();
+        const QSize pixels = (QSizeF(screen->geometry().size()) * screen->devicePixelRatio()).toSize();
         screenName = QStringLiteral("%1x%2").arg(pixels.width()).arg(pixels.height());
         // The suite checks the screen it was meant for, not whatever display it found.
         if (expectedScreen().isValid()) {
@@ -293,7 +293,8 @@ TEST_F(WindowFit, TheWindowIsDrawnAtTheScreensPixelRatio) {
     const QSize icon(25, 25);
     for (const QIcon& i : {tabIcon(QStringLiteral("飞控状态")), statusIcon(status_image::AppMark)}) {
         const QPixmap pm = i.pixmap(icon, ratio);
-        EXPECT_EQ(pm.size(), (QSizeF(icon) * ratio).toSize());
+        EXPECT_NEAR(pm.width(), icon.width() * ratio, 1.0);
+        EXPECT_NEAR(pm.height(), icon.height() * ratio, 1.0);
     }
     saveScreenshot(w.get(), QStringLiteral("fit_%1_window").arg(screenName));
 }
