@@ -625,7 +625,7 @@ void TForm_main::floatTab(PageFrame* frame, int index) {
         page->setWindowFlags(Qt::Window);
         page->setWindowTitle(page->floatTitle());
         if (area.isValid()) {
-            place.setSize(place.size().boundedTo(area.size()));
+            place.setSize(place.size().expandedTo(page->minimumSizeHint()).boundedTo(area.size()));
             place.moveLeft(std::clamp(place.left(), area.left(), area.right() + 1 - place.width()));
             place.moveTop(std::clamp(place.top(), area.top(), area.bottom() + 1 - place.height()));
         }

@@ -18,6 +18,7 @@
 
 #include "command_sender.h"
 #include "radio_group.h"
+#include "scroll_panel.h"
 #include "radiolink_core.h"
 #include "scene_view.h"
 #include "station.h"
@@ -82,7 +83,8 @@ TForm_radiolocation::TForm_radiolocation(const PageContext& context, QWidget* pa
                         ctx_.dataDir};
 
     auto* root = new QHBoxLayout(this);
-    root->addWidget(buildSettingsPanel());
+    // The settings scroll on a low screen rather than make the page taller than it.
+    root->addWidget(new ScrollPanel(buildSettingsPanel()));
     root->addWidget(buildViewPanel(), 1);
 
     connect(num_width, &QDoubleSpinBox::valueChanged, this, &TForm_radiolocation::widthChanged);

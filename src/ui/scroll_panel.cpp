@@ -11,7 +11,7 @@ constexpr int kLeastHeight = 120;
 
 ScrollPanel::ScrollPanel(QWidget* panel, QWidget* parent, bool scrollWidth)
     : QScrollArea(parent), scrollWidth_(scrollWidth) {
-    setObjectName(panel->objectName() + QStringLiteral("_scroll"));
+    if (!panel->objectName().isEmpty()) setObjectName(panel->objectName() + QStringLiteral("_scroll"));
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(scrollWidth ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
