@@ -3,7 +3,8 @@
 // the window's frame lies inside the screen, the link button and the status bar are visible,
 // and every page of the page table, shown in turn, has no visible control outside its parent,
 // squeezed below its minimum size or overlapping a sibling. Floated pages fit their screen,
-// and on a scaled screen the window is drawn at the screen's pixel ratio.
+// and on a scaled screen the window, its icons and the 3D view are drawn at the screen's
+// pixel ratio.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -32,10 +33,13 @@
 #include "page_form.h"
 #include "page_frame.h"
 #include "page_table.h"
+#include "pages.h"
 #include "program_settings_page.h"
 #include "qt_test_support.h"
+#include "scene_view.h"
 #include "screenshot.h"
 #include "start_options.h"
+#include "state_page.h"
 #include "status_bar.h"
 #include "status_icons.h"
 #include "title_bar.h"
@@ -289,6 +293,11 @@ TEST_F(WindowFit, TheWindowIsDrawnAtTheScreensPixelRatio) {
     const QPixmap shot = w->grab();
     EXPECT_EQ(shot.devicePixelRatio(), ratio);
     EXPECT_EQ(shot.size(), (QSizeF(w->size()) * ratio).toSize());
+    // The 3D view renders with a pixel for every device pixel.
+    SceneView* scene = Form_state->dxScene1;
+    const QImage frame = scene->renderImage();
+    EXPECT_EQ(frame.size(), (QSizeF(scene->size()) * ratio).toSize());
+    EXPECT_EQ(frame.devicePixelRatio(), ratio);
     // Drawn icons carry pixels for the ratio instead of being scaled up from small ones.
     const QSize icon(25, 25);
     for (const QIcon& i : {tabIcon(QStringLiteral("飞控状态")), statusIcon(status_image::AppMark)}) {
