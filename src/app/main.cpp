@@ -48,8 +48,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     TForm_main window(options);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        window.move(screen->availableGeometry().center() - window.rect().center());
+    window.placeOnScreen(QGuiApplication::primaryScreen());
     window.show();
     if (options.quitAfterMs >= 0) QTimer::singleShot(options.quitAfterMs, &window, &QWidget::close);
     return app.exec();

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QThread>
@@ -68,6 +69,10 @@ const QString kWebShop = QStringLiteral("https://shop.zyr-gs.example/");
 constexpr int kStatusIntervalMs = 50;
 constexpr int kLogLineLimit = 20000;
 constexpr int kBannerHoldMs = 5000;
+// The client area at first show, and the least size: small enough for a 1280 x 720 screen
+// with a task bar, the title bar and the status bar fully visible. Pages scroll below it.
+constexpr QSize kFirstShowSize(1150, 700);
+constexpr QSize kMinimumSize(960, 600);
 
 void OPEN_URL(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }
 
@@ -155,7 +160,8 @@ TForm_main::TForm_main(const zyr::app::StartOptions& options, QWidget* parent)
     setWindowTitle(QStringLiteral("ZYR_GSZYR科创地面站v%1").arg(QLatin1String(zyr::kVersionMajor)));
     setWindowIcon(statusIcon(status_image::AppMark));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    resize(1150, 700);
+    setMinimumSize(kMinimumSize);
+    resize(kFirstShowSize);
     applyHintStyle();
 
     d->link = std::make_unique<zyr::LinkManager>(d->station);
@@ -316,6 +322,13 @@ TForm_main::~TForm_main() {
     for (const PageRow& row : pageTable()) row.forget();
 }
 
+void TForm_main::placeOnScreen(QScreen* screen) {
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QSize size = kFirstShowSize.boundedTo(area.size()).expandedTo(minimumSize());
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
+}
+
 zyr::Station& TForm_main::station() { return d->station; }
 StationEvents& TForm_main::events() { return d->events; }
 zyr::CommandSender& TForm_main::commands() { return *d->commands; }
@@ -471,8 +484,8 @@ void TForm_main::LoadForms() {
                 p.sheet = into->addSheet(QString::fromUtf8(p.row->sheetName), QString::fromUtf8(p.row->caption), p.page);
     };
     dockAll(PageFrameId::Main, mainFrame);
-    d->TabSheet_other = mainFrame->addSheet(QStringLiteral("TabSheet_other"), QStringLiteral("其他功能"), nullptr);
-    d->TabSheet_other->layout()->addWidget(d->RzPageControl_otherfun);
+    d->TabSheet_other =
+        mainFrame->addSheet(QStringLiteral("TabSheet_other"), QStringLiteral("其他功能"), d->RzPageControl_otherfun);
     // The program-settings page is the tab sheet itself: its controls sit on the main window.
     d->config = new ProgramSettingsPage;
     mainFrame->addTab(d->config, tabIcon(QStringLiteral("程序设置")), QStringLiteral("程序设置"));
@@ -640,11 +653,20 @@ void TForm_main::floatTab(PageFrame* frame, int index) {
     for (const Impl::DockedPage& p : d->pages) {
         PageForm* page = p.page;
         if (p.sheet != sheet || !page->canFloat() || page->isFloating()) continue;
-        const QSize size = page->size();
+        // The window opens where the page was, at its last size, kept inside the screen the
+        // main window is on.
+        const QRect area = screen() ? screen()->availableGeometry() : QRect();
+        QRect place(page->mapToGlobal(QPoint(0, 0)), page->size());
+        PageFrame::undock(page, p.sheet);
         page->setParent(nullptr);
         page->setWindowFlags(Qt::Window);
         page->setWindowTitle(page->floatTitle());
-        page->resize(size);
+        if (area.isValid()) {
+            place.setSize(place.size().expandedTo(page->minimumSizeHint()).boundedTo(area.size()));
+            place.moveLeft(std::clamp(place.left(), area.left(), area.right() + 1 - place.width()));
+            place.moveTop(std::clamp(place.top(), area.top(), area.bottom() + 1 - place.height()));
+        }
+        page->setGeometry(place);
         page->show();
         updatePageShowing();
         return;

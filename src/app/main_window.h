@@ -15,6 +15,7 @@
 
 class QHBoxLayout;
 class QPlainTextEdit;
+class QScreen;
 class QTimer;
 class PageForm;
 class StationEvents;
@@ -45,6 +46,10 @@ class TForm_main : public QWidget {
 public:
     explicit TForm_main(const zyr::app::StartOptions& options, QWidget* parent = nullptr);
     ~TForm_main() override;
+
+    // First show: a client area of 1150 x 700 centred on the screen's available area, never
+    // larger than that area.
+    void placeOnScreen(QScreen* screen);
 
     zyr::Station& station();
     StationEvents& events();

@@ -1,10 +1,10 @@
 #include "page_frame.h"
 
 #include <QEvent>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyleOptionTab>
 #include <QStylePainter>
-#include <QVBoxLayout>
 
 #include "page_form.h"
 #include "status_icons.h"
@@ -44,19 +44,33 @@ PageFrame::PageFrame(const QString& objectName, QWidget* parent) : QTabWidget(pa
 }
 
 QWidget* PageFrame::addSheet(const QString& sheetName, const QString& caption, QWidget* page) {
-    auto* sheet = new QWidget(this);
+    // The sheet scrolls its page when the window is smaller than the page's least size, so
+    // no page can push the window beyond the screen.
+    auto* sheet = new QScrollArea(this);
     sheet->setObjectName(sheetName);
-    auto* layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(0, 0, 0, 0);
-    if (page) layout->addWidget(page);
+    sheet->setFrameShape(QFrame::NoFrame);
+    sheet->setWidgetResizable(true);
+    if (page) sheet->setWidget(page);
     addTab(sheet, ::tabIcon(caption), caption);
     return sheet;
 }
 
+QWidget* PageFrame::sheetPage(QWidget* sheet) {
+    auto* area = qobject_cast<QScrollArea*>(sheet);
+    return area ? area->widget() : nullptr;
+}
+
+void PageFrame::undock(PageForm* page, QWidget* sheet) {
+    auto* area = qobject_cast<QScrollArea*>(sheet);
+    if (area && area->widget() == page) area->takeWidget();
+}
+
 void PageFrame::dock(PageForm* page, QWidget* sheet) {
     page->setWindowFlags(Qt::Widget);
-    page->setParent(sheet);
-    sheet->layout()->addWidget(page);
+    if (auto* area = qobject_cast<QScrollArea*>(sheet)) {
+        if (area->widget() == page) area->takeWidget();
+        area->setWidget(page);
+    }
     page->show();
 }
 

@@ -23,7 +23,12 @@ public:
     PageFrame(const QString& objectName, QWidget* parent = nullptr);
 
     // Adds a tab sheet named `sheetName` with `caption`; `page` (may be null) is docked in it.
+    // The sheet scrolls the page when it is smaller than the page's least size.
     QWidget* addSheet(const QString& sheetName, const QString& caption, QWidget* page);
+    // The page docked in a sheet of addSheet, or null.
+    static QWidget* sheetPage(QWidget* sheet);
+    // Takes a page out of its sheet before it floats as a window of its own.
+    static void undock(PageForm* page, QWidget* sheet);
     // Docks a page back into its sheet.
     static void dock(PageForm* page, QWidget* sheet);
 

@@ -14,6 +14,7 @@
 #include "device_box.h"
 #include "on_off_slider.h"
 #include "radio_group.h"
+#include "scroll_panel.h"
 #include "station_hooks.h"
 #include "status_icons.h"
 
@@ -70,13 +71,20 @@ QWidget* sliderRow(OnOffSlider*& slider, const QString& name, const QString& cap
 
 ProgramSettingsPage::ProgramSettingsPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TabSheet_config"));
-    auto* top = new QHBoxLayout(this);
+    // The page is the tab sheet itself: its controls scroll when the window is smaller than
+    // they need.
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("pnl_config"));
+    auto* top = new QHBoxLayout(content);
     auto* left = new QVBoxLayout;
     top->addLayout(left, 3);
     left->addWidget(buildLinkGroup());
     left->addWidget(buildHostGroup());
     left->addStretch();
     top->addLayout(buildVersionColumn(), 2);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new ScrollPanel(content, this, true));
 }
 
 // "通信连接设置": the link kind, then the serial and HID settings side by side, then UDP and

@@ -58,9 +58,30 @@ void aircraft(QPainter& p, const QColor& c, bool struck) {
 
 }  // namespace
 
-QPixmap statusPixmap(int index, int size) {
-    QPixmap pm(25, 25);
+namespace {
+// The pixel ratios an icon carries pictures for: the usual screen scale factors. An icon
+// does not scale a picture up, so each common ratio has its own.
+constexpr qreal kRatios[] = {1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0};
+
+// A 25 x 25 canvas with pixels for `ratio`: the painter draws in the same 25-unit space.
+QPixmap canvas(qreal ratio) {
+    QPixmap pm((QSizeF(25, 25) * ratio).toSize());
+    pm.setDevicePixelRatio(ratio);
     pm.fill(Qt::transparent);
+    return pm;
+}
+}  // namespace
+
+QPixmap statusPixmap(int index, int size) {
+    if (size == 25) return statusPixmapAt(index, 1.0);
+    // Scaled down from pixels of twice the size, so the small one stays smooth.
+    QPixmap pm = statusPixmapAt(index, 2.0).scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    pm.setDevicePixelRatio(1.0);
+    return pm;
+}
+
+QPixmap statusPixmapAt(int index, qreal ratio) {
+    QPixmap pm = canvas(ratio);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor grey(150, 150, 150), green(40, 170, 70), red(220, 50, 40), blue(40, 110, 220);
@@ -136,15 +157,24 @@ QPixmap statusPixmap(int index, int size) {
         }
     }
     p.end();
-    return size == 25 ? pm : pm.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return pm;
 }
 
-QIcon statusIcon(int index) { return QIcon(statusPixmap(index)); }
+QIcon statusIcon(int index) {
+    QIcon icon;
+    for (qreal r : kRatios) icon.addPixmap(statusPixmapAt(index, r));
+    return icon;
+}
 
 QIcon tabIcon(const QString& caption) {
+    QIcon icon;
+    for (qreal r : kRatios) icon.addPixmap(tabPixmap(caption, r));
+    return icon;
+}
+
+QPixmap tabPixmap(const QString& caption, qreal ratio) {
     // One simple, distinct picture per page.
-    QPixmap pm(25, 25);
-    pm.fill(Qt::transparent);
+    QPixmap pm = canvas(ratio);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor c(30, 100, 190);
@@ -181,5 +211,6 @@ QIcon tabIcon(const QString& caption) {
         p.drawRect(QRectF(3, 14, 8, 8));
         p.drawRect(QRectF(14, 14, 8, 8));
     }
-    return QIcon(pm);
+    p.end();
+    return pm;
 }

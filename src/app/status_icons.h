@@ -23,6 +23,10 @@ inline constexpr int AppMark = 13;          // tray and window icon
 }  // namespace status_image
 
 QPixmap statusPixmap(int index, int size = 25);
+// The 25 x 25 image drawn with pixels for a screen of this pixel ratio.
+QPixmap statusPixmapAt(int index, qreal ratio);
+// Icons carry pictures for the usual pixel ratios (1 to 3), so scaled screens draw them sharp.
 QIcon statusIcon(int index);
 // The image shown above a page tab's caption.
 QIcon tabIcon(const QString& caption);
+QPixmap tabPixmap(const QString& caption, qreal ratio);

@@ -33,7 +33,7 @@ TitleBar::TitleBar(QWidget* window) : QWidget(window), window_(window) {
     h->setContentsMargins(4, 0, 0, 0);
     h->setSpacing(2);
     auto* icon = new QLabel(this);
-    icon->setPixmap(statusPixmap(status_image::AppMark, 20));
+    icon->setPixmap(statusIcon(status_image::AppMark).pixmap(QSize(20, 20), icon->devicePixelRatioF()));
     RzGlyphStatus1 = new QLabel(QStringLiteral("ZYR科创地面站 v%1     ").arg(QLatin1String(zyr::kVersionShort)), this);
     RzGlyphStatus1->setObjectName(QStringLiteral("RzGlyphStatus1"));
     RzMarqueeStatus1 = new MarqueeLabel(this);

@@ -23,6 +23,7 @@
 #include "control_settings_core.h"
 #include "ini_file.h"
 #include "radio_group.h"
+#include "scroll_panel.h"
 #include "sdl_joystick_input.h"
 
 using namespace zyr::control;
@@ -70,7 +71,8 @@ TForm_control::TForm_control(const PageContext& context, QWidget* parent, std::u
 
     auto* root = new QVBoxLayout(this);
     root->addWidget(buildChannelGroup());
-    root->addWidget(buildMappingGroup(), 1);
+    // The mapping table keeps its layout and scrolls when the page is smaller than it.
+    root->addWidget(new ScrollPanel(buildMappingGroup(), nullptr, true), 1);
     root->addWidget(buildJoystickBar());
 
     tim_updata = new QTimer(this);

@@ -72,13 +72,15 @@ TForm_radiolink::TForm_radiolink(const PageContext& context, QWidget* parent)
     addresses->addWidget(buildAddressGroup(true));
     addresses->addWidget(buildAddressGroup(false));
 
+    // In reading order; the groups with long captions take the whole width, so the page fits
+    // a small window without cutting them.
     auto* grid = new QGridLayout;
     grid->addWidget(buildModeGroup(), 0, 0);
     grid->addWidget(buildAirSpeedGroup(), 0, 1);
-    grid->addWidget(buildChannelGroup(), 1, 0);
-    grid->addWidget(buildRetransferGroup(), 1, 1);
-    grid->addLayout(addresses, 2, 0);
-    grid->addWidget(buildOtherGroup(), 2, 1);
+    grid->addWidget(buildChannelGroup(), 1, 0, 1, 2);
+    grid->addWidget(buildRetransferGroup(), 2, 0, 1, 2);
+    grid->addLayout(addresses, 3, 0, 1, 2);
+    grid->addWidget(buildOtherGroup(), 4, 0, 1, 2);
 
     auto* root = new QVBoxLayout(this);
     root->addWidget(warn);

@@ -18,6 +18,7 @@
 
 #include "command_sender.h"
 #include "radio_group.h"
+#include "scroll_panel.h"
 #include "radiolink_core.h"
 #include "scene_view.h"
 #include "station.h"
@@ -82,7 +83,8 @@ TForm_radiolocation::TForm_radiolocation(const PageContext& context, QWidget* pa
                         ctx_.dataDir};
 
     auto* root = new QHBoxLayout(this);
-    root->addWidget(buildSettingsPanel());
+    // The settings scroll on a low screen rather than make the page taller than it.
+    root->addWidget(new ScrollPanel(buildSettingsPanel()));
     root->addWidget(buildViewPanel(), 1);
 
     connect(num_width, &QDoubleSpinBox::valueChanged, this, &TForm_radiolocation::widthChanged);
@@ -234,18 +236,19 @@ QWidget* TForm_radiolocation::buildViewPanel() {
     const char* captions[9] = {"D_FL:", "D_FR:", "D_BR:", "D_BL:", "D_A1:", "D_A2:", "L_X:", "L_Y:", "L_Z:"};
     const char* names[9] = {"lbl_d_fl", "lbl_d_fr", "lbl_d_br", "lbl_d_bl", "lbl_d_a1",
                             "lbl_d_a2", "lbl_l_x",  "lbl_l_y",  "lbl_l_z"};
-    auto* row1 = new QHBoxLayout;
-    auto* row2 = new QHBoxLayout;
+    // Three readings a row, in reading order, so the view keeps to half a small window.
+    auto* values = new QGridLayout;
     for (std::size_t i = 0; i < 9; ++i) {
         auto* value = new QLabel;
         value->setObjectName(QLatin1String(names[i]));
         value->setMinimumWidth(56);
         lbl_value[i] = value;
-        QHBoxLayout* row = i < 6 ? row1 : row2;
-        row->addWidget(new QLabel(QLatin1String(captions[i])));
-        row->addWidget(value);
+        const int row = static_cast<int>(i / 3), col = static_cast<int>(i % 3) * 2;
+        values->addWidget(new QLabel(QLatin1String(captions[i])), row, col);
+        values->addWidget(value, row, col + 1);
     }
-    row1->addStretch(1);
+    values->setColumnStretch(6, 1);
+    auto* row2 = new QHBoxLayout;
     row2->addWidget(new QLabel(QStringLiteral("基站状态:")));
     for (std::size_t i = 0; i < 6; ++i) {
         auto* b = new QPushButton(QStringLiteral(" A:%1").arg(i + 1));
@@ -253,11 +256,13 @@ QWidget* TForm_radiolocation::buildViewPanel() {
         b->setFlat(true);
         b->setAutoFillBackground(true);
         b->setFocusPolicy(Qt::NoFocus);
+        // As wide as its caption: six of them share half a small window.
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
         btn_anchor_state[i] = b;
         row2->addWidget(b);
     }
     row2->addStretch(1);
-    l->addLayout(row1);
+    l->addLayout(values);
     l->addLayout(row2);
 
     connect(dxScene1, &SceneView::mousePressed, this, [this](const QPoint& pos, Qt::MouseButton) { Down = pos; });

@@ -1,5 +1,6 @@
 #include "six_face_picture.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPolygonF>
 
@@ -54,7 +55,10 @@ std::vector<V3> disc(V3 c, double r, double zOff, int n = 20) {
 }  // namespace
 
 QPixmap sixFacePicture(int face, int size) {
-    QPixmap pm(size, size);
+    // Pixels for the sharpest screen; the painter still draws in `size` units.
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap pm((QSizeF(size, size) * ratio).toSize());
+    pm.setDevicePixelRatio(ratio);
     pm.fill(Qt::white);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);

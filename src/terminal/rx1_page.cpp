@@ -13,10 +13,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "ini_file.h"
 #include "receive_view.h"
+#include "scroll_panel.h"
 #include "send_box.h"
 #include "station.h"
 #include "station_events.h"
@@ -88,9 +90,18 @@ TForm_rx1::TForm_rx1(const PageContext& context, QWidget* parent)
     setLayout->addWidget(chk_rx1_on);
     grp_set->setFixedHeight(grp_set->sizeHint().height());
     sendColumn_->installEventFilter(this);
+    // The column is laid out by hand: its least size is what its boxes need, and it scrolls
+    // when the page is lower than that.
+    QSize least(260, grp_set->height());
+    for (const SendBox* box : sendBoxes) {
+        least.setWidth(std::max(least.width(), box->minimumSizeHint().width()));
+        least.rheight() += box->minimumSizeHint().height();
+    }
+    least.setWidth(std::max(least.width(), grp_set->minimumSizeHint().width()));
+    sendColumn_->setMinimumSize(least);
 
     splitter_->addWidget(RzSizePanel1);
-    splitter_->addWidget(sendColumn_);
+    splitter_->addWidget(new ScrollPanel(sendColumn_));
     splitter_->setStretchFactor(0, 1);
     splitter_->setStretchFactor(1, 0);
     splitter_->setSizes({520, 380});
@@ -185,7 +196,8 @@ bool TForm_rx1::eventFilter(QObject* watched, QEvent* event) {
 void TForm_rx1::layoutSendColumn() {
     const int width = sendColumn_->width();
     const int setHeight = grp_set->height();
-    const int boxHeight = static_cast<int>(std::lround((sendColumn_->height() - setHeight) / 5.0));
+    // Rounded down, so the last box never runs into the receive settings.
+    const int boxHeight = (sendColumn_->height() - setHeight) / 5;
     for (int i = 0; i < kSendBoxes; ++i) sendBoxes[i]->setGeometry(0, i * boxHeight, width, boxHeight);
     grp_set->setGeometry(0, sendColumn_->height() - setHeight, width, setHeight);
 }

@@ -14,6 +14,7 @@
 #include "on_off_slider.h"
 #include "radio_group.h"
 #include "receive_view.h"
+#include "scroll_panel.h"
 #include "station.h"
 #include "station_events.h"
 #include "tab_strip.h"
@@ -41,7 +42,6 @@ TForm_rx2::TForm_rx2(const PageContext& context, QWidget* parent)
 
     pnl1 = new QWidget(this);
     pnl1->setObjectName(QStringLiteral("pnl1"));
-    pnl1->setFixedWidth(373);
     auto* column = new QVBoxLayout(pnl1);
     column->setContentsMargins(2, 0, 0, 0);
     column->setSpacing(4);
@@ -52,7 +52,8 @@ TForm_rx2::TForm_rx2(const PageContext& context, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     layout->addWidget(rxView_, 1);
-    layout->addWidget(pnl1);
+    // The settings column keeps its full width and scrolls when the page is low.
+    layout->addWidget(new ScrollPanel(pnl1));
 
     tmr_save = new QTimer(this);
     tmr_save->setObjectName(QStringLiteral("tmr_save"));

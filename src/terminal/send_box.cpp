@@ -1,5 +1,7 @@
 #include "send_box.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -15,6 +17,8 @@ SendBox::SendBox(int number, QWidget* parent) : QGroupBox(parent) {
     memo->setObjectName(QStringLiteral("mmo_tx") + n);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setTabChangesFocus(true);
+    // Two lines and the scroll bar's arrows: five boxes fit a small window's column.
+    memo->setMinimumHeight(std::max(48, memo->fontMetrics().lineSpacing() * 2 + 2 * memo->frameWidth() + 8));
     chr = new QRadioButton(QStringLiteral("CHR"), this);
     chr->setObjectName(QStringLiteral("rdb_commtx") + n + QStringLiteral("chr"));
     hex = new QRadioButton(QStringLiteral("HEX"), this);

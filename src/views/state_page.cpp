@@ -124,7 +124,6 @@ void TForm_state::buildTop() {
 QWidget* TForm_state::buildBottom() {
     pnl1 = new QWidget;
     pnl1->setObjectName(QStringLiteral("pnl1"));
-    pnl1->setFixedHeight(kBottomHeight);
     auto* row = new QHBoxLayout(pnl1);
     row->setContentsMargins(4, 2, 4, 4);
     row->setSpacing(4);
@@ -133,6 +132,8 @@ QWidget* TForm_state::buildBottom() {
     row->addWidget(buildMotorGroup(), 4);
     row->addWidget(buildSensorGroup(), 5);
     row->addWidget(buildGpsGroup(), 5);
+    // Never lower than its groups need, whatever the font.
+    pnl1->setFixedHeight(std::max(kBottomHeight, row->minimumSize().height()));
     return pnl1;
 }
 
@@ -202,6 +203,8 @@ QGroupBox* TForm_state::buildReceiverGroup() {
     auto* g = group(QStringLiteral("接收机"), QStringLiteral("RzGroupBox1"));
     g->setToolTip(QStringLiteral("飞机接收到的控制数据"));
     auto* grid = compactGrid(g);
+    // Ten rows: without spacing they fit the 217-pixel bottom panel.
+    grid->setVerticalSpacing(0);
     for (int i = 0; i < 10; ++i) {
         grid->addWidget(new QLabel(QString::fromLatin1(kRcCaptions[i])), i, 0);
         prs_rc[i] = percentBar(QStringLiteral("prs_rc_") + QLatin1String(kRcNames[i]));

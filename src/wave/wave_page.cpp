@@ -17,6 +17,8 @@
 #include <QTime>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "station.h"
 #include "station_events.h"
 #include "wave_chart.h"
@@ -95,7 +97,8 @@ void TForm_wave::buildUi() {
         c->setVisible(i == 0);
         curves_[static_cast<std::size_t>(i)] = c;
     }
-    // The legend goes below the plot area, ten entries a row.
+    // The legend goes below the plot area, ten entries a row when the chart is wide enough
+    // (fewer rows on a narrow one: the chart's width never depends on the legend).
     QCPLegend* legend = chart_->legend;
     chart_->axisRect()->insetLayout()->take(legend);
     legend->setFillOrder(QCPLayoutGrid::foColumnsFirst, false);
@@ -111,6 +114,8 @@ void TForm_wave::buildUi() {
     }
     legend->setVisible(false);
     setLegendShown(true);
+    chart_->setMinimumWidth(320);
+    chart_->installEventFilter(this);
     lay->addWidget(chart_, 1);
 
     auto* bar = new QWidget(this);
@@ -368,6 +373,7 @@ void TForm_wave::btn_showvalClick() {
     setLegendShown(true);
     showValues_ = !showValues_;
     for (WaveLegendItem* item : legendItems_) item->setShowValue(showValues_);
+    fitLegend();
     chart_->replot(QCustomPlot::rpQueuedReplot);
 }
 
@@ -409,7 +415,22 @@ void TForm_wave::btn_chart_fullscreenClick() {
     applyView();
 }
 
+void TForm_wave::fitLegend() {
+    QCPLegend* legend = chart_->legend;
+    int widest = 1;
+    for (QCPLayoutElement* item : legendItems_) widest = std::max(widest, item->minimumOuterSizeHint().width());
+    const int spacing = legend->columnSpacing();
+    const QMargins m = legend->margins();
+    const int room = chart_->width() - m.left() - m.right();
+    const int perRow = std::clamp((room + spacing) / (widest + spacing), 1, 10);
+    if (perRow == legend->wrap()) return;
+    legend->setWrap(perRow);
+    legend->setFillOrder(QCPLayoutGrid::foColumnsFirst, true);
+}
+
 bool TForm_wave::eventFilter(QObject* watched, QEvent* event) {
+    // Before the chart lays itself out for its new size.
+    if (watched == chart_ && event->type() == QEvent::Resize) fitLegend();
     if (watched == fullScreen_) {
         const bool esc = event->type() == QEvent::KeyPress &&
                          static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;

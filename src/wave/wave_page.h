@@ -105,6 +105,8 @@ private:
     void wireChart();
     void scrollMoved(int value);
     void setLegendShown(bool on);
+    // Wraps the legend to as many entries a row as the chart's width holds (ten at most).
+    void fitLegend();
     void fitAxes();
     void showMessage(const QString& text);
     void showContextMenu(const QPoint& globalPos);

@@ -386,7 +386,7 @@ TEST_F(MainWindow, FloatedPagesDockBackWhenClosed) {
     EXPECT_TRUE(w->isPageShowing(Form_state));
     Form_state->close();
     EXPECT_FALSE(Form_state->isFloating());
-    EXPECT_EQ(Form_state->parentWidget()->objectName(), "TabSheet_state");
+    EXPECT_EQ(PageFrame::sheetPage(frame->widget(stateTab)), Form_state);
     // Docked and hidden: its refresh stops.
     EXPECT_FALSE(Form_state->tim_ui->isActive());
     EXPECT_FALSE(w->isPageShowing(Form_state));

@@ -381,7 +381,7 @@ TEST_F(Rx1PageTest, SendBoxesShareTheColumn) {
     host.show();
     zyr::test::pump(50);
     const QWidget* column = box(1).parentWidget();
-    const int expected = qRound((column->height() - page().grp_set->height()) / 5.0);
+    const int expected = (column->height() - page().grp_set->height()) / 5;
     for (int n = 1; n <= 5; ++n) {
         EXPECT_EQ(box(n).height(), expected) << n;
         EXPECT_EQ(box(n).y(), (n - 1) * expected) << n;
