@@ -1,6 +1,6 @@
 // The page frame lays out again only when what it lays out changed: a page's label taking a
 // new reading repaints that label, not the whole frame, and a page that needs more room still
-// makes the window around the frame grow.
+// gets it.
 #include <gtest/gtest.h>
 
 #include <QEvent>
@@ -61,9 +61,10 @@ TEST(PageFrame, NewTextsRepaintTheLabelNotTheFrameAndLargerPagesStillLayOut) {
     EXPECT_TRUE((framePaints.painted - QRegion(labelInFrame)).isEmpty())
         << framePaints.painted.boundingRect().width() << "x" << framePaints.painted.boundingRect().height();
 
+    // A page that needs more room than its sheet has gets it, and its sheet scrolls.
     filler->setMinimumHeight(900);
-    EXPECT_TRUE(zyr::test::waitUntil([&] { return window.minimumSizeHint().height() >= 900; }, 2000))
-        << window.minimumSizeHint().height();
+    EXPECT_TRUE(zyr::test::waitUntil([&] { return page->height() >= 900; }, 2000)) << page->height();
+    EXPECT_LT(frame->height(), 900);
 }
 
 }  // namespace
