@@ -15,6 +15,11 @@ StartOptions parseStartOptions(const QStringList& args, const QString& envDataDi
             else o.problem = QStringLiteral("--data-dir needs a folder");
         } else if (a.startsWith(QLatin1String("--data-dir="))) {
             o.dataDir = a.mid(11);
+        } else if (a == QLatin1String("--replay")) {
+            if (i + 1 < args.size()) o.replayFile = args[++i];
+            else o.problem = QStringLiteral("--replay needs a capture file");
+        } else if (a.startsWith(QLatin1String("--replay="))) {
+            o.replayFile = a.mid(9);
         }
     }
     return o;

@@ -15,6 +15,8 @@ struct StartOptions {
     // --data-dir DIR (or ZYR_GS_DATA_DIR): the program data folder instead of the one under
     // the documents folder.
     QString dataDir;
+    // --replay FILE: play this capture as the link once the window is up.
+    QString replayFile;
     // A message for the user about arguments that were not understood.
     QString problem;
 };
