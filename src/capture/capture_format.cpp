@@ -57,13 +57,19 @@ std::vector<uint8_t> encodeHeader(const Header& header) {
 }
 
 void appendRecord(std::vector<uint8_t>& out, uint64_t micros, Direction direction, std::span<const uint8_t> bytes) {
+    // One resize and two copies per record: this runs for every chunk of a recorded link.
     do {
         const std::size_t n = std::min(bytes.size(), kMaxRecordBytes);
-        putLe(out, micros, 8);
-        out.push_back(static_cast<uint8_t>(direction));
-        out.push_back(0);
-        putLe(out, n, 2);
-        out.insert(out.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
+        uint8_t head[kRecordHeaderSize];
+        for (int i = 0; i < 8; ++i) head[i] = static_cast<uint8_t>(micros >> (8 * i));
+        head[8] = static_cast<uint8_t>(direction);
+        head[9] = 0;
+        head[10] = static_cast<uint8_t>(n);
+        head[11] = static_cast<uint8_t>(n >> 8);
+        const std::size_t at = out.size();
+        out.resize(at + kRecordHeaderSize + n);
+        std::memcpy(out.data() + at, head, kRecordHeaderSize);
+        if (n) std::memcpy(out.data() + at + kRecordHeaderSize, bytes.data(), n);
         bytes = bytes.subspan(n);
     } while (!bytes.empty());
 }

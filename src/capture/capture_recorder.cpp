@@ -28,6 +28,8 @@ bool CaptureRecorder::open(const std::string& path, const Header& header, std::s
     {
         const std::lock_guard lock(mutex_);
         pending_.clear();
+        // Room for what arrives between two flushes, so appending rarely reallocates.
+        pending_.reserve(kFlushBytes + (64 << 10));
         pendingPayload_ = 0;
         stopping_ = false;
         failed_ = false;
@@ -62,6 +64,8 @@ void CaptureRecorder::run() {
         const bool last = stopping_;
         out.clear();
         out.swap(pending_);
+        // The buffer handed back keeps its capacity for the next round of appends.
+        if (pending_.capacity() < kFlushBytes) pending_.reserve(kFlushBytes + (64 << 10));
         const uint64_t payload = pendingPayload_;
         pendingPayload_ = 0;
         if (!out.empty() && !failed_) {

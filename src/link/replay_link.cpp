@@ -16,14 +16,17 @@ ReplayLink::~ReplayLink() = default;
 
 bool ReplayLink::open(const LinkOpenRequest& request, LinkOpenError& error) {
     const std::string& path = request.settings.replayFile;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         error.kind = LinkOpenFailure::Kind::NotFound;
         error.detail = path;
         error.logLine = std::string(replay_text::kCannotRead) + path;
         return false;
     }
-    bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // One read of the whole file: captures of long flights are tens of megabytes.
+    bytes_.resize(static_cast<std::size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes_.data()), static_cast<std::streamsize>(bytes_.size()));
     capture::ReadError readError;
     if (!capture::readCapture(bytes_, capture_, readError) || !capture_.timed()) {
         error.kind = LinkOpenFailure::Kind::BadSetting;
