@@ -24,6 +24,7 @@ void Read_Set(const QString& path, ProgramSettingsPage& page) {
     page.sSlider_datasumcheck->setPosition(s.dataCheck);
     page.sSlider_mavlink->setPosition(s.mavlink);
     page.rgp_3dmx->setItemIndex(s.model3d);
+    page.sSlider_rawrecord->setPosition(s.recordRaw);
 }
 
 bool Save_Set(const QString& path, const ProgramSettingsPage& page, const std::function<void(const QString&)>& log) {
@@ -38,6 +39,7 @@ bool Save_Set(const QString& path, const ProgramSettingsPage& page, const std::f
     s.dataCheck = page.sSlider_datasumcheck->position();
     s.mavlink = page.sSlider_mavlink->position();
     s.model3d = page.rgp_3dmx->itemIndex();
+    s.recordRaw = page.sSlider_rawrecord->position();
     IniFile ini(path);
     ini.setEntries(zyr::app::mainSettingsEntries(s));
     return ini.save(log);

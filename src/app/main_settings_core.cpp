@@ -8,7 +8,7 @@ namespace zyr::app {
 namespace {
 
 const std::string kLink = "LINK", kCom = "COM_SET", kTcp = "TCP_SET", kUdp = "UDP_SET", kCheck = "Data_Check",
-                  kMav = "MAVLINK", k3d = "3D";
+                  kMav = "MAVLINK", k3d = "3D", kRaw = "RAW_DATA";
 
 std::string ipKey(std::size_t i) { return "IP_" + std::to_string(i + 1); }
 
@@ -31,6 +31,7 @@ std::vector<IniEntry> mainSettingsEntries(const MainSettings& s) {
     out.push_back(iniBoolEntry(kCheck, "Enable", s.dataCheck));
     out.push_back(iniBoolEntry(kMav, "Enable", s.mavlink));
     out.push_back(iniIntEntry(k3d, "Model", s.model3d));
+    out.push_back(iniBoolEntry(kRaw, "Record", s.recordRaw));
     return out;
 }
 
@@ -46,6 +47,7 @@ MainSettings readMainSettings(const IniLookup& lookup) {
     s.dataCheck = iniBool(lookup, kCheck, "Enable", true);
     s.mavlink = iniBool(lookup, kMav, "Enable", false);
     s.model3d = clamped(lookup, k3d, "Model", 0, 0, k3dModels - 1);
+    s.recordRaw = iniBool(lookup, kRaw, "Record", false);
     return s;
 }
 

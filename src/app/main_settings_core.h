@@ -27,6 +27,8 @@ struct MainSettings {
     bool dataCheck = true;                              // [Data_Check] Enable
     bool mavlink = false;                               // [MAVLINK] Enable
     int model3d = 0;                                    // [3D] Model
+    // Beyond the original file: the switch "记录原始数据", after all the keys above.
+    bool recordRaw = false;                             // [RAW_DATA] Record
     bool operator==(const MainSettings&) const = default;
 };
 

@@ -46,6 +46,8 @@
 #include "page_frame.h"
 #include "page_table.h"
 #include "program_settings_page.h"
+#include "replay_bar.h"
+#include "replay_link.h"
 #include "radio_group.h"
 #include "resize_zone.h"
 #include "splash.h"
@@ -441,6 +443,7 @@ void TForm_main::FormShow() {
     Richedit_AddLine(QStringLiteral("交流群：ZYR地面站用户群"));
     d->link->watchDevices();
     if (d->options.demo) startDemo();
+    else if (!d->options.replayFile.isEmpty()) startReplay(d->options.replayFile);
     // 8.
     if (d->options.fast) return;
     // The splash plays over the window but holds nothing up: start-up goes on at once.
@@ -575,12 +578,40 @@ void TForm_main::wireSettingsPage() {
         else
             Form_mavlink->tmr_mavlink->stop();
     });
+    // "记录原始数据": captures of the link go to the data folder's captures/ folder.
+    connect(c->sSlider_rawrecord, &QAbstractButton::toggled, this, [this](bool on) {
+        d->link->setRecordRawData(on, (d->dataDir + QStringLiteral("captures")).toStdString());
+    });
     // "飞行控制" starts and stops the joystick page's control timer.
     connect(c->sSlider_flycontrol, &OnOffSlider::aboutToChange, this, [](bool on) {
         if (Form_control) Form_control->setFlyControl(on);
     });
+    // "回放": a capture played as the link; a jump starts the views afresh.
+    c->gpb_replay->bind(link);
+    connect(c->gpb_replay, &ReplayBar::startRequested, this, &TForm_main::startReplay);
+    connect(c->gpb_replay, &ReplayBar::stopRequested, this, [this] {
+        if (d->station.Link_OK) d->link->btn_linkClick();
+    });
+    connect(link, &zyr::LinkManager::replayJumped, this, [this] {
+        d->station.RX1_SHOW_TEMP.clear();
+        d->station.RX2_SHOW_TEMP.clear();
+        d->station.DATA_SHOW_TEMP.clear();
+        emit d->events.clearRequested();
+    });
     d->link->nrDeviceBox_comDropDown();
     d->link->nrDeviceBox_hidDropDown();
+}
+
+void TForm_main::startReplay(const QString& file) {
+    // An open link closes first: one device (or capture) at a time.
+    if (d->station.Link_OK) d->link->btn_linkClick();
+    if (d->station.Link_OK) return;
+    d->config->gpb_replay->edt_replay_file->setText(file);
+    zyr::LinkSettings s = settingsFrom(*d->config);
+    s.rdg_linkmode = std::string(zyr::replay_text::kMode);
+    s.replayFile = file.toStdString();
+    d->link->setSettings(s);
+    d->link->btn_linkClick();
 }
 
 void TForm_main::btn_linkClick() {

@@ -94,6 +94,8 @@ public:
 
     // Handlers of the shell, public so tools and tests can drive it as a user would.
     void btn_linkClick();
+    // Plays the capture `file` as the link ("回放"), closing an open link first.
+    void startReplay(const QString& file);
     void btn_clearClick();
     void tim_listItems1Timer();
     void tim_listItems2Timer();

@@ -15,6 +15,7 @@
 #include "on_off_slider.h"
 #include "radio_group.h"
 #include "scroll_panel.h"
+#include "replay_bar.h"
 #include "station_hooks.h"
 #include "status_icons.h"
 
@@ -80,6 +81,8 @@ ProgramSettingsPage::ProgramSettingsPage(QWidget* parent) : QWidget(parent) {
     top->addLayout(left, 3);
     left->addWidget(buildLinkGroup());
     left->addWidget(buildHostGroup());
+    gpb_replay = new ReplayBar(this);
+    left->addWidget(gpb_replay);
     left->addStretch();
     top->addLayout(buildVersionColumn(), 2);
     auto* outer = new QVBoxLayout(this);
@@ -175,7 +178,7 @@ QGroupBox* ProgramSettingsPage::buildHidGroup(QWidget* parent) {
     return hid;
 }
 
-// "上位机设置": the four switches, the 3D model choice and the document buttons.
+// "上位机设置": the switches, the 3D model choice and the document buttons.
 QGroupBox* ProgramSettingsPage::buildHostGroup() {
     auto* host = new QGroupBox(QStringLiteral("上位机设置"), this);
     auto* hostLayout = new QVBoxLayout(host);
@@ -184,6 +187,7 @@ QGroupBox* ProgramSettingsPage::buildHostGroup() {
     sliders->addWidget(sliderRow(sSlider_mavlink, QStringLiteral("sSlider_mavlink"), QStringLiteral("MavLink"), false, host), 0, 1);
     sliders->addWidget(sliderRow(sSlider_flycontrol, QStringLiteral("sSlider_flycontrol"), QStringLiteral("飞行控制"), false, host), 1, 0);
     sliders->addWidget(sliderRow(sSlider_camcontrol, QStringLiteral("sSlider_camcontrol"), QStringLiteral("视觉控制"), false, host), 1, 1);
+    sliders->addWidget(sliderRow(sSlider_rawrecord, QStringLiteral("sSlider_rawrecord"), QStringLiteral("记录原始数据"), false, host), 2, 0);
     hostLayout->addLayout(sliders);
     rgp_3dmx = new RadioGroup(QStringLiteral("rgp_3dmx"), QStringLiteral("3D模型"), {QStringLiteral("模型1"), QStringLiteral("模型2")}, 0, host);
     rgp_3dmx->setItemIndex(0);

@@ -17,6 +17,7 @@ class QVBoxLayout;
 class OnOffSlider;
 class RadioGroup;
 class DeviceBox;
+class ReplayBar;
 
 namespace zyr {
 struct VersionLabels;
@@ -51,7 +52,9 @@ public:
     OnOffSlider* sSlider_mavlink = nullptr;
     OnOffSlider* sSlider_flycontrol = nullptr;
     OnOffSlider* sSlider_camcontrol = nullptr;
+    OnOffSlider* sSlider_rawrecord = nullptr;  // "记录原始数据": capture every chunk of the link
     RadioGroup* rgp_3dmx = nullptr;
+    ReplayBar* gpb_replay = nullptr;  // "回放": play a capture as the link
     QPushButton* btn_protocol = nullptr;
     QPushButton* btn_dtcode = nullptr;
     QPushButton* btn_attention = nullptr;

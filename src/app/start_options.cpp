@@ -29,6 +29,11 @@ StartOptions parseStartOptions(const QStringList& args, const QString& envDataDi
             const int ms = value.toInt(&ok);
             if (ok && ms >= 0) o.quitAfterMs = ms;
             else o.problem = QStringLiteral("--quit-after-ms needs milliseconds from 0 up");
+        } else if (a == QLatin1String("--replay")) {
+            if (i + 1 < args.size()) o.replayFile = args[++i];
+            else o.problem = QStringLiteral("--replay needs a capture file");
+        } else if (a.startsWith(QLatin1String("--replay="))) {
+            o.replayFile = a.mid(9);
         }
     }
     return o;
@@ -36,7 +41,7 @@ StartOptions parseStartOptions(const QStringList& args, const QString& envDataDi
 
 QString startUsageText() {
     return QStringLiteral(
-        "Usage: zyrgs [-fast] [--demo] [--data-dir DIR] [--quit-after-ms MS]\n"
+        "Usage: zyrgs [-fast] [--demo] [--data-dir DIR] [--replay FILE] [--quit-after-ms MS]\n"
         "       zyrgs --version | --paths | --help\n\n"
         "The ground station window: connects to one device over a serial port, USB HID or UDP,\n"
         "shows and plots its telemetry and writes settings, PID tables and firmware to it.\n\n"
@@ -46,6 +51,7 @@ QString startUsageText() {
         "                      connect to it; the main settings file is left untouched\n"
         "  --data-dir DIR      keep the settings files in DIR instead of ~/Documents/ZYR_GS/\n"
         "                      (the environment variable ZYR_GS_DATA_DIR does the same)\n"
+        "  --replay FILE       play a capture file (.zyrcap) as the link once the window is up\n"
         "  --quit-after-ms MS  close the window MS milliseconds after it is shown, as its close\n"
         "                      button does (for start-up checks)\n"
         "  --version           print the version and leave\n"

@@ -23,6 +23,8 @@ struct StartOptions {
     // --quit-after-ms MS: close the window (as its close button does, settings saved) MS
     // milliseconds after it is shown; -1 = never. For start-up checks of an installed program.
     int quitAfterMs = -1;
+    // --replay FILE: play this capture as the link once the window is up.
+    QString replayFile;
     // A message for the user about arguments that were not understood.
     QString problem;
 };

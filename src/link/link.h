@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -24,6 +25,7 @@
 #include "hid_device_table.h"
 #include "link_settings.h"
 #include "link_texts.h"
+#include "telemetry.h"
 
 namespace zyr {
 
@@ -84,6 +86,9 @@ public:
     virtual void settingsChanged(const LinkSettings&) {}
     // Devices came or went: false when this link's device is gone.
     virtual bool devicePresent() const { return true; }
+    // The model the station decodes as while this link is open, when it is not the kind's
+    // own (a replay decodes as the link its capture was made on).
+    virtual std::optional<T_Link_Model> modelWhileOpen() const { return std::nullopt; }
 
     // Each received chunk, one call per receive event.
     ReceiveFn onReceive;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "hid_link.h"
+#include "replay_link.h"
 #include "serial_link.h"
 #include "udp_link.h"
 
@@ -17,6 +18,9 @@ const std::array kKinds{
              [](const LinkResources& r) -> std::unique_ptr<Link> { return std::make_unique<HidLink>(r.hid); }},
     LinkKind{link_mode::UDP, T_Link_Model::UDP, true,
              [](const LinkResources&) -> std::unique_ptr<Link> { return std::make_unique<UdpLink>(); }},
+    // A capture played back; the station decodes as the capture's own link (see ReplayLink).
+    LinkKind{replay_text::kMode, T_Link_Model::UDP, false,
+             [](const LinkResources&) -> std::unique_ptr<Link> { return std::make_unique<ReplayLink>(); }},
     // TCP is listed in the settings group but has no link yet. It comes as a TcpLink class
     // (tcp_link.h/.cpp, a Link over QTcpSocket) and this row:
     //   LinkKind{link_mode::TCP, T_Link_Model::TCP, false,

@@ -2,11 +2,16 @@
 
 #include <QSerialPortInfo>
 
+#include <ctime>
+#include <filesystem>
+
+#include "capture_recorder.h"
 #include "device_access_probe.h"
 #include "device_watcher.h"
 #include "hex_text.h"
 #include "hidapi_backend.h"
 #include "link_kinds.h"
+#include "replay_link.h"
 #include "send_relay.h"
 #include "udp_link.h"
 
@@ -26,6 +31,7 @@ LinkManager::LinkManager(Station& station, std::unique_ptr<HidBackend> hid, QObj
 
 LinkManager::~LinkManager() {
     shutdown();
+    stopRecording();
     // Close the link while the manager is whole: its callbacks point into it.
     if (link_) link_->close();
     link_.reset();
@@ -54,12 +60,18 @@ void LinkManager::btn_linkClick() {
             closed = !link_->isOpen();
         }
         station_.Link_OK = !closed;
+        if (closed) stopRecording();
     } else {
         lastOpenFailure_ = {};
         // A mode without a kind (TCP) is listed but never opened.
         if (const LinkKind* kind = findLinkKind(settings_.rdg_linkmode)) {
             station_.Link_Model = kind->model;
             station_.Link_OK = openLink(*kind);
+            if (station_.Link_OK)
+                if (const auto model = link_->modelWhileOpen()) station_.Link_Model = *model;
+            // The capture starts before the first byte is sent, so it holds the version request.
+            // A replay is not recorded again.
+            if (station_.Link_OK && recordRawData_ && !replayLink()) startAutoRecording();
             if (kind->asksVersionOnOpen) {
                 const auto version = buildCommandFrame(host::ACK, cmd::REQ_VERSION);
                 DATA_SEND_BYTES(version);
@@ -75,6 +87,15 @@ bool LinkManager::openLink(const LinkKind& kind) {
     // from inside one of its own callbacks.
     link_ = kind.make(LinkResources{*hidBackend_});
     Link* link = link_.get();
+    // A jump in a replay restarts the receive road: bytes of the old time are not joined
+    // to the new.
+    if (auto* replay = qobject_cast<ReplayLink*>(link)) {
+        connect(replay, &ReplayLink::jumped, this, [this] {
+            station_.clearReceiveBuffer();
+            emit replayJumped();
+        });
+        connect(replay, &ReplayLink::stateChanged, this, &LinkManager::replayStateChanged);
+    }
     link->onReceive = [this](std::span<const uint8_t> d) { deliver(d); };
     link->onFailure = [this] { closeAfterFailure(); };
     link->onLog = [this](const std::string& line) { hooks_.logLine(line); };
@@ -110,6 +131,8 @@ void LinkManager::showLinkState() {
 void LinkManager::closeAfterFailure() {
     if (!station_.Link_OK.load()) return;
     btn_linkClick();
+    // A link that failed and closed itself ends its capture too.
+    if (!station_.Link_OK.load()) stopRecording();
 }
 
 // Sending --------------------------------------------------------------------------------
@@ -126,6 +149,7 @@ bool LinkManager::sendOnLinkThread(std::span<const uint8_t> bytes) {
     if (!station_.Link_OK.load() || !link_) return false;
     if (link_->write(bytes)) {
         station_.TX_Count += bytes.size();
+        if (recorder_) recorder_->append(capture::Direction::Sent, bytes);
         return true;
     }
     const LinkWriteFailure failure = link_->writeFailure();
@@ -144,6 +168,7 @@ bool LinkManager::DATA_SEND_STR(std::string_view text, bool hex) {
 }
 
 void LinkManager::deliver(std::span<const uint8_t> data) {
+    if (recorder_) recorder_->append(capture::Direction::Received, data);
     if (receiveSink_) receiveSink_(data);
     else station_.DATA_ANL(data);
 }
@@ -232,6 +257,112 @@ void LinkManager::recordPermissionProblem(const std::string& path, DeviceKind ki
     lastOpenFailure_.kind = LinkOpenFailure::Kind::PermissionDenied;
     lastOpenFailure_.advice = accessAdvice(*facts, problem, TextLanguage::English);
     hooks_.logLine(accessAdvice(*facts, problem, TextLanguage::Chinese));
+}
+
+// Recording ------------------------------------------------------------------------------
+
+std::string LinkManager::captureFileName(std::chrono::system_clock::time_point when, std::string_view mode) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(when);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return std::string(stamp) + "-" + std::string(mode) + std::string(capture::kExtension);
+}
+
+void LinkManager::setRecordRawData(bool on, const std::string& capturesFolder) {
+    recordRawData_ = on;
+    capturesFolder_ = capturesFolder;
+    recordFile_.clear();
+    if (!on) stopRecording();
+    else if (station_.Link_OK.load() && !recording()) startAutoRecording();
+}
+
+void LinkManager::recordOpeningsTo(const std::string& path) {
+    recordRawData_ = true;
+    recordFile_ = path;
+}
+
+void LinkManager::startAutoRecording() {
+    namespace fs = std::filesystem;
+    std::string error;
+    if (!recordFile_.empty()) {
+        if (!startRecording(recordFile_, error)) hooks_.logLine(std::string(link_text::kRecordingFailed) + error);
+        return;
+    }
+    std::error_code ec;
+    fs::create_directories(capturesFolder_, ec);
+    const std::string name = captureFileName(std::chrono::system_clock::now(), settings_.rdg_linkmode);
+    fs::path path = fs::path(capturesFolder_) / name;
+    // Two openings within one second get files of their own.
+    for (int n = 2; fs::exists(path, ec); ++n)
+        path = fs::path(capturesFolder_) / (name.substr(0, name.size() - capture::kExtension.size()) + "-" +
+                                            std::to_string(n) + std::string(capture::kExtension));
+    if (!startRecording(path.string(), error)) hooks_.logLine(std::string(link_text::kRecordingFailed) + error);
+}
+
+bool LinkManager::startRecording(const std::string& path, std::string& error) {
+    stopRecording();
+    recordingError_.clear();
+    if (!station_.Link_OK.load() || !link_) {
+        error = "no link is open";
+        return false;
+    }
+    if (replayLink()) {
+        error = "a replay is not recorded";
+        return false;
+    }
+    capture::Header header;
+    header.linkModel = static_cast<uint8_t>(station_.Link_Model.load());
+    header.startMicros = static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+    header.link = link_->display().RzLabel_linktype;
+    for (char& c : header.link)
+        if (c == '\r') c = ' ';
+    header.programVersion = std::string(capture::programVersion());
+    auto recorder = std::make_unique<capture::CaptureRecorder>();
+    const uint64_t generation = ++recordingGeneration_;
+    recorder->onError = [this, generation](const std::string& why) {
+        QMetaObject::invokeMethod(this, [this, generation, why] { recordingFailed(generation, why); }, Qt::QueuedConnection);
+    };
+    if (!recorder->open(path, header, error)) {
+        recordingError_ = error;
+        return false;
+    }
+    recorder_ = std::move(recorder);
+    recordingPath_ = path;
+    hooks_.logLine(std::string(link_text::kRecordingStarted) + path);
+    emit recordingChanged(QString::fromStdString(path));
+    return true;
+}
+
+void LinkManager::stopRecording() {
+    if (!recorder_) return;
+    // Close before the recorder goes: its last flush may still report a failure.
+    auto recorder = std::move(recorder_);
+    ++recordingGeneration_;
+    if (!recorder->close()) {
+        recordingError_ = recorder->error();
+        hooks_.logLine(std::string(link_text::kRecordingFailed) + recordingError_);
+    }
+    emit recordingChanged(QString());
+}
+
+void LinkManager::recordingFailed(uint64_t generation, const std::string& why) {
+    if (generation != recordingGeneration_ || !recorder_) return;
+    recordingError_ = why;
+    hooks_.logLine(std::string(link_text::kRecordingFailed) + why);
+    ++recordingGeneration_;
+    recorder_->close();
+    recorder_.reset();
+    emit recordingChanged(QString());
+}
+
+bool LinkManager::recording() const { return recorder_ != nullptr; }
+
+ReplayLink* LinkManager::replayLink() const {
+    auto* replay = qobject_cast<ReplayLink*>(link_.get());
+    return replay && replay->isOpen() ? replay : nullptr;
 }
 
 }  // namespace zyr

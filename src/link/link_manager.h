@@ -30,9 +30,14 @@
 #include "link_texts.h"
 #include "station.h"
 
+namespace zyr::capture {
+class CaptureRecorder;
+}
+
 namespace zyr {
 
 class DeviceWatcher;
+class ReplayLink;
 struct LinkKind;
 class SendRelay;
 
@@ -99,6 +104,29 @@ public:
     // Received chunks go to the station's receive road unless a sink is set.
     void setReceiveSink(std::function<void(std::span<const uint8_t>)> sink) { receiveSink_ = std::move(sink); }
 
+    // Recording --------------------------------------------------------------------------
+    // The switch "记录原始数据": while on, every opening records the link's chunks, both
+    // ways, to a new capture in `capturesFolder` (made when missing) until the link closes.
+    // Switching it on while a link is open starts a capture now; off stops it.
+    void setRecordRawData(bool on, const std::string& capturesFolder);
+    bool recordRawData() const { return recordRawData_; }
+    // Records the open link to `path` from now until it closes (or stopRecording). False
+    // with `error` when no link is open or the file cannot be made.
+    bool startRecording(const std::string& path, std::string& error);
+    // Records every later opening to `path` (replaced at each opening), from its first byte.
+    void recordOpeningsTo(const std::string& path);
+    // Why the last capture could not start or stopped early; empty when it did not.
+    const std::string& recordingError() const { return recordingError_; }
+    void stopRecording();
+    bool recording() const;
+    // The capture being written, or the last one.
+    const std::string& recordingPath() const { return recordingPath_; }
+    // Name of a capture started at `when` (local time) on a link of `mode`.
+    // The replay link while one is open, for its speed, pause and position controls.
+    ReplayLink* replayLink() const;
+
+    static std::string captureFileName(std::chrono::system_clock::time_point when, std::string_view mode);
+
     // Ends every cross-thread send now and refuses later ones. Call before joining threads
     // that may be sending; the destructor calls it too.
     void shutdown();
@@ -115,6 +143,12 @@ signals:
     // An error for the application's general error display (a baud rate that is not a
     // number).
     void generalError(const QString& text);
+    // A capture was started or stopped (`path` empty when stopped).
+    void recordingChanged(const QString& path);
+    // The replay jumped: the views start afresh (the receive buffer already has).
+    void replayJumped();
+    // The replay's speed, pause or end changed.
+    void replayStateChanged();
 
 private:
     // Makes the link of `kind`, opens it and, when it does not open, records why.
@@ -129,6 +163,10 @@ private:
     void refreshSerialPorts();
     void refreshHidDevices();
     void recordPermissionProblem(const std::string& path, DeviceKind kind);
+    // Starts the capture of the switch in its folder; logs when it cannot.
+    void startAutoRecording();
+    // The recorder reported a failed write (on its thread): stop on this one.
+    void recordingFailed(uint64_t generation, const std::string& why);
 
     Station& station_;
     StationHooks& hooks_;
@@ -148,6 +186,14 @@ private:
     int hidSelected_ = -1;
     HidIdentity hidIdentity_;
     std::function<void(std::span<const uint8_t>)> receiveSink_;
+
+    bool recordRawData_ = false;
+    std::string capturesFolder_;
+    std::string recordFile_;  // recordOpeningsTo
+    std::string recordingError_;
+    std::unique_ptr<capture::CaptureRecorder> recorder_;
+    std::string recordingPath_;
+    uint64_t recordingGeneration_ = 0;
 };
 
 }  // namespace zyr

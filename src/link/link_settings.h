@@ -19,6 +19,7 @@ struct LinkSettings {
     std::array<int, 4> nbe_socket1_ip{192, 168, 4, 1};  // UDP target address
     double nbe_socket1_host_port = 9000;                 // UDP target port, read at every send
     double nbe_socket1_local_port = 9000;                // UDP local port
+    std::string replayFile;                              // the capture the replay link ("回放") plays
 };
 
 // A port edit of the group as a port number: rounded and kept within 0 .. 65535.

@@ -14,6 +14,8 @@ inline constexpr std::string_view kSerialOpenFailed = "串口打开失败...";
 inline constexpr std::string_view kSerialSendFailed = "发送失败,请检查串口!!";
 inline constexpr std::string_view kSendFailed = "发送失败,请检查连接!!";
 inline constexpr std::string_view kUdpSendFailedPrefix = "UDP发送失败:";
+inline constexpr std::string_view kRecordingStarted = "开始记录原始数据: ";
+inline constexpr std::string_view kRecordingFailed = "记录原始数据失败, 已停止记录: ";
 }  // namespace link_text
 
 // The link mode items of `rdg_linkmode`.

@@ -103,6 +103,8 @@ public:
     // Receive buffer, exposed read-only for tests.
     static constexpr int kBufferSize = 3000;
     int DATA_TEMP_CNT() const { return dataTempCnt_; }
+    // Empties the receive buffer: the next chunk starts a new stream (a replay's jump).
+    void clearReceiveBuffer() { dataTempCnt_ = 0; }
 
 private:
     void feedAndParse(std::span<const uint8_t> data);

@@ -1,5 +1,7 @@
 #include "cli_commands.h"
 
+#include "cli_capture.h"
+
 #include <QThread>
 
 #include <cstdio>
@@ -194,13 +196,7 @@ int runDecode(const Options& o) {
         complain(error);
         return kFileError;
     }
-    CliHooks hooks;
-    hooks.setEcho(false);
-    Station station(hooks);
-    FrameTap tap(station, hooks, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
-    tap.feed({reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()});
-    tap.finish();
-    return kOk;
+    return decodeBytes({reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()});
 }
 
 }  // namespace zyr::cli

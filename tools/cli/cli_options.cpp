@@ -13,7 +13,8 @@ namespace {
 
 const std::set<std::string> kValueOptions = {"--udp",   "--local-port", "--serial", "--baud",     "--hid",
                                              "--timeout", "--out",      "--count",  "--duration", "--interval",
-                                             "--columns", "--trigger",  "--rate",     "--frame-len"};
+                                             "--columns", "--trigger",  "--rate",     "--frame-len",
+                                             "--record", "--speed"};
 const std::set<std::string> kCalibrations = {"acc", "gyro", "mag", "baro", "six-face"};
 
 template <typename T>
@@ -56,7 +57,8 @@ std::string LinkChoice::describe() const {
 }
 
 bool needsLink(const Options& o) {
-    return !o.help && !o.version && !o.command.empty() && o.command[0] != "decode" && !(o.command[0] == "flash" && o.dryRun);
+    return !o.help && !o.version && !o.command.empty() && o.command[0] != "decode" && o.command[0] != "replay" &&
+           !(o.command[0] == "flash" && o.dryRun);
 }
 
 namespace {
@@ -141,6 +143,11 @@ void takeCommand(const std::vector<std::string>& positional, Options& o) {
     } else if (cmd == "flash") {
         if (extra != 1) fail("flash needs one FILE");
         o.file = positional[1];
+    } else if (cmd == "record") {
+        if (extra) fail("record takes no argument: " + positional[1]);
+    } else if (cmd == "replay") {
+        if (extra != 1) fail("replay needs one FILE");
+        o.file = positional[1];
     } else {
         fail("unknown command " + cmd + " (try --help)");
     }
@@ -153,9 +160,12 @@ void checkOptionsFitTheCommand(const Words& w, const Options& o) {
         if (w.values.count(option) && !allowed) fail(std::string(option) + " is only for " + where);
     };
     const bool csv = cmd == "record-csv";
-    onlyFor("--out", (cmd == "pid" && w.positional[1] == "read") || csv, "pid read and record-csv");
+    onlyFor("--out", (cmd == "pid" && w.positional[1] == "read") || csv || cmd == "record", "pid read, record-csv and record");
     onlyFor("--count", cmd == "monitor", "monitor");
-    onlyFor("--duration", cmd == "monitor" || csv, "monitor and record-csv");
+    onlyFor("--duration", cmd == "monitor" || csv || cmd == "record", "monitor, record-csv and record");
+    onlyFor("--record", cmd == "monitor", "monitor");
+    onlyFor("--speed", cmd == "replay", "replay");
+    if (cmd == "record" && !w.values.count("--out")) fail("record needs --out FILE");
     for (const char* option : {"--columns", "--trigger", "--rate"}) onlyFor(option, csv, "record-csv");
     if (o.csvTimestamp && !csv) fail("--timestamp is only for record-csv");
     onlyFor("--interval", cmd == "monitor", "monitor");
@@ -170,6 +180,8 @@ void takeLink(Words& w, LinkChoice& link) {
     if (w.linkOptions.size() > 1) fail("choose one link: " + joined(w.linkOptions) + " were all given");
     const bool dryRun = cmd == "flash" && w.dryRun;
     if (cmd == "decode" && !w.linkOptions.empty()) fail("decode reads a file and takes no link");
+    if (cmd == "replay" && (w.values.count("--serial") || w.values.count("--hid") || !w.values.count("--udp")))
+        fail("replay needs --udp HOST:PORT, where the capture's received bytes are sent");
     if (dryRun && !w.linkOptions.empty()) fail("flash --dry-run reads the file only and takes no link");
     if (cmd != "decode" && !dryRun && w.linkOptions.empty())
         fail(cmd + " needs a link: --udp HOST:PORT, --serial DEV or --hid VID:PID");
@@ -247,6 +259,16 @@ void takeValues(Words& w, Options& o) {
             fail("--rate needs rows per second from 1 to 500, not '" + w.values["--rate"] + "'");
         o.csvRate = rate;
     }
+    if (w.values.count("--record")) {
+        o.record = w.values["--record"];
+        if (o.record.empty()) fail("--record needs a file name");
+    }
+    if (w.values.count("--speed")) {
+        const std::string& v = w.values["--speed"];
+        if (v == "max") o.speed = 0;
+        else if (!wholeNumber(v, o.speed) || o.speed < 1 || o.speed > 1000)
+            fail("--speed needs a factor from 1 to 1000 or max, not '" + v + "'");
+    }
     if (w.values.count("--columns")) o.csvColumns = w.values["--columns"];
     if (w.values.count("--trigger")) o.csvTrigger = w.values["--trigger"];
     if (w.positional[0] == "record-csv")
@@ -301,7 +323,9 @@ std::string usageText(const std::vector<std::string>& command) {
                    "  calibrate WHAT          acc, gyro, mag, baro or six-face\n"
                    "  send HEX                send bytes given in hex\n"
                    "  record-csv              record chosen values to a CSV file, as the window's EXCEL page\n"
-                   "  decode FILE             decode a raw capture offline, one JSON object per line\n"
+                   "  decode FILE             decode a capture or a raw dump offline, one JSON object per line\n"
+                   "  record --out FILE       record every byte of the link to a capture file\n"
+                   "  replay FILE             send a capture's received bytes to --udp HOST:PORT as the device did\n"
                    "  flash FILE              upgrade the firmware through the device's loader\n\n") +
                kLink +
                "\nOptions:\n"
@@ -312,11 +336,12 @@ std::string usageText(const std::vector<std::string>& command) {
                "3 device or port not found or busy, 4 permission denied, 5 file error, 130 interrupted.\n";
     if (key == "monitor")
         return std::string(
-                   "Usage: zyrgs-cli LINK monitor [--json] [--count N] [--duration S] [--interval MS]\n\n"
+                   "Usage: zyrgs-cli LINK monitor [--json] [--count N] [--duration S] [--interval MS] [--record FILE]\n\n"
                    "Shows the live telemetry. On a terminal the table is redrawn every MS milliseconds\n"
                    "(default 200); with --json one JSON object is printed per frame received.\n"
                    "  --count N      stop after N frames (--json) or N tables\n"
                    "  --duration S   stop after S seconds\n"
+                   "  --record FILE  also record every byte of the link to the capture FILE (.zyrcap)\n"
                    "Ctrl-C stops it too. Exit 1 when the link is lost.\n\n") +
                kLink;
     if (key == "version")
@@ -387,9 +412,22 @@ std::string usageText(const std::vector<std::string>& command) {
                kLink;
     if (key == "decode")
         return "Usage: zyrgs-cli decode FILE\n\n"
-               "Decodes a raw capture (the bytes as received from a device) and prints one JSON object\n"
-               "per line: each frame with its offset, function code, length, raw bytes and decoded fields;\n"
-               "frames with a wrong checksum; runs of bytes outside frames; a summary at the end.\n";
+               "Decodes a capture file (.zyrcap) or a raw dump (the bytes as received from a device) and\n"
+               "prints one JSON object per line: each frame with its offset, function code, length, raw\n"
+               "bytes and decoded fields; frames with a wrong checksum; runs of bytes outside frames; a\n"
+               "summary at the end. Records of a capture carry \"t\", seconds since its start.\n";
+    if (key == "record")
+        return std::string(
+                   "Usage: zyrgs-cli LINK record --out FILE [--duration S]\n\n"
+                   "Records every chunk the link receives and sends, with its time, to the capture FILE\n"
+                   "(.zyrcap) until S seconds passed or Ctrl-C. monitor --record FILE does the same while\n"
+                   "showing the telemetry. Exit 1 when the link is lost (what came so far is kept).\n\n") +
+               kLink;
+    if (key == "replay")
+        return "Usage: zyrgs-cli replay FILE --udp HOST:PORT [--local-port P] [--speed N]\n\n"
+               "Sends the received chunks of the capture FILE, one datagram each, to HOST:PORT at their\n"
+               "recorded timing, N times as fast (1, 2, 4, 8 ...; max: as fast as possible). Another\n"
+               "station or a test can listen there as if a device were sending.\n";
     return {};
 }
 

@@ -51,6 +51,8 @@ struct Options {
     bool csvTimestamp = false;        // record-csv --timestamp
     std::optional<int> frameLen;      // flash --frame-len: total frame length, 10 .. 260
     bool dryRun = false;              // flash --dry-run
+    std::string record;               // monitor --record FILE: capture of the link
+    int speed = 1;                    // replay --speed: 1, 2, 4, 8 ... or 0 for as fast as possible
 };
 
 struct ParseResult {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "cli_capture.h"
 #include "cli_commands.h"
 #include "cli_flash.h"
 #include "cli_monitor.h"
@@ -35,13 +36,17 @@ int main(int argc, char** argv) {
     }
     if (o.command[0] == "decode") return runDecode(o);
     if (o.command[0] == "flash" && o.dryRun) return runFlashDryRun(o);
+    if (o.command[0] == "replay") return runReplay(o);
 
     installInterruptHandler();
     Session session;
+    recordFromOpening(session, o);
     if (const int code = session.open(o.link); code != kOk) return code;
+    if (const int code = checkRecording(session, o); code != kOk) return code;
 
     const std::string& cmd = o.command[0];
     if (cmd == "monitor") return runMonitor(session, o);
+    if (cmd == "record") return runRecord(session, o);
     if (cmd == "version") return runVersion(session, o);
     if (cmd == "pid") return o.command[1] == "read" ? runPidRead(session, o) : runPidWrite(session, o);
     if (cmd == "calibrate") return runCalibrate(session, o);

@@ -1,0 +1,82 @@
+// Records the chunks of an open link to a capture file without slowing the receive road.
+//
+// append() only copies the chunk into a memory buffer under a short lock; a writer thread
+// of the recorder swaps the buffer out and writes it to the file at least every flush
+// period (and sooner when much is waiting). close() writes what is left and closes the
+// file. When a write fails the recorder stops: the error callback gets one line (on the
+// writer thread), and later chunks are dropped; the link itself is not affected.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "capture_format.h"
+
+namespace zyr::capture {
+
+class CaptureRecorder {
+public:
+    using Clock = std::chrono::steady_clock;
+    using ErrorFn = std::function<void(const std::string& message)>;
+
+    static constexpr std::chrono::milliseconds kFlushPeriod{1000};
+    // Waiting bytes that wake the writer before its period is up.
+    static constexpr std::size_t kFlushBytes = 1 << 20;
+
+    CaptureRecorder() = default;
+    ~CaptureRecorder();
+    CaptureRecorder(const CaptureRecorder&) = delete;
+    CaptureRecorder& operator=(const CaptureRecorder&) = delete;
+
+    // Creates (or replaces) `path` and writes the header; times of later chunks count from
+    // now. False with `error` filled when the file cannot be created.
+    bool open(const std::string& path, const Header& header, std::string& error,
+              std::chrono::milliseconds flushPeriod = kFlushPeriod);
+    // Any thread. Dropped when not open or after a write error.
+    void append(Direction direction, std::span<const uint8_t> bytes);
+    // Writes what is waiting and closes the file. True when everything reached the file.
+    bool close();
+
+    bool isOpen() const { return open_; }
+    bool failed() const;
+    const std::string& path() const { return path_; }
+    // Why the recording failed; empty while it has not.
+    std::string error() const;
+    // Bytes of chunks written to the file so far (record headers not counted).
+    uint64_t bytesWritten() const;
+
+    // Called once, from the writer thread, when a write fails.
+    ErrorFn onError;
+
+private:
+    void run();
+    // Writes `data` to the file; false (and the recorder failed) when it could not.
+    bool writeOut(const std::vector<uint8_t>& data, uint64_t payload);
+
+    std::FILE* file_ = nullptr;
+    std::string path_;
+    std::atomic<bool> open_{false};
+    Clock::time_point start_;
+    std::chrono::milliseconds period_{kFlushPeriod};
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::vector<uint8_t> pending_;
+    uint64_t pendingPayload_ = 0;
+    bool stopping_ = false;
+    bool failed_ = false;
+    std::string error_;
+    uint64_t written_ = 0;
+    std::thread writer_;
+};
+
+}  // namespace zyr::capture

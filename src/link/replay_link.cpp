@@ -1,0 +1,147 @@
+#include "replay_link.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace zyr {
+
+ReplayLink::ReplayLink(QObject* parent) : Link(parent) {
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, &ReplayLink::feed);
+}
+
+ReplayLink::~ReplayLink() = default;
+
+bool ReplayLink::open(const LinkOpenRequest& request, LinkOpenError& error) {
+    const std::string& path = request.settings.replayFile;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) {
+        error.kind = LinkOpenFailure::Kind::NotFound;
+        error.detail = path;
+        error.logLine = std::string(replay_text::kCannotRead) + path;
+        return false;
+    }
+    // One read of the whole file: captures of long flights are tens of megabytes.
+    bytes_.resize(static_cast<std::size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes_.data()), static_cast<std::streamsize>(bytes_.size()));
+    capture::ReadError readError;
+    if (!capture::readCapture(bytes_, capture_, readError) || !capture_.timed()) {
+        error.kind = LinkOpenFailure::Kind::BadSetting;
+        error.detail = capture_.timed() ? readError.message : "no capture header";
+        error.logLine = std::string(replay_text::kNotACapture) + path + " (" + error.detail + ")";
+        bytes_.clear();
+        capture_ = {};
+        return false;
+    }
+    fileName_ = std::filesystem::path(path).filename().string();
+    cursor_ = std::make_unique<capture::ReplayCursor>(capture_);
+    clock_.start();
+    cursor_->setSpeed(1, wall());
+    open_ = true;
+    finishedLogged_ = false;
+    // The first chunks go once the opening is complete, as a device's would.
+    timer_.start(0);
+    return true;
+}
+
+void ReplayLink::close() {
+    timer_.stop();
+    open_ = false;
+}
+
+bool ReplayLink::write(std::span<const uint8_t>) { return false; }
+
+LinkWriteFailure ReplayLink::writeFailure() const { return {std::string(replay_text::kNoSend), false}; }
+
+LinkDisplay ReplayLink::display() const {
+    LinkDisplay d;
+    d.open = true;
+    d.btn_link_image = 1;
+    d.btn_link = std::string(link_text::kCloseLink);
+    d.gpb_linkset_enabled = false;
+    d.RzLabel_linktype = std::string(replay_text::kMode) + ":" + fileName_ + "\r" + capture_.header.link;
+    return d;
+}
+
+std::optional<T_Link_Model> ReplayLink::modelWhileOpen() const {
+    if (capture_.header.linkModel <= static_cast<uint8_t>(T_Link_Model::TCP))
+        return static_cast<T_Link_Model>(capture_.header.linkModel);
+    return T_Link_Model::UDP;
+}
+
+uint64_t ReplayLink::wall() const { return static_cast<uint64_t>(clock_.nsecsElapsed() / 1000); }
+
+void ReplayLink::feed() {
+    if (!open_ || !cursor_) return;
+    const bool full = cursor_->speed() == capture::ReplayCursor::kFullSpeed;
+    for (int n = 0; !full || n < kBatch; ++n) {
+        const capture::Record* r = cursor_->takeDue(wall());
+        if (!r) break;
+        received(r->bytes);
+        // The receive road may have closed the link (a decoder asked to).
+        if (!open_) return;
+    }
+    schedule();
+}
+
+void ReplayLink::schedule() {
+    if (!open_ || !cursor_) return;
+    if (cursor_->atEnd()) {
+        if (!finishedLogged_) {
+            finishedLogged_ = true;
+            logLine(std::string(replay_text::kFinished));
+            emit stateChanged();
+        }
+        return;
+    }
+    const auto wait = cursor_->untilNext(wall());
+    if (!wait) return;  // paused
+    // Whole milliseconds, rounded down: an early wake-up finds nothing due and waits again.
+    timer_.start(static_cast<int>(std::min<uint64_t>(*wait / 1000, 60'000)));
+}
+
+void ReplayLink::setSpeed(int speed) {
+    if (!cursor_) return;
+    cursor_->setSpeed(speed, wall());
+    schedule();
+    emit stateChanged();
+}
+
+int ReplayLink::speed() const { return cursor_ ? cursor_->speed() : 1; }
+
+void ReplayLink::setPaused(bool paused) {
+    if (!cursor_ || paused == cursor_->paused()) return;
+    if (paused) {
+        cursor_->pause(wall());
+        timer_.stop();
+    } else {
+        cursor_->resume(wall());
+        schedule();
+    }
+    emit stateChanged();
+}
+
+bool ReplayLink::paused() const { return cursor_ && cursor_->paused(); }
+
+void ReplayLink::seek(uint64_t micros) {
+    if (!cursor_) return;
+    cursor_->seek(micros, wall());
+    finishedLogged_ = false;
+    emit jumped();
+    if (!cursor_->paused()) {
+        timer_.stop();
+        feed();
+    }
+    emit stateChanged();
+}
+
+uint64_t ReplayLink::position() const { return cursor_ ? cursor_->position(wall()) : 0; }
+
+uint64_t ReplayLink::duration() const { return cursor_ ? cursor_->duration() : 0; }
+
+bool ReplayLink::finished() const { return !cursor_ || cursor_->atEnd(); }
+
+}  // namespace zyr
