@@ -1,6 +1,7 @@
 #include "page_table.h"
 
 #include "binup_page.h"
+#include "cam_page.h"
 #include "control_page.h"
 #include "excel_page.h"
 #include "mavlink_page.h"
@@ -75,7 +76,7 @@ constexpr PageRow kPages[] = {
     {"TForm_radiolink", "Form_radiolink", "TabSheet_radiolink", "ZYR数传", F::Other, false, "", 0,
      "HELP-RL.pdf", ZYRGS_PAGE(TForm_radiolink, Form_radiolink)},
     {"TForm_cam", "Form_cam", "TabSheet_cam", "CAM", F::Other, false, "", 5,
-     "", ZYRGS_PLACEHOLDER(TForm_cam, Form_cam)},
+     "", ZYRGS_PAGE(TForm_cam, Form_cam)},
     {"TForm_mavlink", "Form_mavlink", "TabSheet_mavlink", "MavLink", F::Other, false, "", 0,
      "", ZYRGS_PAGE(TForm_mavlink, Form_mavlink)},
     {"TForm_control", "Form_control", "TabSheet_control", "飞行控制", F::Other, true, "ZYR地面站-摇杆控制", 4,
