@@ -273,6 +273,7 @@ void TForm_cam::AnlReceiveData(std::span<const uint8_t> bytes) {
     const bool failed = report->width == 0 || report->height == 0;
     if (failed && !cameraFailed_) lbl_pipiestates->setText(QStringLiteral("摄像头打开失败!"));
     cameraFailed_ = failed;
+    emit reportTaken(*report);
 }
 
 void TForm_cam::tim_pipesendTimer() {

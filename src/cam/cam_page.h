@@ -102,6 +102,10 @@ public:
 
     const zyr::cam::CamScene& scene() const { return scene_; }
 
+signals:
+    // A report was taken into the target state.
+    void reportTaken(const zyr::cam::Report& report);
+
 private:
     void btn_open_camClick();
     void btn_helpClick();
