@@ -111,6 +111,16 @@ TEST_F(CamEndToEnd, TracksTheSyntheticDiscsAndForwardsThemUntilTheCompanionDies)
     EXPECT_TRUE(page->lbl_pipiestates->text().startsWith("未发现发送数据连接! ")) << page->lbl_pipiestates->text().toStdString();
 }
 
+TEST_F(CamEndToEnd, SourceThatCannotOpenShowsOnTheStatusLabel) {
+    page->setCompanion(companionProgram(QStringLiteral("zyrgs-cam")),
+                       {"--source", data.filePath("missing.avi"), "--headless"});
+    page->btn_open_cam->click();
+    ASSERT_TRUE(waitUntil([&] { return !reports.empty(); }, 20000));
+    EXPECT_EQ(reports.front(), Report{}) << "both targets not found, no image size";
+    ASSERT_TRUE(waitUntil([&] { return page->lbl_pipiestates->text() == "摄像头打开失败!"; }));
+    EXPECT_EQ(page->targets().WINDOW_WIDTH, 0);
+}
+
 TEST_F(CamEndToEnd, CloseCommandEndsTheCompanion) {
     page->btn_open_cam->click();
     ASSERT_TRUE(waitUntil([&] { return !reports.empty(); }, 20000));
