@@ -97,9 +97,11 @@ TEST_F(CamEndToEnd, TracksTheSyntheticDiscsAndForwardsThemUntilTheCompanionDies)
     QProcess* companion = page->companions().front();
     companion->kill();
     ASSERT_TRUE(companion->waitForFinished(5000));
-    const std::size_t reportsAtDeath = reports.size();
+    // Reports still in the socket when it died are taken during the next ticks.
     const std::size_t framesAtDeath = cameraFrames().size();
-    ASSERT_TRUE(waitUntil([&] { return cameraFrames().size() >= framesAtDeath + 5; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return cameraFrames().size() >= framesAtDeath + 2; }, 10000));
+    const std::size_t reportsAtDeath = reports.size();
+    ASSERT_TRUE(waitUntil([&] { return cameraFrames().size() >= framesAtDeath + 7; }, 10000));
     EXPECT_EQ(reports.size(), reportsAtDeath);
     const TargetState& last = page->targets();
     const auto frames = cameraFrames();
