@@ -32,6 +32,7 @@
 
 #include "attention_window.h"
 #include "command_sender.h"
+#include "cam_page.h"
 #include "control_page.h"
 #include "demo_device.h"
 #include "device_box.h"
@@ -598,6 +599,10 @@ void TForm_main::wireSettingsPage() {
         d->station.DATA_SHOW_TEMP.clear();
         emit d->events.clearRequested();
     });
+    // "视觉控制" sets the camera page's control slider.
+    connect(c->sSlider_camcontrol, &OnOffSlider::aboutToChange, this, [](bool on) {
+        if (Form_cam) Form_cam->setCamControl(on);
+    });
     d->link->nrDeviceBox_comDropDown();
     d->link->nrDeviceBox_hidDropDown();
 }
@@ -719,6 +724,7 @@ void TForm_main::mainTabChanged(int index) {
     // mirrors belong to pages that keep no state of their own yet.)
     if (d->RzPageControl_form->widget(index) == d->config) {
         if (Form_control) d->config->sSlider_flycontrol->setPosition(Form_control->flyControl());
+        if (Form_cam) d->config->sSlider_camcontrol->setPosition(Form_cam->camControl());
         if (d->link->hidSelected() >= 0) d->link->nrDeviceBox_hidChange(d->link->hidSelected());
     }
     updatePageShowing();

@@ -1,12 +1,12 @@
 #include "page_table.h"
 
 #include "binup_page.h"
+#include "cam_page.h"
 #include "control_page.h"
 #include "excel_page.h"
 #include "help_page.h"
 #include "mavlink_page.h"
 #include "pages.h"
-#include "placeholder_pages.h"
 #include "radiolink_page.h"
 #include "radiolocation_page.h"
 #include "rx1_page.h"
@@ -40,17 +40,10 @@ struct Slot {
         *Ref = new Page(context);
         return *Ref;
     }
-    // A page whose folder is not built yet: a placeholder under the row's names.
-    static PageForm* placeholder(const PageContext&, const PageRow& row) {
-        *Ref = new Page(QString::fromUtf8(row.objectName), QString::fromUtf8(row.floatTitle), row.canFloat,
-                        QString::fromUtf8(row.caption));
-        return *Ref;
-    }
     static void forget() { *Ref = nullptr; }
 };
 
 #define ZYRGS_PAGE(Page, Ref) Slot<Page, &Ref>::make, Slot<Page, &Ref>::forget
-#define ZYRGS_PLACEHOLDER(Page, Ref) Slot<Page, &Ref>::placeholder, Slot<Page, &Ref>::forget
 
 using F = PageFrameId;
 
@@ -76,7 +69,7 @@ constexpr PageRow kPages[] = {
     {"TForm_radiolink", "Form_radiolink", "TabSheet_radiolink", "ZYR数传", F::Other, false, "", 0,
      "HELP-RL.pdf", ZYRGS_PAGE(TForm_radiolink, Form_radiolink)},
     {"TForm_cam", "Form_cam", "TabSheet_cam", "CAM", F::Other, false, "", 5,
-     "", ZYRGS_PLACEHOLDER(TForm_cam, Form_cam)},
+     "", ZYRGS_PAGE(TForm_cam, Form_cam)},
     {"TForm_mavlink", "Form_mavlink", "TabSheet_mavlink", "MavLink", F::Other, false, "", 0,
      "", ZYRGS_PAGE(TForm_mavlink, Form_mavlink)},
     {"TForm_control", "Form_control", "TabSheet_control", "飞行控制", F::Other, true, "ZYR地面站-摇杆控制", 4,
@@ -86,7 +79,6 @@ constexpr PageRow kPages[] = {
 };
 
 #undef ZYRGS_PAGE
-#undef ZYRGS_PLACEHOLDER
 
 }  // namespace
 

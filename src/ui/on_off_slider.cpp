@@ -6,10 +6,15 @@ OnOffSlider::OnOffSlider(const QString& objectName, bool on, QWidget* parent) : 
     setObjectName(objectName);
     setCheckable(true);
     setChecked(on);
-    setText(on ? QStringLiteral("On") : QStringLiteral("Off"));
+    setText(on ? onText_ : offText_);
     setCursor(Qt::PointingHandCursor);
-    connect(this, &QAbstractButton::toggled, this,
-            [this](bool now) { setText(now ? QStringLiteral("On") : QStringLiteral("Off")); });
+    connect(this, &QAbstractButton::toggled, this, [this](bool now) { setText(now ? onText_ : offText_); });
+}
+
+void OnOffSlider::setCaptions(const QString& onText, const QString& offText) {
+    onText_ = onText;
+    offText_ = offText;
+    setText(isChecked() ? onText_ : offText_);
 }
 
 void OnOffSlider::setPosition(bool on) {

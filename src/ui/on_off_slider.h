@@ -14,6 +14,8 @@ public:
     // Moves the slider as the user would: the about-to-change signal runs first, and only
     // when the position actually changes.
     void setPosition(bool on);
+    // Captions other than "On" and "Off" (shown as text()).
+    void setCaptions(const QString& onText, const QString& offText);
     QSize sizeHint() const override { return {64, 24}; }
 
 signals:
@@ -22,4 +24,8 @@ signals:
 protected:
     void nextCheckState() override;
     void paintEvent(QPaintEvent*) override;
+
+private:
+    QString onText_ = QStringLiteral("On");
+    QString offText_ = QStringLiteral("Off");
 };

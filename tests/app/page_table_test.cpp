@@ -16,7 +16,6 @@
 #include "wave_staging.h"
 #include "page_form.h"
 #include "page_rig.h"
-#include "placeholder_page.h"
 #include "page_table.h"
 #include "rx1_page.h"
 #include "rx2_page.h"
@@ -59,10 +58,7 @@ TEST_F(PagesFromContext, EveryRowBuildsItsPageUnderItsNames) {
         const PageRow& row = pageTable()[i];
         PageForm* p = pages[i].get();
         EXPECT_EQ(p->objectName(), QLatin1String(row.objectName));
-        // Pages whose folders are not built yet are placeholders under the row's names.
-        if (!qobject_cast<PlaceholderPage*>(p)) {
-            EXPECT_EQ(QLatin1String(p->metaObject()->className()), QLatin1String(row.className)) << row.objectName;
-        }
+        EXPECT_EQ(QLatin1String(p->metaObject()->className()), QLatin1String(row.className)) << row.objectName;
         EXPECT_EQ(p->canFloat(), row.canFloat) << row.objectName;
         if (row.canFloat) {
             EXPECT_EQ(p->floatTitle(), QString::fromUtf8(row.floatTitle)) << row.objectName;

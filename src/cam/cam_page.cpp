@@ -1,0 +1,367 @@
+#include "cam_page.h"
+
+#include <QDesktopServices>
+#include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "cam_link.h"
+#include "ini_file.h"
+#include "install_paths.h"
+#include "on_off_slider.h"
+#include "radio_group.h"
+#include "scene_view.h"
+
+using namespace zyr::cam;
+
+namespace {
+
+constexpr int kReconnectMs = 500;
+
+const char* const kChannelNames[6] = {"h%1_min", "h%1_max", "s%1_min", "s%1_max", "v%1_min", "v%1_max"};
+const char* const kChannelCaptions[6] = {"色相-MIN", "色相-MAX", "色温-MIN", "色温-MAX", "亮度-MIN", "亮度-MAX"};
+
+QDoubleSpinBox* valueBox(const char* name, int decimals) {
+    auto* b = new QDoubleSpinBox;
+    b->setObjectName(QLatin1String(name));
+    b->setReadOnly(true);
+    b->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    b->setDecimals(decimals);
+    b->setRange(-1e9, 1e9);
+    return b;
+}
+
+QPushButton* button(const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+QStringList itemsOf(int count, const std::function<QString(int)>& text) {
+    QStringList l;
+    for (int i = 0; i < count; ++i) l << text(i);
+    return l;
+}
+
+}  // namespace
+
+TForm_cam::TForm_cam(const PageContext& context, QWidget* parent)
+    : PageForm(QStringLiteral("Form_cam"), QString(), false, parent), ctx_(context) {
+    setWindowTitle(QStringLiteral("CAM"));
+    auto* root = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    root->addLayout(top, 1);
+
+    // Left: the two targets' colour settings and the display choice.
+    RzPageControl1 = new QTabWidget;
+    RzPageControl1->setObjectName(QStringLiteral("RzPageControl1"));
+    auto* hsv = new QWidget;
+    auto* hsvLayout = new QVBoxLayout(hsv);
+    hsvLayout->addWidget(buildTargetGroup(1));
+    hsvLayout->addWidget(buildTargetGroup(2));
+    RzRadioGroup_show = new RadioGroup(QStringLiteral("RzRadioGroup_show"), QStringLiteral("显示"),
+                                       {QStringLiteral("原始图像"), QStringLiteral("目标1设置"), QStringLiteral("目标2设置")}, 3);
+    RzRadioGroup_show->setItemIndex(0);
+    hsvLayout->addWidget(RzRadioGroup_show);
+    hsvLayout->addStretch();
+    RzPageControl1->addTab(hsv, QStringLiteral("目标追踪--HSV"));
+    RzPageControl1->addTab(new QWidget, QStringLiteral("目标追踪--2"));
+    top->addWidget(RzPageControl1, 3);
+
+    // Right: the values, the scene, the camera and its resolution.
+    auto* right = new QVBoxLayout;
+    auto* values = new QGridLayout;
+    nbe_obj1_x = valueBox("nbe_obj1_x", 0);
+    nbe_obj1_y = valueBox("nbe_obj1_y", 0);
+    nbe_obj2_x = valueBox("nbe_obj2_x", 0);
+    nbe_obj2_y = valueBox("nbe_obj2_y", 0);
+    nbe_window_width = valueBox("nbe_window_width", 0);
+    nbe_window_height = valueBox("nbe_window_height", 0);
+    nbe_dist = valueBox("nbe_dist", 2);
+    values->addWidget(new QLabel(QStringLiteral("坐标1")), 0, 0);
+    values->addWidget(nbe_obj1_x, 0, 1);
+    values->addWidget(nbe_obj1_y, 0, 2);
+    values->addWidget(new QLabel(QStringLiteral("坐标2")), 1, 0);
+    values->addWidget(nbe_obj2_x, 1, 1);
+    values->addWidget(nbe_obj2_y, 1, 2);
+    values->addWidget(new QLabel(QStringLiteral("场景宽")), 2, 0);
+    values->addWidget(nbe_window_width, 2, 1);
+    values->addWidget(new QLabel(QStringLiteral("场景高")), 3, 0);
+    values->addWidget(nbe_window_height, 3, 1);
+    values->addWidget(new QLabel(QStringLiteral("距离")), 4, 0);
+    values->addWidget(nbe_dist, 4, 1);
+    right->addLayout(values);
+    dxScene1 = new SceneView;
+    dxScene1->setObjectName(QStringLiteral("dxScene1"));
+    dxScene1->setMinimumSize(240, 180);
+    scene_ = buildCamScene(dxScene1->graph());
+    dxScene1->rig() = scene_.rig;
+    right->addWidget(dxScene1, 1);
+    RzRadioGroup_cam_num = new RadioGroup(QStringLiteral("RzRadioGroup_cam_num"), QStringLiteral("摄像头"),
+                                          itemsOf(kCameraCount, [](int i) { return QStringLiteral("摄像头%1").arg(i); }), 4);
+    RzRadioGroup_cam_num->setItemIndex(0);
+    right->addWidget(RzRadioGroup_cam_num);
+    RzRadioGroup_fbl = new RadioGroup(QStringLiteral("RzRadioGroup_fbl"), QStringLiteral("分辨率"),
+                                      itemsOf(int(kResolutions.size()),
+                                              [](int i) {
+                                                  const auto t = kResolutions[std::size_t(i)].text;
+                                                  return QString::fromLatin1(t.data(), qsizetype(t.size()));
+                                              }),
+                                      3);
+    RzRadioGroup_fbl->setItemIndex(0);
+    right->addWidget(RzRadioGroup_fbl);
+    top->addLayout(right, 2);
+
+    // Bottom bar.
+    auto* bar = new QHBoxLayout;
+    btn_open_cam = button("btn_open_cam", QStringLiteral("打开摄像头"));
+    btn_set_cam_param = button("btn_set_cam_param", QStringLiteral("图像参数设置"));
+    sSlider_cam_control = new OnOffSlider(QStringLiteral("sSlider_cam_control"), false);
+    sSlider_cam_control->setCaptions(QStringLiteral("开始控制"), QStringLiteral("关闭控制"));
+    sSlider_cam_control->setMinimumWidth(96);
+    lbl_pipiestates = new QLabel(QStringLiteral("lbl_pipiestates"));
+    lbl_pipiestates->setObjectName(QStringLiteral("lbl_pipiestates"));
+    btn_help = button("btn_help", QStringLiteral("打开帮助信息"));
+    bar->addWidget(btn_open_cam);
+    bar->addWidget(btn_set_cam_param);
+    bar->addWidget(sSlider_cam_control);
+    bar->addWidget(lbl_pipiestates, 1);
+    bar->addWidget(btn_help);
+    root->addLayout(bar);
+
+    tim_pipesend = new QTimer(this);
+    tim_pipesend->setObjectName(QStringLiteral("tim_pipesend"));
+    tim_pipesend->setInterval(kTickMs);
+    tim_sendcommand = new QTimer(this);
+    tim_sendcommand->setObjectName(QStringLiteral("tim_sendcommand"));
+    tim_sendcommand->setInterval(kTickMs);
+    connect(tim_pipesend, &QTimer::timeout, this, &TForm_cam::tim_pipesendTimer);
+    connect(tim_sendcommand, &QTimer::timeout, this, &TForm_cam::tim_sendcommandTimer);
+    connect(btn_open_cam, &QPushButton::clicked, this, &TForm_cam::btn_open_camClick);
+    connect(btn_set_cam_param, &QPushButton::clicked, this, &TForm_cam::SendCommand_FB);
+    connect(btn_help, &QPushButton::clicked, this, &TForm_cam::btn_helpClick);
+    // About to change: the control tick follows the slider.
+    connect(sSlider_cam_control, &OnOffSlider::aboutToChange, this, [this](bool on) {
+        if (on)
+            tim_sendcommand->start();
+        else
+            tim_sendcommand->stop();
+    });
+
+    commandPath_ = socketPath(kCommandSocketName);
+    Read_Set();
+    startReportServer();
+}
+
+TForm_cam::~TForm_cam() {
+    // Camera programs still running end with the page (the close command was sent before).
+    for (QProcess* p : companions_) {
+        p->disconnect(this);
+        if (p->state() != QProcess::NotRunning) {
+            p->kill();
+            p->waitForFinished(1000);
+        }
+    }
+}
+
+QWidget* TForm_cam::buildTargetGroup(int target) {
+    auto* group = new QGroupBox(QStringLiteral("追踪目标%1-颜色设置").arg(target));
+    group->setObjectName(QStringLiteral("grp_obj%1").arg(target));
+    auto* grid = new QGridLayout(group);
+    auto& bars = target == 1 ? obj1Bars : obj2Bars;
+    for (int i = 0; i < 6; ++i) {
+        auto* bar = new QSlider(Qt::Horizontal);
+        bar->setObjectName(QStringLiteral("AdvTrackBar_") + QString::fromLatin1(kChannelNames[i]).arg(target));
+        bar->setRange(0, 255);
+        bar->setValue(i % 2 == 0 ? 0 : 255);
+        auto* val = new QLabel;
+        val->setObjectName(bar->objectName() + QStringLiteral("_val"));
+        val->setMinimumWidth(64);
+        connect(bar, &QSlider::valueChanged, val, [val](int v) { val->setText(QStringLiteral("Val： %1").arg(v)); });
+        val->setText(QStringLiteral("Val： %1").arg(bar->value()));
+        grid->addWidget(new QLabel(QString::fromUtf8(kChannelCaptions[i])), i, 0);
+        grid->addWidget(bar, i, 1);
+        grid->addWidget(val, i, 2);
+        bars[std::size_t(i)] = bar;
+    }
+    auto* by = new OnOffSlider(QStringLiteral("sSlider_obj%1_by").arg(target), false);
+    (target == 1 ? sSlider_obj1_by : sSlider_obj2_by) = by;
+    grid->addWidget(new QLabel(QStringLiteral("边缘优化")), 6, 0);
+    grid->addWidget(by, 6, 1, Qt::AlignLeft);
+    return group;
+}
+
+// ----------------------------------------------------------------------------------------
+// Settings
+
+CamSettings TForm_cam::settings() const {
+    CamSettings s;
+    for (std::size_t i = 0; i < 6; ++i) {
+        s.target1.hsv[i] = static_cast<uint8_t>(obj1Bars[i]->value());
+        s.target2.hsv[i] = static_cast<uint8_t>(obj2Bars[i]->value());
+    }
+    s.target1.smooth = sSlider_obj1_by->position();
+    s.target2.smooth = sSlider_obj2_by->position();
+    return s;
+}
+
+void TForm_cam::setSettings(const CamSettings& s) {
+    for (std::size_t i = 0; i < 6; ++i) {
+        obj1Bars[i]->setValue(s.target1.hsv[i]);
+        obj2Bars[i]->setValue(s.target2.hsv[i]);
+    }
+    sSlider_obj1_by->setPosition(s.target1.smooth);
+    sSlider_obj2_by->setPosition(s.target2.smooth);
+}
+
+TrackingParams TForm_cam::trackingParams() const {
+    const CamSettings s = settings();
+    TrackingParams p;
+    p.display = static_cast<uint8_t>(std::max(0, RzRadioGroup_show->itemIndex()));
+    p.target1 = s.target1;
+    p.target2 = s.target2;
+    return p;
+}
+
+void TForm_cam::Read_Set() {
+    const IniFile ini(ctx_.dataDir + QString::fromLatin1(kCamSetFile));
+    setSettings(readCamSet(ini.lookup()));
+}
+
+void TForm_cam::Save_Set() {
+    // Only CAMSET is written; the user-frame sections of the file stay as they are.
+    IniFile ini(ctx_.dataDir + QString::fromLatin1(kCamSetFile));
+    ini.setEntries(camSetEntries(settings()));
+    ini.save(ctx_.log);
+}
+
+// ----------------------------------------------------------------------------------------
+// Reports and the two ticks
+
+void TForm_cam::startReportServer() {
+    server_ = new MessageServer(reportLength, this);
+    connect(server_, &MessageServer::message, this, [this](const QByteArray& m) {
+        AnlReceiveData(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(m.constData()), std::size_t(m.size())));
+    });
+    if (server_->listen(socketPath(kReportSocketName))) return;
+    // Without its report socket the camera feature cannot work; the program goes on.
+    const QString text = QStringLiteral("Server 建立失败! %1").arg(server_->errorCode());
+    ctx_.log(text + QStringLiteral(" ") + server_->errorString());
+    lbl_pipiestates->setText(text);
+    btn_open_cam->setEnabled(false);
+    btn_set_cam_param->setEnabled(false);
+    sSlider_cam_control->setEnabled(false);
+}
+
+bool TForm_cam::reportServerListening() const { return server_ && server_->isListening(); }
+
+void TForm_cam::AnlReceiveData(std::span<const uint8_t> bytes) {
+    const auto report = parseReport(bytes);
+    if (!report) return;
+    applyReport(state_, *report);
+    // A report without an image size: the camera program could not open the camera.
+    const bool failed = report->width == 0 || report->height == 0;
+    if (failed && !cameraFailed_) lbl_pipiestates->setText(QStringLiteral("摄像头打开失败!"));
+    cameraFailed_ = failed;
+    emit reportTaken(*report);
+}
+
+void TForm_cam::tim_pipesendTimer() {
+    nbe_obj1_x->setValue(state_.OBJ1_X);
+    nbe_obj1_y->setValue(state_.OBJ1_Y);
+    nbe_obj2_x->setValue(state_.OBJ2_X);
+    nbe_obj2_y->setValue(state_.OBJ2_Y);
+    nbe_dist->setValue(double(state_.OBJ1_OBJ2_DIST));
+    nbe_window_width->setValue(state_.WINDOW_WIDTH);
+    nbe_window_height->setValue(state_.WINDOW_HEIGHT);
+    placeMarker(dxScene1->graph(), scene_, state_);
+    dxScene1->redrawIfChanged();
+    if (state_.WINDOW_WIDTH * state_.WINDOW_HEIGHT == 0)
+        SendCommand_02();
+    else
+        SendCommand_01();
+}
+
+void TForm_cam::tim_sendcommandTimer() {
+    const Bytes frame = cameraFrame(state_);
+    ctx_.sendBytes(frame);  // without a link the frame is dropped
+}
+
+void TForm_cam::SendCommand_01() { PipeClient_TX(trackingMessage(trackingParams())); }
+
+void TForm_cam::SendCommand_02() {
+    PipeClient_TX(cameraStartMessage(RzRadioGroup_cam_num->itemIndex(), RzRadioGroup_fbl->itemIndex()));
+}
+
+void TForm_cam::SendCommand_FA() { PipeClient_TX(closeMessage()); }
+void TForm_cam::SendCommand_FB() { PipeClient_TX(imageSettingsMessage()); }
+
+bool TForm_cam::PipeClient_TX(std::span<const uint8_t> message) {
+    const SendResult r = sendMessage(commandPath_, message, sendTimeoutMs_);
+    QString text;
+    switch (r.kind) {
+        case SendResult::Ok:
+            // While the camera program says it has no camera, that stays on the label.
+            if (!cameraFailed_) lbl_pipiestates->setText(QStringLiteral("write %1 Bytes").arg(r.bytes));
+            return true;
+        case SendResult::NotFound: text = QStringLiteral("未发现发送数据连接! %1"); break;
+        case SendResult::ConnectFailed: text = QStringLiteral("建立发送数据连接失败! %1"); break;
+        case SendResult::WriteFailed: text = QStringLiteral("发送数据失败! %1"); break;
+    }
+    lbl_pipiestates->setText(text.arg(r.code));
+    return false;
+}
+
+void TForm_cam::setCamControl(bool on) { sSlider_cam_control->setPosition(on); }
+bool TForm_cam::camControl() const { return sSlider_cam_control->position(); }
+
+// ----------------------------------------------------------------------------------------
+// Buttons and closing
+
+void TForm_cam::setCompanion(const QString& program, const QStringList& arguments) {
+    program_ = program;
+    arguments_ = arguments;
+}
+
+void TForm_cam::btn_open_camClick() {
+    tim_pipesend->start();
+    const QString program = program_.isEmpty() ? zyr::companionProgram(QStringLiteral("zyrgs-cam")) : program_;
+    if (program.isEmpty()) {
+        ctx_.log(QStringLiteral("zyrgs-cam 未找到: ") + zyr::companionFolders().join(QStringLiteral(", ")));
+        return;
+    }
+    // A second press starts a second copy, as the first one may have been closed.
+    auto* p = new QProcess(this);
+    p->setProcessChannelMode(QProcess::ForwardedChannels);
+    connect(p, &QProcess::errorOccurred, this, [this, p](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart) ctx_.log(QStringLiteral("zyrgs-cam 启动失败: ") + p->errorString());
+    });
+    p->start(program, arguments_);
+    companions_.push_back(p);
+}
+
+void TForm_cam::btn_helpClick() {
+    const QString pdf = zyr::installedDataFile(QStringLiteral("help/HELP_CAM.pdf"));
+    if (pdf.isEmpty()) {
+        ctx_.log(QStringLiteral("HELP_CAM.pdf 未找到"));
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(pdf));
+}
+
+void TForm_cam::formClose() {
+    tim_pipesend->stop();
+    tim_sendcommand->stop();
+    if (reportServerListening()) SendCommand_FA();
+    Save_Set();
+}

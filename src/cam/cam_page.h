@@ -1,0 +1,127 @@
+// TForm_cam, the vision camera page ("CAM"): starts the camera tracking program, sends it
+// the camera choice and the two targets' colour thresholds every 50 ms, takes its reports
+// of the targets' positions, shows them (numbers and a marker in a small 3D scene), and
+// while vision control is on forwards them to the flight controller in frame 0x20 every
+// 50 ms. The reports arrive on a local socket the page serves on the user-interface thread.
+#pragma once
+
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+#include "cam_core.h"
+#include "cam_scene_core.h"
+#include "cam_settings_core.h"
+#include "page_context.h"
+#include "page_form.h"
+
+class OnOffSlider;
+class QDoubleSpinBox;
+class QLabel;
+class QProcess;
+class QPushButton;
+class QSlider;
+class QTabWidget;
+class QTimer;
+class RadioGroup;
+class SceneView;
+
+namespace zyr::cam {
+class MessageServer;
+}
+
+class TForm_cam : public PageForm {
+    Q_OBJECT
+public:
+    explicit TForm_cam(const PageContext& context, QWidget* parent = nullptr);
+    ~TForm_cam() override;
+
+    static constexpr int kTickMs = 50;
+
+    // The page's settings (CAMSET) as the controls show them, and back.
+    zyr::cam::CamSettings settings() const;
+    void setSettings(const zyr::cam::CamSettings& s);
+    zyr::cam::TrackingParams trackingParams() const;
+    void Read_Set();
+    void Save_Set();
+
+    const zyr::cam::TargetState& targets() const { return state_; }
+    // AnlReceiveData: the bytes of one report message.
+    void AnlReceiveData(std::span<const uint8_t> bytes);
+
+    // The two ticks and the commands, as the timers and buttons run them.
+    void tim_pipesendTimer();
+    void tim_sendcommandTimer();
+    void SendCommand_01();
+    void SendCommand_02();
+    void SendCommand_FA();
+    void SendCommand_FB();
+    // Sends one message to the camera program and shows the result on lbl_pipiestates.
+    bool PipeClient_TX(std::span<const uint8_t> message);
+
+    // Vision control on or off (the slider and the main settings page's "视觉控制").
+    void setCamControl(bool on);
+    bool camControl() const;
+
+    // The camera program: found beside the program unless set; its arguments. Tests start
+    // it with a synthetic scene and no window.
+    void setCompanion(const QString& program, const QStringList& arguments);
+    std::vector<QProcess*> companions() const { return companions_; }
+    // The wait for the camera program's command socket (one tick at most).
+    void setSendTimeout(int ms) { sendTimeoutMs_ = ms; }
+    // False when the report socket could not be created: the camera feature is disabled.
+    bool reportServerListening() const;
+
+    void formClose() override;
+
+    // Controls, named as the settings and the tests know them.
+    QTabWidget* RzPageControl1 = nullptr;
+    std::array<QSlider*, 6> obj1Bars{};  // AdvTrackBar_h1_min .. AdvTrackBar_v1_max
+    std::array<QSlider*, 6> obj2Bars{};  // AdvTrackBar_h2_min .. AdvTrackBar_v2_max
+    OnOffSlider* sSlider_obj1_by = nullptr;
+    OnOffSlider* sSlider_obj2_by = nullptr;
+    RadioGroup* RzRadioGroup_show = nullptr;
+    QDoubleSpinBox* nbe_obj1_x = nullptr;
+    QDoubleSpinBox* nbe_obj1_y = nullptr;
+    QDoubleSpinBox* nbe_obj2_x = nullptr;
+    QDoubleSpinBox* nbe_obj2_y = nullptr;
+    QDoubleSpinBox* nbe_window_width = nullptr;
+    QDoubleSpinBox* nbe_window_height = nullptr;
+    QDoubleSpinBox* nbe_dist = nullptr;
+    SceneView* dxScene1 = nullptr;
+    RadioGroup* RzRadioGroup_cam_num = nullptr;
+    RadioGroup* RzRadioGroup_fbl = nullptr;
+    QPushButton* btn_open_cam = nullptr;
+    QPushButton* btn_set_cam_param = nullptr;
+    OnOffSlider* sSlider_cam_control = nullptr;
+    QLabel* lbl_pipiestates = nullptr;
+    QPushButton* btn_help = nullptr;
+    QTimer* tim_pipesend = nullptr;
+    QTimer* tim_sendcommand = nullptr;
+
+    const zyr::cam::CamScene& scene() const { return scene_; }
+
+signals:
+    // A report was taken into the target state.
+    void reportTaken(const zyr::cam::Report& report);
+
+private:
+    void btn_open_camClick();
+    void btn_helpClick();
+    void startReportServer();
+    QWidget* buildTargetGroup(int target);
+
+    PageContext ctx_;
+    zyr::cam::TargetState state_;
+    zyr::cam::CamScene scene_;
+    zyr::cam::MessageServer* server_ = nullptr;
+    QString commandPath_;
+    QString program_;
+    QStringList arguments_;
+    std::vector<QProcess*> companions_;
+    int sendTimeoutMs_ = kTickMs;
+    // The last report said the camera could not be opened (no image size): the label keeps
+    // saying so until a report with an image arrives.
+    bool cameraFailed_ = false;
+};

@@ -1,0 +1,223 @@
+// The camera page against a stand-in camera program: a command server recording what the
+// page sends and a client writing reports to the page's report socket.
+#include <gtest/gtest.h>
+
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "cam_fixture.h"
+#include "on_off_slider.h"
+#include "radio_group.h"
+#include "scene_view.h"
+
+using namespace zyr;
+using namespace zyr::cam;
+using namespace zyr::test;
+
+namespace {
+
+void writeIni(const QString& path, const QByteArray& text) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+QString readIni(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).remove('\r') : QString();
+}
+
+class CamPage : public CamFixture {
+protected:
+    // A connected client of the page's report socket.
+    std::unique_ptr<QLocalSocket> reporter() {
+        auto s = std::make_unique<QLocalSocket>();
+        s->connectToServer(socketPath(kReportSocketName));
+        EXPECT_TRUE(s->waitForConnected(2000));
+        return s;
+    }
+    static void write(QLocalSocket& s, const Bytes& b) {
+        s.write(reinterpret_cast<const char*>(b.data()), qint64(b.size()));
+        s.flush();
+    }
+    QString status() const { return page->lbl_pipiestates->text(); }
+};
+
+TEST_F(CamPage, ControlsStartAsSpecified) {
+    makePage();
+    EXPECT_EQ(page->objectName(), "Form_cam");
+    EXPECT_EQ(page->RzPageControl1->tabText(0), "目标追踪--HSV");
+    for (const char* name : {"AdvTrackBar_h1_min", "AdvTrackBar_v2_max", "nbe_dist", "dxScene1", "btn_open_cam"})
+        EXPECT_NE(page->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
+    EXPECT_EQ(page->obj1Bars[0]->value(), 0);
+    EXPECT_EQ(page->obj2Bars[5]->value(), 255);
+    EXPECT_EQ(page->findChild<QLabel*>("AdvTrackBar_s2_max_val")->text(), "Val： 255");
+    EXPECT_EQ(page->RzRadioGroup_fbl->itemText(), "640*480");
+    EXPECT_EQ(page->RzRadioGroup_cam_num->itemText(), "摄像头0");
+    EXPECT_EQ(page->sSlider_cam_control->text(), "关闭控制");
+    page->sSlider_cam_control->click();
+    EXPECT_EQ(page->sSlider_cam_control->text(), "开始控制");
+    EXPECT_EQ(status(), "lbl_pipiestates");
+    EXPECT_FALSE(page->tim_pipesend->isActive());
+    EXPECT_TRUE(page->reportServerListening());
+}
+
+TEST_F(CamPage, CamsetIsWrittenBesideTheUserFrameSectionsAndReadBack) {
+    const QString file = dataDir() + "RX2SET.INI";
+    writeIni(file, "[FRAME1]\nENABLE=1\n");
+    makePage();
+    EXPECT_EQ(page->settings(), CamSettings{}) << "no CAMSET: the defaults";
+    page->obj1Bars[2]->setValue(77);
+    page->obj2Bars[5]->setValue(200);
+    page->sSlider_obj1_by->click();
+    page->formClose();
+    EXPECT_EQ(readIni(file).toStdString(),
+              "[FRAME1]\nENABLE=1\n[CAMSET]\nOBJ1-1-MIN=0\nOBJ1-1-MAX=255\nOBJ1-2-MIN=77\nOBJ1-2-MAX=255\n"
+              "OBJ1-3-MIN=0\nOBJ1-3-MAX=255\nOBJ2-1-MIN=0\nOBJ2-1-MAX=255\nOBJ2-2-MIN=0\nOBJ2-2-MAX=255\n"
+              "OBJ2-3-MIN=0\nOBJ2-3-MAX=200\nOBJ1_BY=1\nOBJ2_BY=0\n");
+    const CamSettings saved = page->settings();
+    page.reset();
+
+    // Read back; a value edited out of range by hand is clamped.
+    QString text = readIni(file).replace("OBJ2-1-MIN=0", "OBJ2-1-MIN=999");
+    writeIni(file, text.toUtf8());
+    makePage();
+    CamSettings expected = saved;
+    expected.target2.hsv[0] = 255;
+    EXPECT_EQ(page->settings(), expected);
+}
+
+TEST_F(CamPage, TickSendsCameraStartUntilTheFirstReportThenTrackingParameters) {
+    makePage();
+    serveCommands();
+    page->RzRadioGroup_cam_num->setItemIndex(1);
+    page->RzRadioGroup_fbl->setItemIndex(1);
+    page->tim_pipesendTimer();
+    page->tim_pipesendTimer();
+    ASSERT_TRUE(waitCommands(2));
+    for (const Bytes& c : commands) EXPECT_EQ(c, cameraStartMessage(1, 1)) << "摄像头1 at 800*600";
+    EXPECT_EQ(status(), "write 10 Bytes");
+
+    // A report split across two writes, then two in one write.
+    auto client = reporter();
+    const Bytes r1 = encodeReport({true, 100, 200, true, 100, 50, 640, 480});
+    write(*client, Bytes(r1.begin(), r1.begin() + 7));
+    QTest::qWait(1);
+    write(*client, Bytes(r1.begin() + 7, r1.end()));
+    ASSERT_TRUE(waitUntil([&] { return page->targets().WINDOW_WIDTH == 640; }));
+    EXPECT_FLOAT_EQ(page->targets().OBJ1_OBJ2_DIST, 150.0f);
+
+    page->RzRadioGroup_show->setItemIndex(2);
+    page->obj2Bars[1]->setValue(99);
+    page->tim_pipesendTimer();
+    ASSERT_TRUE(waitCommands(3));
+    EXPECT_EQ(commands[2], trackingMessage(page->trackingParams()));
+    EXPECT_EQ(commands[2][5], 2);
+    EXPECT_EQ(commands[2][14], 99);
+    EXPECT_EQ(status(), "write 20 Bytes");
+    EXPECT_EQ(page->nbe_obj1_y->value(), 200);
+    EXPECT_EQ(page->nbe_obj2_y->value(), 50);
+    EXPECT_EQ(page->nbe_dist->value(), 150);
+    EXPECT_EQ(page->nbe_window_height->value(), 480);
+    // Marker at target 1, scaled to the 10 x 10 grid, facing target 2 (straight up).
+    const auto& marker = page->dxScene1->graph().node(page->scene().Dummy_planerota);
+    EXPECT_NEAR(marker.position.x, 100 * 10.0 / 640, 1e-5);
+    EXPECT_NEAR(marker.position.y, -200 * 10.0 / 480, 1e-5);
+
+    Bytes two = encodeReport({true, 10, 20, false, 30, 40, 640, 480});
+    const Bytes last = encodeReport({true, 300, 200, true, 400, 200, 640, 480});
+    two.insert(two.end(), last.begin(), last.end());
+    write(*client, two);
+    ASSERT_TRUE(waitUntil([&] { return page->targets().OBJ1_X == 300; }));
+    EXPECT_FLOAT_EQ(page->targets().PLANE_YAW_ANGLE, 90.0f);
+}
+
+TEST_F(CamPage, SendFailuresAndCameraFailureShowOnTheStatusLabel) {
+    makePage();
+    page->setSendTimeout(20);
+    page->tim_pipesendTimer();  // no camera program
+    EXPECT_TRUE(status().startsWith("未发现发送数据连接! ")) << status().toStdString();
+    EXPECT_FALSE(page->PipeClient_TX(closeMessage()));
+
+    serveCommands();
+    auto client = reporter();
+    write(*client, encodeReport({false, 0, 0, false, 0, 0, 0, 0}));
+    ASSERT_TRUE(waitUntil([&] { return status() == "摄像头打开失败!"; }));
+    page->tim_pipesendTimer();
+    ASSERT_TRUE(waitCommands(1));
+    EXPECT_EQ(commands[0][4], kCmdCameraStart) << "no image yet: the camera start is repeated";
+    EXPECT_EQ(status(), "摄像头打开失败!");
+    write(*client, encodeReport({true, 1, 1, true, 2, 2, 640, 480}));
+    ASSERT_TRUE(waitUntil([&] { return page->targets().WINDOW_WIDTH == 640; }));
+    page->tim_pipesendTimer();
+    EXPECT_EQ(status(), "write 20 Bytes");
+}
+
+TEST_F(CamPage, ControlTickRepeatsTheLastTargetsWhileOn) {
+    makePage();
+    page->tim_sendcommandTimer();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0], cameraFrame(TargetState{})) << "before any report: all zero";
+
+    page->sSlider_cam_control->click();
+    EXPECT_TRUE(page->tim_sendcommand->isActive());
+    EXPECT_EQ(page->tim_sendcommand->interval(), 50);
+    {
+        auto client = reporter();
+        write(*client, encodeReport({true, 100, 200, true, 200, 100, 640, 480}));
+        ASSERT_TRUE(waitUntil([&] { return page->targets().OBJ2_X == 200; }));
+    }  // the camera program goes away
+    const std::size_t before = frames.size();
+    ASSERT_TRUE(waitUntil([&] { return frames.size() >= before + 3; }));
+    TargetState expected;
+    applyReport(expected, {true, 100, 200, true, 200, 100, 640, 480});
+    EXPECT_EQ(frames.back(), cameraFrame(expected));
+    EXPECT_EQ(frames.back()[14], 1);
+    EXPECT_EQ(readU16(&frames.back()[15]), 141);
+
+    page->setCamControl(false);
+    EXPECT_FALSE(page->tim_sendcommand->isActive());
+    EXPECT_EQ(page->sSlider_cam_control->text(), "关闭控制");
+}
+
+TEST_F(CamPage, ButtonsSendImageSettingsAndCloseOnExit) {
+    makePage();
+    serveCommands();
+    page->btn_set_cam_param->click();
+    ASSERT_TRUE(waitCommands(1));
+    EXPECT_EQ(commands[0], imageSettingsMessage());
+    page->formClose();
+    ASSERT_TRUE(waitCommands(2));
+    EXPECT_EQ(commands[1], closeMessage());
+}
+
+TEST_F(CamPage, ReportSocketTakenDisablesTheCameraButKeepsThePage) {
+    // Another live station serves the name: this page reports it and goes on without camera.
+    QLocalServer other;
+    ASSERT_TRUE(other.listen(socketPath(kReportSocketName)));
+    makePage();
+    EXPECT_FALSE(page->reportServerListening());
+    EXPECT_TRUE(status().startsWith("Server 建立失败! ")) << status().toStdString();
+    EXPECT_FALSE(page->btn_open_cam->isEnabled());
+    const auto logs = rig.logs();
+    ASSERT_FALSE(logs.empty());
+    EXPECT_TRUE(QString::fromStdString(logs.back()).startsWith("Server 建立失败! "));
+    other.close();
+    page.reset();
+
+    // A socket file left by a station that ended is taken over.
+    QFile stale(socketPath(kReportSocketName));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    makePage();
+    EXPECT_TRUE(page->reportServerListening());
+}
+
+}  // namespace

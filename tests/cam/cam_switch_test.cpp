@@ -1,0 +1,53 @@
+// The "视觉控制" switch on the program-settings page and the camera page in the main window:
+// the switch sets the page's control slider (and so its control tick), starts off after
+// every start, and shows the page's slider when the settings tab is shown; CAMSET is
+// written when the window closes.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "cam_page.h"
+#include "main_window.h"
+#include "on_off_slider.h"
+#include "page_frame.h"
+#include "program_settings_page.h"
+#include "start_options.h"
+
+namespace {
+
+TEST(CamSwitch, SettingsSliderSetsThePageSliderAndMirrorsIt) {
+    QTemporaryDir dir;
+    for (int run = 0; run < 2; ++run) {
+        auto w = std::make_unique<TForm_main>(
+            zyr::app::parseStartOptions({QStringLiteral("-fast"), QStringLiteral("--data-dir"), dir.path()}, {}));
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        ASSERT_NE(Form_cam, nullptr);
+        OnOffSlider* slider = w->settingsPage()->sSlider_camcontrol;
+        EXPECT_FALSE(slider->position()) << "run " << run << ": the switch is not stored";
+        EXPECT_FALSE(Form_cam->sSlider_cam_control->position());
+
+        slider->click();
+        EXPECT_TRUE(Form_cam->sSlider_cam_control->position());
+        EXPECT_TRUE(Form_cam->tim_sendcommand->isActive());
+
+        // Turned off on the page: showing the settings tab brings the switch in line.
+        Form_cam->sSlider_cam_control->click();
+        EXPECT_FALSE(Form_cam->tim_sendcommand->isActive());
+        w->pageControl()->setCurrentIndex(0);
+        w->pageControl()->setCurrentWidget(w->settingsPage());
+        EXPECT_FALSE(slider->position());
+
+        slider->click();  // left on: the next start still begins with it off
+        w->close();
+        w.reset();
+        QFile f(dir.filePath(QStringLiteral("RX2SET.INI")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().contains("[CAMSET]"));
+    }
+}
+
+}  // namespace
