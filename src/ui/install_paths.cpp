@@ -21,8 +21,11 @@ QStringList folders(const QString& appFolder, const QString& installedBelowPrefi
   QStringList out;
   const QString app = applicationFolder(appFolder);
   if (!app.isEmpty()) out << QDir::cleanPath(app + QStringLiteral("/../") + installedBelowPrefix);
+  // An installed program (its prefix has share/zyrgs) never looks into the folder it was
+  // built in; only a program run from a build folder falls back to it.
+  const bool installed = !app.isEmpty() && QFileInfo(app + QStringLiteral("/../share/zyrgs")).isDir();
   const QString build = QString::fromUtf8(buildFolder);
-  if (!build.isEmpty() && !out.contains(build)) out << build;
+  if (!build.isEmpty() && !installed && !out.contains(build)) out << build;
   return out;
 }
 

@@ -48,12 +48,15 @@ for p in zyrgs zyrgs-cli zyrgs-sim; do
     [ "$("$prefix/bin/$p" --version)" = "$p $version" ] || fail "installed $p --version"
 done
 
-# The installed window looks for companions and data files in its own prefix first.
+# The installed window looks for companions and data files in its own prefix.
 paths=$("$prefix/bin/zyrgs" --paths)
 [ "$(echo "$paths" | grep '^companions:' | head -1)" = "companions: $prefix/libexec/zyrgs" ] ||
     fail "companions are not looked for in the prefix first: $paths"
 [ "$(echo "$paths" | grep '^data:' | head -1)" = "data: $prefix/share/zyrgs" ] ||
     fail "data files are not looked for in the prefix first: $paths"
+# ... and only there: an installed program never looks into the folder it was built in.
+[ "$(echo "$paths" | grep -c '^companions:')" = 1 ] && [ "$(echo "$paths" | grep -c '^data:')" = 1 ] ||
+    fail "the installed program also searches outside its prefix: $paths"
 
 # The installed window starts on its demo device and closes as its close button does.
 # Under Xvfb when a display is there (make test), else on Qt's offscreen platform.

@@ -1,5 +1,5 @@
 // Finding companions and data files: the installed layout beside the program first, then the
-// build folder's.
+// build folder's for a program run from the build folder.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -45,7 +45,11 @@ TEST(InstallPaths, InstalledLayoutIsFoundRelativeToTheProgram) {
             QDir::cleanPath(prefix.filePath(QStringLiteral("libexec/zyrgs"))));
   EXPECT_EQ(zyr::dataFolders(bin).value(0),
             QDir::cleanPath(prefix.filePath(QStringLiteral("share/zyrgs"))));
-  EXPECT_EQ(zyr::companionFolders(bin).size(), 2);
+  // An installed program never looks into the build folder; one run from it (this test) does.
+  EXPECT_EQ(zyr::companionFolders(bin).size(), 1);
+  EXPECT_EQ(zyr::dataFolders(bin).size(), 1);
+  EXPECT_EQ(zyr::companionFolders().size(), 2);
+  EXPECT_EQ(zyr::dataFolders().size(), 2);
 }
 
 }  // namespace
