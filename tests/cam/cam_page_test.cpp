@@ -109,7 +109,7 @@ TEST_F(CamPage, TickSendsCameraStartUntilTheFirstReportThenTrackingParameters) {
     auto client = reporter();
     const Bytes r1 = encodeReport({true, 100, 200, true, 100, 50, 640, 480});
     write(*client, Bytes(r1.begin(), r1.begin() + 7));
-    QTest::qWait(1);
+    QCoreApplication::processEvents();  // the page may take the first part on its own
     write(*client, Bytes(r1.begin() + 7, r1.end()));
     ASSERT_TRUE(waitUntil([&] { return page->targets().WINDOW_WIDTH == 640; }));
     EXPECT_FLOAT_EQ(page->targets().OBJ1_OBJ2_DIST, 150.0f);

@@ -25,12 +25,12 @@ std::vector<uint8_t> readFile(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Waits for `condition`, checking often; fails the test after a generous limit.
+// Waits for `condition`, checking every `poll`; false after `limit`.
 template <typename F>
-bool waitFor(F condition) {
-    for (auto deadline = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < deadline;) {
+bool waitFor(F condition, std::chrono::milliseconds limit = 20s, std::chrono::milliseconds poll = 2ms) {
+    for (auto deadline = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < deadline;) {
         if (condition()) return true;
-        std::this_thread::sleep_for(2ms);
+        std::this_thread::sleep_for(poll);
     }
     return condition();
 }

@@ -93,9 +93,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<FrameSource> makeSource(const std::string& spec) {
-    if (spec == "test") return std::make_unique<SyntheticSource>();
-    return std::make_unique<CaptureSource>(spec);
+std::unique_ptr<FrameSource> makeSource(const std::string& source) {
+    if (source == "test") return std::make_unique<SyntheticSource>();
+    return std::make_unique<CaptureSource>(source);
 }
 
 }  // namespace zyr::cam

@@ -28,7 +28,7 @@ protected:
 };
 
 // "test": the synthetic scene; a file name: that video; empty: the camera.
-std::unique_ptr<FrameSource> makeSource(const std::string& spec);
+std::unique_ptr<FrameSource> makeSource(const std::string& source);
 
 // The synthetic scene's frame `index` at width x height.
 cv::Mat syntheticFrame(long index, int width, int height);
