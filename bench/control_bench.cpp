@@ -26,6 +26,7 @@
 #include "page_rig.h"
 #include "program_settings_page.h"
 #include "simulator.h"
+#include "splash.h"
 #include "start_options.h"
 #include "window_link.h"
 
@@ -140,6 +141,10 @@ void BM_TickPeriodInWindow(benchmark::State& state) {
     w.resize(1400, 900);
     w.show();
     if (!QTest::qWaitForWindowExposed(&w)) state.SkipWithError("window not exposed");
+    // Start-up is over first: the splash's opening animation repaints a large window for about
+    // three seconds, which is not what the control tick meets in flight.
+    if (auto* splash = w.findChild<TForm_load*>())
+        if (!QTest::qWaitFor([&] { return splash->finished(); }, 10000)) state.SkipWithError("the splash did not finish");
     connectWindowToSimulator(w, sim.udpPort());
     ProgramSettingsPage* c = w.settingsPage();
     PageFrame* frame = w.pageControl();

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <string>
 
 #include "firmware_image.h"
 #include "iap_frames.h"
@@ -74,13 +75,16 @@ void BM_Upgrade(benchmark::State& state) {
 
     double seconds = 0;
     bool ok = true;
+    std::string failure;
     for (auto _ : state) {
         QEventLoop loop;
         QElapsedTimer clock;
         std::atomic<qint64> doneNs{0};
         UpgradeCallbacks cb;
+        std::string lastLines;
         cb.log = [&](const std::string& line) {
             if (line == "【固件升级成功！！！】") doneNs = clock.nsecsElapsed();
+            lastLines = lastLines.substr(lastLines.size() > 400 ? lastLines.size() - 400 : 0) + line + " | ";
         };
         cb.finished = [&](UpgradeResult) { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); };
         UpgradeTiming timing;
@@ -89,14 +93,20 @@ void BM_Upgrade(benchmark::State& state) {
         TBinUpdataThread run(station, send, UpgradeJob{image, crc, perFrame, std::nullopt}, cb, timing);
         loop.exec();
         run.join();
-        if (run.result() != UpgradeResult::Done) ok = false;
+        if (run.result() != UpgradeResult::Done) {
+            ok = false;
+            failure = "the upgrade did not complete: " + lastLines;
+        }
         const double t = static_cast<double>(doneNs.load()) / 1e9;
         seconds += t;
         state.SetIterationTime(t);
-        if (!device.withDevice([](sim::SimDevice& d) { return d.upgrade.finishOk; })) ok = false;
+        if (!device.withDevice([](sim::SimDevice& d) { return d.upgrade.finishOk; })) {
+            ok = false;
+            if (failure.empty()) failure = "the simulator did not verify the image";
+        }
     }
     if (!ok) {
-        state.SkipWithError("the upgrade did not complete");
+        state.SkipWithError(failure.c_str());
         return;
     }
     const double perRun = seconds / static_cast<double>(state.iterations());

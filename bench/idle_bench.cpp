@@ -3,6 +3,8 @@
 // it: idle with no link, and with the simulator streaming telemetry at 50 Hz over UDP while
 // the flight-state page or another page is in front. Reported as percent of one core.
 // Span per case: ZYRGS_IDLE_SECONDS (default 10). Runs under Xvfb (make bench does that).
+// The span starts once start-up is over: the splash's opening animation (about three seconds)
+// has played, the splash then stays up as a user leaves it.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -22,6 +24,7 @@
 
 #include "main_window.h"
 #include "simulator.h"
+#include "splash.h"
 #include "start_options.h"
 #include "station.h"
 #include "window_link.h"
@@ -81,8 +84,11 @@ private:
 };
 
 // Runs the event loop for the span and reports the process's CPU time as percent of a core.
-void measure(benchmark::State& state) {
-    QTest::qWait(1000);  // settle: first paints, page creation
+void measure(benchmark::State& state, QWidget& window) {
+    // Settle: first paints, page creation, and the splash's opening animation.
+    if (auto* splash = window.findChild<TForm_load*>())
+        if (!QTest::qWaitFor([&] { return splash->finished(); }, 10000)) state.SkipWithError("the splash did not finish");
+    QTest::qWait(1000);
     PaintStats paints;
     const bool stats = qEnvironmentVariableIsSet("ZYRGS_PAINT_STATS");
     if (stats) qApp->installEventFilter(&paints);
@@ -113,7 +119,7 @@ void runCase(benchmark::State& state, bool streaming, const QString& pageName) {
     }
     w.showPage(pageName);
     const int64_t rx0 = w.station().RX_Count;
-    for (auto _ : state) measure(state);
+    for (auto _ : state) measure(state, w);
     state.counters["rx_bytes"] = static_cast<double>(w.station().RX_Count - rx0);
     if (streaming) w.btn_linkClick();
     w.close();

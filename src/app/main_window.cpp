@@ -38,6 +38,7 @@
 #include "device_box.h"
 #include "documents.h"
 #include "link_manager.h"
+#include "rx2_page.h"
 #include "main_settings.h"
 #include "marquee_label.h"
 #include "mavlink_page.h"
@@ -598,6 +599,9 @@ void TForm_main::wireSettingsPage() {
         d->station.RX2_SHOW_TEMP.clear();
         d->station.DATA_SHOW_TEMP.clear();
         emit d->events.clearRequested();
+        // "清除缓存" leaves the container values listed; a jump starts them afresh too, as
+        // values from another time would mislead.
+        if (Form_rx2) Form_rx2->edt_datashow->clear();
     });
     // "视觉控制" sets the camera page's control slider.
     connect(c->sSlider_camcontrol, &OnOffSlider::aboutToChange, this, [](bool on) {

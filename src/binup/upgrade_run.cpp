@@ -41,17 +41,55 @@ bool TBinUpdataThread::send(std::span<const uint8_t> bytes) {
 }
 
 bool TBinUpdataThread::IAP_SEND_MULTTIMES(std::span<const uint8_t> bytes, uint8_t check, int tims, milliseconds time) {
+    std::optional<IapFollowUp::Taken> none;
+    return sendAcknowledged(bytes, check, tims, time, std::nullopt, {}, none);
+}
+
+bool TBinUpdataThread::replyAfter(uint64_t seen, std::chrono::steady_clock::time_point deadline) {
+    // The count grows before the event is set, and is read after each reset: no reply is
+    // missed, and a reply to an earlier frame (the event left set) is not taken for one to
+    // this frame.
     ManualResetEvent& ev = station_.Event_IAPCommand;
+    while (station_.IAPReplyCount.load() <= seen) {
+        if (!ev.waitUntil(deadline, stop_)) return station_.IAPReplyCount.load() > seen;
+        ev.reset();
+    }
+    return true;
+}
+
+bool TBinUpdataThread::sendAcknowledged(std::span<const uint8_t> bytes, uint8_t check, int tims, milliseconds time,
+                                        std::optional<IapFollowUp::Taken> sentAlready, std::span<const uint8_t> next,
+                                        std::optional<IapFollowUp::Taken>& nextTaken) {
+    IapFollowUp& followUp = station_.IAPFollowUp;
+    nextTaken.reset();
     for (int i = 1; i <= tims; ++i) {
         if (stop_.stop_requested()) return false;
-        ev.reset();
-        if (!send(bytes)) continue;
-        if (!ev.waitFor(time, stop_)) {
+        uint64_t seen = 0;
+        if (i == 1 && sentAlready) {
+            // The receive road sent the first attempt when the frame before was acknowledged.
+            if (sentAlready->outcome != IapFollowUp::Outcome::Sent) continue;
+            seen = sentAlready->sentAfterReply;
+        } else {
+            seen = station_.IAPReplyCount.load();
+            if (!send(bytes)) continue;
+        }
+        // Armed only once this frame is out: a late reply to an earlier frame cannot send the
+        // next one ahead of it.
+        if (!next.empty())
+            followUp.arm(this, std::vector<uint8_t>(next.begin(), next.end()), check,
+                         [this](std::span<const uint8_t> b) { return send(b); });
+        const bool replied = replyAfter(seen, std::chrono::steady_clock::now() + time);
+        const IapFollowUp::Taken taken = next.empty() ? IapFollowUp::Taken{} : followUp.disarm(this);
+        if (taken.outcome != IapFollowUp::Outcome::NotSent) {
+            // The road saw the acknowledgement (and sent the next frame).
+            nextTaken = taken;
+            return true;
+        }
+        if (!replied) {
             if (stop_.stop_requested()) return false;
             cb_.log("等待校验数据超时，重试" + std::to_string(i));
             continue;
         }
-        ev.reset();
         if (station_.Data_IAPCommand.load() == check) return true;
         cb_.log("校验出错，重试" + std::to_string(i));
     }
@@ -116,14 +154,20 @@ UpgradeResult TBinUpdataThread::run() {
 
     int cnt = 0;
     frameCnt_.store(0);
-    while (static_cast<int64_t>(cnt) * frameLen < length) {
-        const int64_t offset = static_cast<int64_t>(cnt) * frameLen;
+    auto frameAt = [&](int index) {
+        const int64_t offset = static_cast<int64_t>(index) * frameLen;
         const int64_t n = std::min<int64_t>(frameLen, length - offset);
+        return buildImageFrame(static_cast<uint16_t>(index + 1),
+                               std::span(job_.image).subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(n)));
+    };
+    std::vector<uint8_t> frame = frameAt(0);
+    std::optional<IapFollowUp::Taken> sentAlready;
+    while (static_cast<int64_t>(cnt) * frameLen < length) {
         const int k = cnt + 1;
-        const auto frame = buildImageFrame(static_cast<uint16_t>(k),
-                                           std::span(job_.image).subspan(static_cast<std::size_t>(offset),
-                                                                         static_cast<std::size_t>(n)));
-        if (!IAP_SEND_MULTTIMES(frame, IAP_DATA, timing_.frameTries, timing_.frameWait)) {
+        const bool last = static_cast<int64_t>(k) * frameLen >= length;
+        const std::vector<uint8_t> next = last ? std::vector<uint8_t>{} : frameAt(k);
+        std::optional<IapFollowUp::Taken> nextTaken;
+        if (!sendAcknowledged(frame, IAP_DATA, timing_.frameTries, timing_.frameWait, sentAlready, next, nextTaken)) {
             if (stop_.stop_requested()) return UpgradeResult::Stopped;
             cb_.log("第" + std::to_string(k) + "帧通信出错，请检查连接！");
             return UpgradeResult::FrameFailed;
@@ -134,6 +178,8 @@ UpgradeResult TBinUpdataThread::run() {
         cnt = k;
         frameCnt_.store(cnt);
         cb_.frameAcknowledged(k, N);
+        frame = next;
+        sentAlready = nextTaken;
     }
 
     const auto finish = buildFinishFrame(static_cast<uint32_t>(length), job_.crc);

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "iap_follow_up.h"
 #include "manual_reset_event.h"
 
 namespace zyr {
@@ -106,6 +107,14 @@ public:
     bool IAP_SEND_MULTTIMES(std::span<const uint8_t> bytes, uint8_t check, int tims, milliseconds time);
 
 private:
+    // IAP_SEND_MULTTIMES for a data frame: `sentAlready` tells that the receive road sent
+    // the first attempt (and when); `next`, when not empty, is handed to the road to go out
+    // on this frame's acknowledgement, and `nextTaken` says whether it did.
+    bool sendAcknowledged(std::span<const uint8_t> bytes, uint8_t check, int tims, milliseconds time,
+                          std::optional<IapFollowUp::Taken> sentAlready, std::span<const uint8_t> next,
+                          std::optional<IapFollowUp::Taken>& nextTaken);
+    // A loader reply counted after `seen` came before the deadline.
+    bool replyAfter(uint64_t seen, std::chrono::steady_clock::time_point deadline);
     void Execute(std::stop_token stop);
     UpgradeResult run();
     bool send(std::span<const uint8_t> bytes);

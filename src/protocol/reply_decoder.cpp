@@ -111,6 +111,8 @@ void Station::decodeIapReply(const uint8_t* p) {
     Data_IAPCommand.store(p[0]);
     Data_IAPCommand_Data1.store(p[2]);
     Data_IAPCommand_Data2.store(p[3]);
+    const uint64_t n = ++IAPReplyCount;
+    IAPFollowUp.onReply(p[0], n);
     hooks_.iapReply(p[0], p[2], p[3]);
     Event_IAPCommand.set();
 }

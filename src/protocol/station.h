@@ -17,6 +17,7 @@
 
 #include "frame.h"
 #include "function_codes.h"
+#include "iap_follow_up.h"
 #include "manual_reset_event.h"
 #include "module_settings.h"
 #include "station_hooks.h"
@@ -94,6 +95,11 @@ public:
     std::atomic<uint8_t> Data_IAPCommand_Data1{0};
     std::atomic<uint16_t> Data_IAPCommand_Data2{0};
     ManualResetEvent Event_IAPCommand;
+    // Loader replies decoded so far (counted before the event is set): a waiter that noted
+    // the count before sending knows a reply came after its frame, whatever the event's state.
+    std::atomic<uint64_t> IAPReplyCount{0};
+    // The upgrade's next frame, sent as soon as the reply it waits for is decoded.
+    IapFollowUp IAPFollowUp;
 
     // Text waiting for the terminal view, the advanced receive view and the container view.
     std::string RX1_SHOW_TEMP;

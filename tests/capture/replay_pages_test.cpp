@@ -267,6 +267,16 @@ TEST_F(ReplayPages, UserFramePageDecodesTheReplayedFramesByItsSettingsFile) {
     EXPECT_EQ(data[1], user2(kSteps - 1));
     EXPECT_EQ(data[2], static_cast<float>(user3(kSteps - 1)));
     EXPECT_EQ(data[3], static_cast<float>(user4(kSteps - 1)));
+
+    // A jump starts both lists afresh: values of another time are not left standing.
+    ReplayBar* bar = w->settingsPage()->gpb_replay;
+    bar->btn_replay_pause->click();
+    ASSERT_TRUE(w->link().replayLink()->paused());
+    bar->tbr_replay_pos->setValue(2);
+    emit bar->tbr_replay_pos->sliderReleased();
+    w->tim_listItems1Timer();
+    EXPECT_TRUE(page->edt_datashow->toPlainText().isEmpty());
+    EXPECT_TRUE(page->edt_rx2->toPlainText().isEmpty());
 }
 
 TEST_F(ReplayPages, MavlinkMonitorCountsAndShowsTheReplayedPackets) {
