@@ -274,7 +274,14 @@ void BM_ReplayTiming(benchmark::State& state) {
             st.DATA_ANL(chunk);
         });
         links.btn_linkClick();
-        while (links.replayLink() && !links.replayLink()->finished()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        // A blocking event loop, as the window's: the link's own timers wake it.
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (!links.replayLink() || links.replayLink()->finished()) loop.quit();
+        });
+        poll.start(100);
+        loop.exec();
     }
     std::sort(late.begin(), late.end());
     auto at = [&](double q) { return late.empty() ? 0.0 : late[static_cast<std::size_t>(q * static_cast<double>(late.size() - 1))]; };

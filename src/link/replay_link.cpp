@@ -78,7 +78,10 @@ void ReplayLink::feed() {
     if (!open_ || !cursor_) return;
     const bool full = cursor_->speed() == capture::ReplayCursor::kFullSpeed;
     for (int n = 0; !full || n < kBatch; ++n) {
-        const capture::Record* r = cursor_->takeDue(wall());
+        // A chunk due within half a millisecond goes now: the timers wake to the nearest
+        // millisecond, so the chunks keep their time within half a millisecond and the link
+        // never spins waiting out a fraction of one.
+        const capture::Record* r = cursor_->takeDue(wall() + kEarlyMicros);
         if (!r) break;
         received(r->bytes);
         // The receive road may have closed the link (a decoder asked to).
@@ -99,8 +102,8 @@ void ReplayLink::schedule() {
     }
     const auto wait = cursor_->untilNext(wall());
     if (!wait) return;  // paused
-    // Whole milliseconds, rounded down: an early wake-up finds nothing due and waits again.
-    timer_.start(static_cast<int>(std::min<uint64_t>(*wait / 1000, 60'000)));
+    // To the nearest millisecond: a wake-up up to half a millisecond early takes the chunk.
+    timer_.start(static_cast<int>(std::min<uint64_t>((*wait + kEarlyMicros) / 1000, 60'000)));
 }
 
 void ReplayLink::setSpeed(int speed) {

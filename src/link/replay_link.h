@@ -34,6 +34,8 @@ class ReplayLink : public Link {
 public:
     // Chunks fed per turn of the event loop at full speed.
     static constexpr int kBatch = 64;
+    // How early a chunk may go: half the timers' millisecond.
+    static constexpr uint64_t kEarlyMicros = 500;
 
     explicit ReplayLink(QObject* parent = nullptr);
     ~ReplayLink() override;
