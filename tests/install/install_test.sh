@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs the built tree into a fresh prefix and checks what a user gets: the file list,
 # the desktop entry and AppStream file as their validators see them, the icons and man
-# pages, and the installed window starting on its demo device and closing cleanly.
+# pages, and the installed window starting on its demo device, opening the help of its page
+# on F1 and closing cleanly.
 #   install_test.sh BUILD_DIR WORK_DIR VERSION APP_ID ICON_SIZES...
 set -eu
 build=$1 work=$2 version=$3 app_id=$4
@@ -110,10 +111,14 @@ STUB
         env printf '%b' "$(printf '%s' "${1#file://}" | sed 's/\\/\\\\/g; s/%\([0-9A-Fa-f][0-9A-Fa-f]\)/\\x\1/g')"
     }
 
-    PATH="$stub:$PATH" "$prefix/bin/zyrgs" --demo --data-dir "$help_data" >"$work/help.out" 2>"$work/help.err" &
+    # A private runtime folder (0700, short enough for socket names): the window's local
+    # sockets meet no other test's.
+    runtime=$(mktemp -d)
+    PATH="$stub:$PATH" XDG_RUNTIME_DIR=$runtime "$prefix/bin/zyrgs" --demo --data-dir "$help_data" \
+        >"$work/help.out" 2>"$work/help.err" &
     zyrgs=$!
     # Whatever goes wrong below, the window does not outlive the test.
-    trap 'kill "$zyrgs" 2>/dev/null || true' EXIT
+    trap 'kill "$zyrgs" 2>/dev/null || true; rm -rf "$runtime"' EXIT
     # The main window by its process and title (the splash beside it has no version in its
     # title); without a window manager the focus is given to it directly.
     win=$(timeout 60 xdotool search --sync --all --onlyvisible --pid "$zyrgs" --name 'v[0-9]' | head -1)
@@ -134,6 +139,7 @@ STUB
     status=0
     wait "$zyrgs" || status=$?
     trap - EXIT
+    rm -rf "$runtime"
     [ "$status" = 0 ] || { cat "$work/help.err" >&2; fail "the installed window closed with $status"; }
     ls "$help_data"/*.INI >/dev/null 2>&1 || fail "the close button closed the window without the pages writing their settings"
 fi
