@@ -1,6 +1,7 @@
 #include "status_bar.h"
 
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 
@@ -67,7 +68,11 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
     RzToolButton_help = new QToolButton(this);
     RzToolButton_help->setObjectName(QStringLiteral("RzToolButton_help"));
     RzToolButton_help->setText(QStringLiteral("?"));
-    RzToolButton_help->setToolTip(QStringLiteral("帮助提示"));
+    // F1 presses the button from anywhere in the window, as desktop programs do; the button
+    // shows the press and the tooltip names the key.
+    RzToolButton_help->setShortcut(QKeySequence(Qt::Key_F1));
+    RzToolButton_help->setToolTip(
+        QStringLiteral("帮助提示 (%1)").arg(RzToolButton_help->shortcut().toString(QKeySequence::NativeText)));
     for (QWidget* w : std::initializer_list<QWidget*>{btn_clear, RzGlyphStatus_dataerror, RzLabel_rxtx,
                                                       RzGlyphStatus_sta_link, RzLabel_linktype, btn_link, RzToolButton_help})
         h->addWidget(w);

@@ -6,9 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+#include <string>
 
 #include "documents.h"
 #include "install_paths.h"
@@ -137,6 +140,60 @@ TEST_F(WindowDocuments, HelpButtonOpensTheActivePagesDocumentOnly) {
     QTest::mouseClick(help, Qt::LeftButton);
     EXPECT_EQ(desktop.urls.size(), 1u);
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 1);
+}
+
+// F1 is the help button's key in the whole window: whichever widget of the active page has
+// the focus, the key presses the button and the page's own document opens (none for a page
+// without one).
+TEST_F(WindowDocuments, F1AnywhereInTheWindowOpensTheActivePagesHelp) {
+    std::vector<QUrl> opened;
+    w->documents().openUrl = [&opened](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    };
+    QToolButton* help = w->statusBar()->RzToolButton_help;
+    EXPECT_TRUE(help->toolTip().contains(QLatin1String("F1"))) << help->toolTip().toStdString();
+    w->activateWindow();  // no window manager here gives it the focus
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QSignalSpy pressed(help, &QToolButton::clicked);
+
+    struct Case {
+        const char* sheet;
+        const char* otherSheet;  // the page in front inside "其他功能"
+        const char* document;    // nullptr: the page has none
+    };
+    const Case cases[] = {
+        {"TabSheet_wave", nullptr, "HELP-数据波形.pdf"},
+        {"TabSheet_excel", nullptr, "HELP-EXCEL.pdf"},
+        {"TabSheet_other", "TabSheet_radiolocation", "HELP-LOC.pdf"},
+        {"TabSheet_other", "TabSheet_cam", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sheet + std::string(" ") + (c.otherSheet ? c.otherSheet : ""));
+        select(w->pageControl(), c.sheet);
+        if (c.otherSheet) select(w->otherFunControl(), c.otherSheet);
+        // The key goes to a focusable widget inside the page in front, not to the button.
+        QWidget* front = c.otherSheet ? w->otherFunControl()->currentWidget() : w->pageControl()->currentWidget();
+        QWidget* target = front;
+        for (QWidget* child : front->findChildren<QWidget*>())
+            if (child->isVisible() && child->isEnabled() && (child->focusPolicy() & Qt::TabFocus)) {
+                target = child;
+                break;
+            }
+        target->setFocus();
+        const qsizetype pressesBefore = pressed.size();
+        const std::size_t opensBefore = opened.size();
+        QTest::keyClick(target, Qt::Key_F1);
+        ASSERT_TRUE(waitUntil([&] { return pressed.size() == pressesBefore + 1; }));
+        if (!c.document) {
+            EXPECT_EQ(opened.size(), opensBefore);
+            continue;
+        }
+        const QString name = QString::fromUtf8(c.document);
+        ASSERT_EQ(opened.size(), opensBefore + 1);
+        EXPECT_EQ(opened.back(), QUrl::fromLocalFile(inData(name)));
+        EXPECT_EQ(readFile(inData(name)), readFile(installed(QStringLiteral("help/") + name)));
+    }
 }
 
 TEST_F(WindowDocuments, ProtocolAndSampleCodeButtonsHandOutTheirFiles) {
