@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 #include "control_core.h"
@@ -188,13 +189,58 @@ BENCHMARK(BM_TickPeriodInWindow)->Arg(2)->Arg(1)->Arg(0)->Unit(benchmark::kSecon
 
 }  // namespace
 
+// With ZYRGS_SLOW_EVENTS set, every event the window's thread spends 4 ms or more on is
+// counted by kind and receiver and listed at the end: what holds the control timer back.
+class TimingApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (enabled_ && depth_ > 0 && event->type() == QEvent::Paint) {
+            QElapsedTimer t;
+            t.start();
+            const bool r = QApplication::notify(receiver, event);
+            auto& s = paints_[QStringLiteral("%1 %2").arg(QString::fromLatin1(receiver->metaObject()->className()), receiver->objectName())];
+            ++s.first;
+            s.second += t.nsecsElapsed() / 1000;
+            return r;
+        }
+        if (!enabled_ || depth_ > 0) return QApplication::notify(receiver, event);
+        ++depth_;
+        QElapsedTimer t;
+        t.start();
+        const int type = event->type();
+        const bool r = QApplication::notify(receiver, event);
+        const qint64 us = t.nsecsElapsed() / 1000;
+        --depth_;
+        if (us >= 4000) {
+            auto& s = slow_[QStringLiteral("%1 %2 %3").arg(type).arg(QString::fromLatin1(receiver->metaObject()->className()), receiver->objectName())];
+            ++s.first;
+            s.second = std::max(s.second, us);
+        }
+        return r;
+    }
+    ~TimingApplication() override {
+        for (const auto& [what, s] : slow_)
+            std::printf("%6d x >= 4 ms (max %6.1f ms)  event %s\n", s.first, static_cast<double>(s.second) / 1000.0, qPrintable(what));
+        for (const auto& [what, s] : paints_)
+            if (s.second > 100000)
+                std::printf("%6d paints, mean %6.2f ms  %s\n", s.first, static_cast<double>(s.second) / 1000.0 / s.first, qPrintable(what));
+    }
+    bool enabled_ = qEnvironmentVariableIsSet("ZYRGS_SLOW_EVENTS");
+    std::map<QString, std::pair<int, qint64>> paints_;  // nested paints: count, total µs
+
+private:
+    int depth_ = 0;
+    std::map<QString, std::pair<int, qint64>> slow_;
+};
+
 int main(int argc, char** argv) {
     QTemporaryDir runtimeDir;
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtimeDir.isValid()) {
         QFile::setPermissions(runtimeDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
     }
-    QApplication app(argc, argv);
+    TimingApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -63,7 +63,11 @@ void BM_RefreshTickPainted(benchmark::State& state) {
         g_page->tim_uiTimer();
         g_page->dxScene1->advance();  // the real-time step that picks the change up
         QApplication::sendPostedEvents();
-        QApplication::processEvents();  // paints: the 3D frame renders and reads back here
+        QApplication::processEvents();  // paints the changed labels, bars and instruments
+        // The 3D frame is drawn on the render thread meanwhile; the cycle ends when it is painted.
+        SceneGlWidget* gl = g_page->dxScene1->glWidget();
+        while (gl->frameInFlight()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QApplication::processEvents();
     }
 }
 BENCHMARK(BM_RefreshTickPainted)->Unit(benchmark::kMillisecond);
@@ -88,7 +92,9 @@ void BM_SceneFrameOnScreen(benchmark::State& state) {
         vary(++i);
         g_page->tim_uiTimer();
         g_page->dxScene1->advance();
-        gl->repaint();  // renders, reads back and paints the frame
+        // Rendered and read back on the render thread, then painted when it arrives.
+        while (gl->frameInFlight()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        gl->repaint();
     }
 }
 BENCHMARK(BM_SceneFrameOnScreen)->Unit(benchmark::kMillisecond);
@@ -127,11 +133,8 @@ int main(int argc, char** argv) {
     std::printf("page %dx%d, 3D view %dx%d, GL renderer: %s\n", page->width(), page->height(),
                 page->dxScene1->width(), page->dxScene1->height(),
                 [&] {
-                    SceneGlWidget* gl = page->dxScene1->glWidget();
-                    gl->makeCurrent();
-                    const char* r = reinterpret_cast<const char*>(gl->context()->functions()->glGetString(GL_RENDERER));
-                    static std::string name = r ? r : "?";
-                    gl->doneCurrent();
+                    page->dxScene1->renderImage();  // sets the context up
+                    static std::string name = page->dxScene1->glWidget()->rendererName().toStdString();
                     return name.c_str();
                 }());
     benchmark::Initialize(&argc, argv);

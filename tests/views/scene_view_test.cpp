@@ -131,10 +131,9 @@ TEST(SceneViewRenderer, SoftwareRenderersAreRecognisedAndDrawWithoutMultisamplin
 
 TEST_F(StateScene, MultisamplingOnlyOnAHardwareRenderer) {
     SceneGlWidget* gl = page->dxScene1->glWidget();
-    gl->makeCurrent();
-    const auto* name = reinterpret_cast<const char*>(gl->context()->functions()->glGetString(GL_RENDERER));
-    const QString renderer = QString::fromLatin1(name ? name : "");
-    gl->doneCurrent();
+    ASSERT_FALSE(page->dxScene1->renderImage().isNull());  // the context is set up by now
+    const QString renderer = gl->rendererName();
+    ASSERT_FALSE(renderer.isEmpty());
     if (SceneView::isSoftwareRenderer(renderer)) EXPECT_LE(gl->format().samples(), 0) << qPrintable(renderer);
     else EXPECT_EQ(gl->format().samples(), 4) << qPrintable(renderer);
 }

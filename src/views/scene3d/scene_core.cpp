@@ -119,7 +119,7 @@ int SceneGraph::addNode(std::string name, int parent) {
 }
 
 int SceneGraph::addMesh(Mesh mesh) {
-    meshes_.push_back(std::move(mesh));
+    meshes_.push_back(std::make_shared<const Mesh>(std::move(mesh)));
     return meshCount() - 1;
 }
 
@@ -210,8 +210,8 @@ uint64_t SceneGraph::drawnState() const {
 bool SceneGraph::inView(int index, const Mat4& viewProjection) const {
     const Node& n = nodes_.at(index);
     Vec3 lo{0, 0, 0}, hi{0, 0, 0};
-    if (n.mesh >= 0 && !meshes_.at(n.mesh).vertices.empty()) {
-        const auto& vs = meshes_.at(n.mesh).vertices;
+    if (n.mesh >= 0 && !meshes_.at(n.mesh)->vertices.empty()) {
+        const auto& vs = meshes_.at(n.mesh)->vertices;
         lo = hi = {vs.front().px, vs.front().py, vs.front().pz};
         for (const Vertex& v : vs) {
             lo = {std::min(lo.x, v.px), std::min(lo.y, v.py), std::min(lo.z, v.pz)};

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,7 +87,7 @@ public:
     Node& node(int index) { return nodes_.at(index); }
     const Node& node(int index) const { return nodes_.at(index); }
     int nodeCount() const { return static_cast<int>(nodes_.size()); }
-    const Mesh& mesh(int index) const { return meshes_.at(index); }
+    const Mesh& mesh(int index) const { return *meshes_.at(index); }
     int meshCount() const { return static_cast<int>(meshes_.size()); }
     // First node of that name, or -1.
     int find(std::string_view name) const;
@@ -115,7 +116,9 @@ public:
 
 private:
     std::vector<Node> nodes_;
-    std::vector<Mesh> meshes_;
+    // Meshes never change once added: copies of the graph (the frames handed to the
+    // renderer) share them.
+    std::vector<std::shared_ptr<const Mesh>> meshes_;
 };
 
 // Two pivots and a camera: `zPivot` turns about Z (left-right orbit), `xPivot` under it

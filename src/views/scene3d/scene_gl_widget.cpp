@@ -4,15 +4,22 @@
 #include <QImage>
 #include <QMatrix4x4>
 #include <QOffscreenSurface>
+#include <QOpenGLBuffer>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
+#include <QOpenGLShaderProgram>
 #include <QOpenGLTexture>
 #include <QPainter>
 #include <QPainterPath>
+#include <QThread>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <map>
+#include <string>
+#include <vector>
 
 using namespace zyr::scene;
 
@@ -71,77 +78,80 @@ QMatrix4x4 toQt(const Mat4& m) {
 
 }  // namespace
 
-SceneGlWidget::SceneGlWidget(const SceneGraph& graph, const CameraRig& rig, bool softwareRenderer, QWidget* parent)
-    : QWidget(parent), graph_(graph), rig_(rig) {
-    format_ = QSurfaceFormat::defaultFormat();
-    format_.setDepthBufferSize(24);
-    format_.setSamples(samplesFor(softwareRenderer));
-    // The image covers the whole widget: no background to fill first.
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
 
-SceneGlWidget::~SceneGlWidget() { releaseGl(); }
+// What one frame shows: the graph as it was when the frame was asked for (meshes shared),
+// the camera's view and projection, and the size in pixels.
+struct SceneGlWidget::Job {
+    SceneGraph graph;
+    Mat4 viewProjection;
+    QSize pixels;
+    uint64_t seq = 0;
+};
 
-bool SceneGlWidget::makeCurrent() { return ensureGl() && context_->makeCurrent(surface_.get()); }
+// The OpenGL side: context, shaders, buffers, textures. Every call runs on the render thread.
+class SceneRenderer : protected QOpenGLFunctions {
+public:
+    explicit SceneRenderer(QSurfaceFormat format) : format_(format) {}
 
-void SceneGlWidget::doneCurrent() {
-    if (context_) context_->doneCurrent();
-}
-
-void SceneGlWidget::releaseGl() {
-    if (!context_ || !surface_ || !context_->makeCurrent(surface_.get())) return;
-    meshes_.clear();
-    textures_.clear();
-    fbo_.reset();
-    program_.removeAllShaders();
-    context_->doneCurrent();
-    ready_ = false;
-}
-
-bool SceneGlWidget::ensureGl() {
-    if (ready_) return true;
-    if (broken_) return false;
-    auto fail = [this](const QString& reason) {
-        broken_ = true;
-        emit failed(reason);
-        return false;
-    };
-    context_ = std::make_unique<QOpenGLContext>();
-    context_->setFormat(format_);
-    if (!context_->create()) return fail(QStringLiteral("no valid OpenGL context"));
-    surface_ = std::make_unique<QOffscreenSurface>();
-    surface_->setFormat(context_->format());
-    surface_->create();
-    if (!surface_->isValid() || !context_->makeCurrent(surface_.get()))
-        return fail(QStringLiteral("OpenGL context unusable"));
-    initializeOpenGLFunctions();
-    if (!program_.addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader) ||
-        !program_.addShaderFromSourceCode(QOpenGLShader::Fragment, kFragmentShader) ||
-        !(program_.bindAttributeLocation("a_pos", 0), program_.bindAttributeLocation("a_normal", 1),
-          program_.bindAttributeLocation("a_uv", 2), program_.link())) {
-        const QString log = program_.log();
+    // Creates the context on the calling (render) thread and builds the shaders. `surface`
+    // was created on the window's thread, as offscreen surfaces must be.
+    bool init(QOffscreenSurface* surface, QString& why, QString& rendererName) {
+        surface_ = surface;
+        context_ = std::make_unique<QOpenGLContext>();
+        context_->setFormat(format_);
+        if (!context_->create()) return (why = QStringLiteral("no valid OpenGL context"), false);
+        if (!context_->makeCurrent(surface_)) return (why = QStringLiteral("OpenGL context unusable"), false);
+        initializeOpenGLFunctions();
+        const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        rendererName = QString::fromLatin1(name ? name : "");
+        if (!program_.addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader) ||
+            !program_.addShaderFromSourceCode(QOpenGLShader::Fragment, kFragmentShader) ||
+            !(program_.bindAttributeLocation("a_pos", 0), program_.bindAttributeLocation("a_normal", 1),
+              program_.bindAttributeLocation("a_uv", 2), program_.link())) {
+            why = program_.log();
+            context_->doneCurrent();
+            return false;
+        }
         context_->doneCurrent();
-        return fail(log);
+        return true;
     }
-    context_->doneCurrent();
-    ready_ = true;
-    return true;
-}
 
-void SceneGlWidget::requestFrame() {
-    dirty_ = true;
-    update();
-}
+    // The frame, read back into an image in the window's pixel format; null on failure.
+    QImage render(const SceneGlWidget::Job& job);
 
-QImage SceneGlWidget::grabFramebuffer() {
-    renderFrame();
-    return image_;
-}
+    void release() {
+        if (!context_ || !context_->makeCurrent(surface_)) return;
+        meshes_.clear();
+        textures_.clear();
+        fbo_.reset();
+        program_.removeAllShaders();
+        context_->doneCurrent();
+        context_.reset();
+    }
 
-void SceneGlWidget::renderFrame() {
-    if (!makeCurrent()) return;
-    const qreal dpr = devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * dpr).toSize().expandedTo(QSize(1, 1));
+private:
+    struct GpuMesh {
+        std::unique_ptr<QOpenGLBuffer> buffer;
+        int count = 0;
+        bool lines = false;
+    };
+    void paintScene(const SceneGlWidget::Job& job, bool upsideDown);
+    void uploadMeshes(const SceneGraph& graph);
+    QOpenGLTexture* textTexture(const std::string& text);
+    void drawNode(const SceneGraph& graph, int index, const Mat4& viewProjection, bool translucentPass);
+
+    QSurfaceFormat format_;
+    QOffscreenSurface* surface_ = nullptr;
+    std::unique_ptr<QOpenGLContext> context_;
+    std::unique_ptr<QOpenGLFramebufferObject> fbo_;
+    QOpenGLShaderProgram program_;
+    std::vector<GpuMesh> meshes_;
+    std::map<std::string, std::unique_ptr<QOpenGLTexture>> textures_;
+};
+
+QImage SceneRenderer::render(const SceneGlWidget::Job& job) {
+    if (!context_ || !context_->makeCurrent(surface_)) return {};
+    const QSize pixels = job.pixels;
     if (!fbo_ || fbo_->size() != pixels) {
         QOpenGLFramebufferObjectFormat f;
         f.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
@@ -154,34 +164,24 @@ void SceneGlWidget::renderFrame() {
     const bool direct = fbo_->format().samples() == 0 && !context_->isOpenGLES();
     fbo_->bind();
     glViewport(0, 0, pixels.width(), pixels.height());
-    paintScene(direct);
+    paintScene(job, direct);
+    QImage image;
     if (direct) {
-        if (image_.size() != pixels || image_.format() != QImage::Format_RGB32)
-            image_ = QImage(pixels, QImage::Format_RGB32);
+        image = QImage(pixels, QImage::Format_RGB32);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glReadPixels(0, 0, pixels.width(), pixels.height(), GL_BGRA, GL_UNSIGNED_BYTE, image_.bits());
+        glReadPixels(0, 0, pixels.width(), pixels.height(), GL_BGRA, GL_UNSIGNED_BYTE, image.bits());
         fbo_->release();
     } else {
         fbo_->release();
-        image_ = fbo_->toImage();
+        image = fbo_->toImage();
     }
-    image_.setDevicePixelRatio(dpr);
-    doneCurrent();
-    dirty_ = false;
-    ++framesDrawn_;
+    context_->doneCurrent();
+    return image;
 }
 
-void SceneGlWidget::paintEvent(QPaintEvent*) {
-    const QSize pixels = (QSizeF(size()) * devicePixelRatioF()).toSize();
-    if (dirty_ || image_.isNull() || image_.size() != pixels) renderFrame();
-    QPainter p(this);
-    if (image_.isNull()) p.fillRect(rect(), Qt::black);
-    else p.drawImage(QPoint(0, 0), image_);
-}
-
-void SceneGlWidget::uploadMeshes() {
-    while (static_cast<int>(meshes_.size()) < graph_.meshCount()) {
-        const Mesh& m = graph_.mesh(static_cast<int>(meshes_.size()));
+void SceneRenderer::uploadMeshes(const SceneGraph& graph) {
+    while (static_cast<int>(meshes_.size()) < graph.meshCount()) {
+        const Mesh& m = graph.mesh(static_cast<int>(meshes_.size()));
         GpuMesh g;
         g.buffer = std::make_unique<QOpenGLBuffer>(QOpenGLBuffer::VertexBuffer);
         g.buffer->create();
@@ -194,7 +194,7 @@ void SceneGlWidget::uploadMeshes() {
     }
 }
 
-QOpenGLTexture* SceneGlWidget::textTexture(const std::string& text) {
+QOpenGLTexture* SceneRenderer::textTexture(const std::string& text) {
     auto it = textures_.find(text);
     if (it != textures_.end()) return it->second.get();
     // Bold letters with a light rim on a transparent ground; the mesh shows the texture
@@ -226,12 +226,12 @@ QOpenGLTexture* SceneGlWidget::textTexture(const std::string& text) {
     return (textures_[text] = std::move(texture)).get();
 }
 
-void SceneGlWidget::drawNode(int index, const Mat4& viewProjection, bool translucentPass) {
-    const Node& n = graph_.node(index);
+void SceneRenderer::drawNode(const SceneGraph& graph, int index, const Mat4& viewProjection, bool translucentPass) {
+    const Node& n = graph.node(index);
     if (n.mesh < 0 || n.mesh >= static_cast<int>(meshes_.size())) return;
     const bool translucent = n.material.color.a < 0.999f || meshes_[n.mesh].lines;
     if (translucent != translucentPass) return;
-    const Mat4 model = graph_.world(index);
+    const Mat4 model = graph.world(index);
     program_.setUniformValue("u_mvp", toQt(viewProjection * model));
     program_.setUniformValue("u_normal", toQt(model).normalMatrix());
     const Color& c = n.material.color;
@@ -254,13 +254,9 @@ void SceneGlWidget::drawNode(int index, const Mat4& viewProjection, bool translu
     if (texture) texture->release(0);
 }
 
-Mat4 SceneGlWidget::viewProjection() const {
-    const float aspect = height() > 0 ? float(width()) / float(height()) : 1.0f;
-    return Mat4::perspective(kFieldOfView, aspect, 0.1f, 500.0f) * rig_.view(graph_);
-}
-
-void SceneGlWidget::paintScene(bool upsideDown) {
-    const Color& bg = graph_.background;
+void SceneRenderer::paintScene(const SceneGlWidget::Job& job, bool upsideDown) {
+    const SceneGraph& graph = job.graph;
+    const Color& bg = graph.background;
     // The frame is opaque: alpha stays 1 wherever translucent parts blend in, so the image
     // can be painted without blending.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -273,32 +269,174 @@ void SceneGlWidget::paintScene(bool upsideDown) {
     glCullFace(GL_BACK);
     // Mirroring the picture vertically also mirrors the turn of every triangle.
     glFrontFace(upsideDown ? GL_CW : GL_CCW);
-    uploadMeshes();
+    uploadMeshes(graph);
 
-    const Mat4 vp = upsideDown ? Mat4::scaling({1, -1, 1}) * viewProjection() : viewProjection();
+    const Mat4 vp = upsideDown ? Mat4::scaling({1, -1, 1}) * job.viewProjection : job.viewProjection;
 
     program_.bind();
-    const Vec3 light = normalized(graph_.light.direction);
+    const Vec3 light = normalized(graph.light.direction);
     program_.setUniformValue("u_lightDir", QVector3D(light.x, light.y, light.z));
-    const Color& lc = graph_.light.color;
+    const Color& lc = graph.light.color;
     program_.setUniformValue("u_lightColor", QVector3D(lc.r, lc.g, lc.b));
-    program_.setUniformValue("u_ambient", graph_.light.ambient);
+    program_.setUniformValue("u_ambient", graph.light.ambient);
     program_.setUniformValue("u_tex", 0);
 
     // Opaque parts first, then lines and translucent parts blended over them without
     // writing depth, so grids never hide what lies behind them.
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (int i = 0; i < graph_.nodeCount(); ++i)
-        if (graph_.shown(i)) drawNode(i, vp, false);
+    for (int i = 0; i < graph.nodeCount(); ++i)
+        if (graph.shown(i)) drawNode(graph, i, vp, false);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    for (int i = 0; i < graph_.nodeCount(); ++i)
-        if (graph_.shown(i)) drawNode(i, vp, true);
+    for (int i = 0; i < graph.nodeCount(); ++i)
+        if (graph.shown(i)) drawNode(graph, i, vp, true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     program_.release();
 }
+
+// ------------------------------------------------------------------------------------------
+// SceneGlWidget
+
+SceneGlWidget::SceneGlWidget(const SceneGraph& graph, const CameraRig& rig, bool softwareRenderer, QWidget* parent)
+    : QWidget(parent), graph_(graph), rig_(rig) {
+    format_ = QSurfaceFormat::defaultFormat();
+    format_.setDepthBufferSize(24);
+    format_.setSamples(samplesFor(softwareRenderer));
+    // The image covers the whole widget: no background to fill first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+SceneGlWidget::~SceneGlWidget() {
+    if (!thread_) return;
+    // The frame being drawn finishes first (the render thread runs its calls in order); the
+    // image it posts back is dropped with this widget.
+    QMetaObject::invokeMethod(worker_, [r = renderer_.get()] { r->release(); }, Qt::BlockingQueuedConnection);
+    thread_->quit();
+    thread_->wait();
+    delete worker_;
+    delete thread_;
+}
+
+Mat4 SceneGlWidget::viewProjection() const {
+    const float aspect = height() > 0 ? float(width()) / float(height()) : 1.0f;
+    return Mat4::perspective(kFieldOfView, aspect, 0.1f, 500.0f) * rig_.view(graph_);
+}
+
+QSize SceneGlWidget::pixelSize() const { return (QSizeF(size()) * devicePixelRatioF()).toSize().expandedTo(QSize(1, 1)); }
+
+bool SceneGlWidget::ensureGl() {
+    if (ready_) return true;
+    if (broken_) return false;
+    surface_ = std::make_unique<QOffscreenSurface>();
+    surface_->setFormat(format_);
+    surface_->create();
+    QString why;
+    bool ok = surface_->isValid();
+    if (!ok) why = QStringLiteral("OpenGL context unusable");
+    if (ok) {
+        thread_ = new QThread;
+        thread_->setObjectName(QStringLiteral("scene render"));
+        worker_ = new QObject;
+        worker_->moveToThread(thread_);
+        thread_->start();
+        renderer_ = std::make_unique<SceneRenderer>(format_);
+        QString name;
+        QMetaObject::invokeMethod(
+            worker_, [&] { ok = renderer_->init(surface_.get(), why, name); }, Qt::BlockingQueuedConnection);
+        rendererName_ = name;
+    }
+    if (!ok) {
+        broken_ = true;
+        emit failed(why);
+        return false;
+    }
+    ready_ = true;
+    return true;
+}
+
+std::shared_ptr<SceneGlWidget::Job> SceneGlWidget::makeJob() {
+    auto job = std::make_shared<Job>();
+    job->graph = graph_;
+    job->viewProjection = viewProjection();
+    job->pixels = pixelSize();
+    job->seq = nextSeq_++;
+    return job;
+}
+
+void SceneGlWidget::requestFrame() {
+    dirty_ = true;
+    submit();
+}
+
+void SceneGlWidget::submit() {
+    // A hidden view draws when it is shown; while a frame is being drawn, its arrival
+    // sends the next one.
+    if (!dirty_ || inFlight_ || !isVisible()) return;
+    if (!ensureGl()) {
+        update();
+        return;
+    }
+    dirty_ = false;
+    inFlight_ = true;
+    auto job = makeJob();
+    QMetaObject::invokeMethod(worker_, [this, job, r = renderer_.get()] {
+        const QImage image = r->render(*job);
+        // Posted to the window's thread; dropped if the widget is gone by then.
+        QMetaObject::invokeMethod(this, [this, image, seq = job->seq] { frameArrived(image, seq); }, Qt::QueuedConnection);
+    }, Qt::QueuedConnection);
+}
+
+void SceneGlWidget::frameArrived(const QImage& image, uint64_t seq) {
+    inFlight_ = false;
+    // A frame grabbed meanwhile is newer than this one.
+    if (!image.isNull() && seq > shownSeq_) {
+        image_ = image;
+        image_.setDevicePixelRatio(devicePixelRatioF());
+        shownSeq_ = seq;
+        ++framesDrawn_;
+        update();
+    }
+    submit();
+}
+
+QImage SceneGlWidget::grabFramebuffer() {
+    if (!ensureGl()) return {};
+    auto job = makeJob();
+    QImage image;
+    QMetaObject::invokeMethod(worker_, [&, r = renderer_.get()] { image = r->render(*job); }, Qt::BlockingQueuedConnection);
+    if (image.isNull()) return image;
+    image.setDevicePixelRatio(devicePixelRatioF());
+    image_ = image;
+    shownSeq_ = job->seq;
+    ++framesDrawn_;
+    update();
+    return image_;
+}
+
+void SceneGlWidget::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    submit();
+}
+
+void SceneGlWidget::paintEvent(QPaintEvent*) {
+    if (image_.isNull() || image_.size() != pixelSize()) {
+        dirty_ = true;
+        submit();
+    }
+    QPainter p(this);
+    const Color& bg = graph_.background;
+    if (image_.isNull()) {
+        p.fillRect(rect(), QColor::fromRgbF(bg.r, bg.g, bg.b));
+    } else if (image_.size() == pixelSize()) {
+        p.drawImage(QPoint(0, 0), image_);
+    } else {
+        // Resized: the last frame stretched until the new one arrives.
+        p.drawImage(rect(), image_);
+    }
+}
+
