@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -167,7 +168,14 @@ void BM_TickPeriodInWindow(benchmark::State& state) {
     QObject::connect(Form_control->tim_updata, &QTimer::timeout, [&] { at.push_back(clock.nsecsElapsed()); });
     for (auto _ : state) {
         c->sSlider_flycontrol->setPosition(true);
-        while (at.size() < static_cast<std::size_t>(ticks) + 1) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        // A blocking event loop, as the window's own: it sleeps between events.
+        QEventLoop loop;
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+            if (at.size() >= static_cast<std::size_t>(ticks) + 1) loop.quit();
+        });
+        check.start(100);
+        loop.exec();
         c->sSlider_flycontrol->setPosition(false);
     }
     std::vector<double> ms;

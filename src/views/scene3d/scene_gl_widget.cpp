@@ -14,6 +14,11 @@
 #include <QPainterPath>
 #include <QThread>
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -24,6 +29,8 @@
 using namespace zyr::scene;
 
 namespace {
+
+constexpr int kRenderNice = 10;
 
 const char* kVertexShader = R"(
 attribute vec3 a_pos;
@@ -69,6 +76,17 @@ void main() {
     gl_FragColor = c;
 }
 )";
+
+// The render thread yields to the window's thread when both want the processor: a frame
+// a little late is invisible, a late timer of the window is not (the control tick).
+void lowerThisThreadsPriority() {
+#ifdef Q_OS_LINUX
+    // Linux schedules threads one by one: the nice value of this thread alone.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kRenderNice);
+#else
+    QThread::currentThread()->setPriority(QThread::LowPriority);
+#endif
+}
 
 QMatrix4x4 toQt(const Mat4& m) {
     QMatrix4x4 q;
@@ -347,7 +365,12 @@ bool SceneGlWidget::ensureGl() {
         renderer_ = std::make_unique<SceneRenderer>(format_);
         QString name;
         QMetaObject::invokeMethod(
-            worker_, [&] { ok = renderer_->init(surface_.get(), why, name); }, Qt::BlockingQueuedConnection);
+            worker_,
+            [&] {
+                lowerThisThreadsPriority();
+                ok = renderer_->init(surface_.get(), why, name);
+            },
+            Qt::BlockingQueuedConnection);
         rendererName_ = name;
     }
     if (!ok) {
