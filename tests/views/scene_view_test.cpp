@@ -93,11 +93,13 @@ TEST_F(StateScene, RealTimeDrawingDrawsOnlyWhenThePictureChanges) {
     const int sign = page->scene().title;
     g.node(sign).visible = false;  // the swinging sign off: nothing moves by itself
     page->setRealtime(true);
-    // Settle: the change above is drawn once.
+    // Settle: the change above is drawn once (frames are drawn on the render thread: none
+    // may be on its way).
+    SceneGlWidget* gl = view->glWidget();
     int frames = -1;
     ASSERT_TRUE(zyr::test::waitUntil([&] {
         const int now = view->framesDrawn();
-        const bool settled = now == frames;
+        const bool settled = now == frames && !gl->frameInFlight();
         frames = now;
         zyr::test::pump(3 * SceneView::frameInterval);
         return settled;
@@ -116,6 +118,7 @@ TEST_F(StateScene, RealTimeDrawingDrawsOnlyWhenThePictureChanges) {
     // Hidden page: no frames at all.
     page->hide();
     zyr::test::pump(2 * SceneView::frameInterval);
+    ASSERT_TRUE(zyr::test::waitUntil([&] { return !gl->frameInFlight(); }, 2000));
     const int hidden = view->framesDrawn();
     zyr::test::pump(8 * SceneView::frameInterval);
     EXPECT_EQ(view->framesDrawn(), hidden);
