@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -48,6 +50,11 @@ int spanMs() {
 class PaintStats : public QObject {
 public:
     bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Timer || e->type() == QEvent::MetaCall) {
+            auto& s = stats_[QStringLiteral("%1 %2 %3").arg(e->type() == QEvent::Timer ? "timer" : "call",
+                                                            QString::fromLatin1(o->metaObject()->className()), o->objectName())];
+            ++s.first;
+        }
         if ((e->type() == QEvent::LayoutRequest || e->type() == QEvent::Resize || e->type() == QEvent::Move) &&
             o->isWidgetType()) {
             auto& s = stats_[QStringLiteral("%1 %2 %3").arg(e->type() == QEvent::LayoutRequest ? "layout" : e->type() == QEvent::Resize ? "resize" : "move",
@@ -95,7 +102,11 @@ void measure(benchmark::State& state, QWidget& window) {
     const double cpu0 = cpuSeconds();
     QElapsedTimer wall;
     wall.start();
-    QTest::qWait(spanMs());
+    // A blocking event loop, as the window's own (QTest::qWait polls every 10 ms, which
+    // would be measured as the window's).
+    QEventLoop loop;
+    QTimer::singleShot(spanMs(), &loop, &QEventLoop::quit);
+    loop.exec();
     const double seconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
     if (stats) {
         qApp->removeEventFilter(&paints);

@@ -33,9 +33,14 @@ void MarqueeLabel::setScroll(Scroll s) {
 
 void MarqueeLabel::step() {
     if (scroll_ == Scroll::None) return;
+    const int textWidth = fontMetrics().horizontalAdvance(text_);
+    // Only where the text was and where it goes: the bar around it stays as it is, and the
+    // title bar under it is not repainted 25 times a second.
+    const QRect before(width() - offset_, 0, textWidth + 1, height());
     offset_ += kStepPixels;
-    if (offset_ > width() + fontMetrics().horizontalAdvance(text_)) offset_ = 0;
-    update();
+    if (offset_ > width() + textWidth) offset_ = 0;
+    const QRect after(width() - offset_, 0, textWidth + 1, height());
+    update(before.united(after) & rect());
 }
 
 void MarqueeLabel::paintEvent(QPaintEvent*) {
@@ -43,7 +48,14 @@ void MarqueeLabel::paintEvent(QPaintEvent*) {
     p.setPen(palette().color(QPalette::WindowText));
     const int y = (height() + fontMetrics().ascent() - fontMetrics().descent()) / 2;
     const int x = scroll_ == Scroll::None ? 4 : width() - offset_;
-    p.drawText(x, y, text_);
+    // Laid out once per caption and font, not on each of the 25 steps a second.
+    if (staticText_.text() != text_ || staticFont_ != font()) {
+        staticText_.setText(text_);
+        staticText_.prepare(QTransform(), font());
+        staticFont_ = font();
+    }
+    p.setFont(font());
+    p.drawStaticText(x, y - fontMetrics().ascent(), staticText_);
 }
 
 void MarqueeLabel::mousePressEvent(QMouseEvent* e) {

@@ -2,6 +2,8 @@
 // left by a few pixels on every step.
 #pragma once
 
+#include <QFont>
+#include <QStaticText>
 #include <QTimer>
 #include <QWidget>
 
@@ -31,4 +33,6 @@ private:
     Scroll scroll_ = Scroll::RightToLeft;
     int offset_ = 0;  // pixels the text has moved left from the right edge
     QTimer timer_;
+    QStaticText staticText_;  // the caption laid out for staticFont_
+    QFont staticFont_;
 };

@@ -103,6 +103,7 @@ struct SceneGlWidget::Job {
     SceneGraph graph;
     Mat4 viewProjection;
     QSize pixels;
+    qreal devicePixelRatio = 1;
     uint64_t seq = 0;
 };
 
@@ -194,6 +195,8 @@ QImage SceneRenderer::render(const SceneGlWidget::Job& job) {
         image = fbo_->toImage();
     }
     context_->doneCurrent();
+    // Set here, while the image has one owner: setting it later would copy the pixels.
+    image.setDevicePixelRatio(job.devicePixelRatio);
     return image;
 }
 
@@ -387,6 +390,7 @@ std::shared_ptr<SceneGlWidget::Job> SceneGlWidget::makeJob() {
     job->graph = graph_;
     job->viewProjection = viewProjection();
     job->pixels = pixelSize();
+    job->devicePixelRatio = devicePixelRatioF();
     job->seq = nextSeq_++;
     return job;
 }
@@ -419,7 +423,6 @@ void SceneGlWidget::frameArrived(const QImage& image, uint64_t seq) {
     // A frame grabbed meanwhile is newer than this one.
     if (!image.isNull() && seq > shownSeq_) {
         image_ = image;
-        image_.setDevicePixelRatio(devicePixelRatioF());
         shownSeq_ = seq;
         ++framesDrawn_;
         update();
@@ -433,7 +436,6 @@ QImage SceneGlWidget::grabFramebuffer() {
     QImage image;
     QMetaObject::invokeMethod(worker_, [&, r = renderer_.get()] { image = r->render(*job); }, Qt::BlockingQueuedConnection);
     if (image.isNull()) return image;
-    image.setDevicePixelRatio(devicePixelRatioF());
     image_ = image;
     shownSeq_ = job->seq;
     ++framesDrawn_;

@@ -117,7 +117,7 @@ void SceneView::advance() {
 
 double SceneView::animationSeconds(qint64 elapsedMs, bool softwareRenderer) {
     // A renderer that draws on the CPU pays for every frame: the slow idle animations then
-    // step at half the frame rate, while changes of the scene itself (attitude, camera,
+    // step at a quarter of the frame rate, while changes of the scene itself (attitude, camera,
     // model) are still drawn at every tick.
     if (softwareRenderer) elapsedMs -= elapsedMs % softwareAnimationStep;
     return static_cast<double>(elapsedMs) / 1000.0;
