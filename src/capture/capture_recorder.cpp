@@ -81,8 +81,11 @@ void CaptureRecorder::run() {
 bool CaptureRecorder::writeOut(const std::vector<uint8_t>& data, uint64_t payload) {
     const bool ok = std::fwrite(data.data(), 1, data.size(), file_) == data.size() && std::fflush(file_) == 0;
     if (ok) {
-        const std::lock_guard lock(mutex_);
-        written_ += payload;
+        {
+            const std::lock_guard lock(mutex_);
+            written_ += payload;
+        }
+        wrote_.notify_all();
         return true;
     }
     const std::string why = path_ + ": " + std::strerror(errno);
@@ -93,6 +96,7 @@ bool CaptureRecorder::writeOut(const std::vector<uint8_t>& data, uint64_t payloa
         pending_.clear();
         pending_.shrink_to_fit();
     }
+    wrote_.notify_all();
     if (onError) onError(why);
     return false;
 }
@@ -136,6 +140,12 @@ std::string CaptureRecorder::error() const {
 uint64_t CaptureRecorder::bytesWritten() const {
     const std::lock_guard lock(mutex_);
     return written_;
+}
+
+bool CaptureRecorder::waitWritten(uint64_t bytes, std::chrono::milliseconds limit) const {
+    std::unique_lock lock(mutex_);
+    wrote_.wait_for(lock, limit, [&] { return written_ >= bytes || failed_; });
+    return written_ >= bytes;
 }
 
 }  // namespace zyr::capture

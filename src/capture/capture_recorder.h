@@ -53,6 +53,9 @@ public:
     std::string error() const;
     // Bytes of chunks written to the file so far (record headers not counted).
     uint64_t bytesWritten() const;
+    // Waits until at least `bytes` of chunks are in the file, the recording failed or
+    // `limit` passed; true in the first case.
+    bool waitWritten(uint64_t bytes, std::chrono::milliseconds limit) const;
 
     // Called once, from the writer thread, when a write fails.
     ErrorFn onError;
@@ -70,6 +73,7 @@ private:
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
+    mutable std::condition_variable wrote_;  // after each write out, and when one failed
     std::vector<uint8_t> pending_;
     uint64_t pendingPayload_ = 0;
     bool stopping_ = false;

@@ -37,6 +37,7 @@
 #include "screenshot.h"
 #include "simulator.h"
 #include "start_options.h"
+#include "window_rig.h"
 #include "state_page.h"
 #include "station.h"
 #include "station_events.h"
@@ -54,14 +55,7 @@ protected:
     std::unique_ptr<TForm_main> w;
 
     void open(QStringList args = {}, const QByteArray& mainSet = {}) {
-        if (!mainSet.isEmpty()) {
-            QFile f(dir.filePath(QStringLiteral("MainSet.INI")));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(mainSet);
-        }
-        args << QStringLiteral("--data-dir") << dir.path();
-        w = std::make_unique<TForm_main>(zyr::app::parseStartOptions(args, {}));
-        w->show();
+        w = zyr::test::openMainWindow(dir.path(), args, mainSet);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     }
     void closeWindow() {

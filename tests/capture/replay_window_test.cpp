@@ -30,6 +30,7 @@
 #include "start_options.h"
 #include "station.h"
 #include "status_bar.h"
+#include "window_rig.h"
 
 using namespace zyr::test;
 
@@ -51,14 +52,7 @@ std::string writeCapture(const QTemporaryDir& dir) {
 class ReplayWindow : public ::testing::Test {
 protected:
     void open(QStringList args, const QByteArray& mainSet = {}) {
-        if (!mainSet.isEmpty()) {
-            QFile f(dir.filePath(QStringLiteral("MainSet.INI")));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(mainSet);
-        }
-        args << QStringLiteral("--data-dir") << dir.path();
-        w = std::make_unique<TForm_main>(zyr::app::parseStartOptions(args, {}));
-        w->show();
+        w = zyr::test::openMainWindow(dir.path(), args, mainSet);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     }
     bool logged(const QString& line) const { return w->logPane()->toPlainText().split('\n').contains(line); }

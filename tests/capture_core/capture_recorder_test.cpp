@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <thread>
+#include <limits>
 
 #include <sys/resource.h>
 #include <csignal>
@@ -25,15 +25,8 @@ std::vector<uint8_t> readFile(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Waits for `condition`, checking every `poll`; false after `limit`.
-template <typename F>
-bool waitFor(F condition, std::chrono::milliseconds limit = 20s, std::chrono::milliseconds poll = 2ms) {
-    for (auto deadline = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < deadline;) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(poll);
-    }
-    return condition();
-}
+// How long a test waits for the writer thread; a limit, never a pause.
+constexpr auto kWriterLimit = 20s;
 
 struct TempDir {
     TempDir() {
@@ -85,12 +78,12 @@ TEST(CaptureRecorder, FlushesWithinItsPeriodWhileOpen) {
     ASSERT_TRUE(rec.open(file.string(), Header{}, error, 5ms)) << error;
     rec.append(Direction::Received, kFrame);
     rec.append(Direction::Received, kFrame);
-    ASSERT_TRUE(waitFor([&] {
-        const auto bytes = readFile(file);
-        Capture c;
-        ReadError e;
-        return readCapture(bytes, c, e) && c.records.size() == 2 && c.tornBytes == 0;
-    }));
+    ASSERT_TRUE(rec.waitWritten(2 * kFrame.size(), kWriterLimit));
+    Capture c;
+    ReadError e;
+    ASSERT_TRUE(readCapture(readFile(file), c, e)) << e.message;
+    EXPECT_EQ(c.records.size(), 2u);
+    EXPECT_EQ(c.tornBytes, 0u);
     EXPECT_TRUE(rec.isOpen());
     rec.close();
 }
@@ -119,7 +112,8 @@ TEST(CaptureRecorder, WriteErrorStopsTheRecordingWithOneMessage) {
     bool stopped = false;
     if (opened) {
         for (int i = 0; i < 200; ++i) rec.append(Direction::Received, kFrame);
-        stopped = waitFor([&] { return rec.failed(); });
+        rec.waitWritten(std::numeric_limits<uint64_t>::max(), kWriterLimit);  // ends at the failure
+        stopped = rec.failed();
         rec.append(Direction::Received, kFrame);
         EXPECT_FALSE(rec.close());
     }

@@ -15,15 +15,14 @@
 #include "page_frame.h"
 #include "program_settings_page.h"
 #include "start_options.h"
+#include "window_rig.h"
 
 namespace {
 
 TEST(ControlSwitch, SliderDrivesTheControlTimerAndMirrorsIt) {
     QTemporaryDir dir;
     for (int run = 0; run < 2; ++run) {
-        auto w = std::make_unique<TForm_main>(
-            zyr::app::parseStartOptions({QStringLiteral("-fast"), QStringLiteral("--data-dir"), dir.path()}, {}));
-        w->show();
+        auto w = zyr::test::openMainWindow(dir.path(), {QStringLiteral("-fast")});
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
         ASSERT_NE(Form_control, nullptr);
         OnOffSlider* slider = w->settingsPage()->sSlider_flycontrol;
