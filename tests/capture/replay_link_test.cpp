@@ -79,6 +79,7 @@ TEST_F(Replay, ACaptureOfTheSimulatorPlaysBackAsTheSameFrames) {
     FrameLog liveHooks;
     Station live(liveHooks);
     const std::string captures = dir.filePath(QStringLiteral("captures")).toStdString();
+    QElapsedTimer clock;
     {
         LinkManager recorder(live);
         recorder.setRecordRawData(true, captures);
@@ -86,6 +87,8 @@ TEST_F(Replay, ACaptureOfTheSimulatorPlaysBackAsTheSameFrames) {
         ASSERT_TRUE(waitUntil([&] { return liveHooks.frames.size() >= 60; }, 20000));
         recorder.btn_linkClick();
         ASSERT_FALSE(recorder.recordingPath().empty());
+        // The replay's clock starts as it opens: this one before, so it never reads less.
+        clock.start();
         ASSERT_TRUE(openReplay(recorder.recordingPath()));
     }
     EXPECT_EQ(links.Link_Model(), T_Link_Model::UDP);
@@ -94,8 +97,6 @@ TEST_F(Replay, ACaptureOfTheSimulatorPlaysBackAsTheSameFrames) {
 
     ReplayLink* replay = links.replayLink();
     ASSERT_NE(replay, nullptr);
-    QElapsedTimer clock;
-    clock.start();
     std::vector<std::pair<uint64_t, qint64>> arrivals;  // recorded time of the chunk, wall µs
     std::size_t next = 0;
     const auto& records = replay->capture().records;
@@ -111,10 +112,10 @@ TEST_F(Replay, ACaptureOfTheSimulatorPlaysBackAsTheSameFrames) {
     EXPECT_EQ(station.RX_Count, live.RX_Count);
     EXPECT_TRUE(logged(hooks, replay_text::kFinished));
     ASSERT_GE(arrivals.size(), 2u);
-    // Measured from the first chunk, none comes before its recorded time (the precision is
-    // measured by replay_bench).
+    // Counted from the opening, none comes more than the link's allowance before its
+    // recorded time (how late they come is measured by replay_bench).
     for (const auto& [recorded, wall] : arrivals)
-        EXPECT_GE(static_cast<uint64_t>(wall - arrivals.front().second) + 1000, recorded - arrivals.front().first);
+        EXPECT_GE(static_cast<uint64_t>(wall) + ReplayLink::kEarlyMicros, recorded);
 }
 
 TEST_F(Replay, NeverSendsAndSaysSo) {
