@@ -6,12 +6,13 @@ WERROR ?= OFF
 CMAKE_GEN := -G Ninja -DZYRGS_WERROR=$(WERROR)
 XVFB := xvfb-run -a -s '-screen 0 1600x1000x24'
 
-.PHONY: help all deps build test test-main test-asan test-tsan test-link-asan test-link-tsan bench soak fuzz demo \
+.PHONY: help all deps build test format format-check test-main test-asan test-tsan test-link-asan test-link-tsan bench soak fuzz demo \
         install package clean
 
 help:
 	@echo "make demo            run the window on its built-in simulated device"
 	@echo "make test            install what is missing, build, run every test (what CI runs):"
+	@echo "  make format-check    every C++ source in the house style (.clang-format)"
 	@echo "  make test-main       full build, every suite under Xvfb"
 	@echo "  make test-asan       Qt-free core under AddressSanitizer + UndefinedBehaviorSanitizer"
 	@echo "  make test-tsan       the PID writer's suite (Qt-free) under ThreadSanitizer"
@@ -23,6 +24,7 @@ help:
 	@echo "make bench           Google Benchmark programs (Release build, under Xvfb)"
 	@echo "make soak            the window streaming for SOAK_MINUTES (default 10): memory per minute"
 	@echo "make fuzz            each libFuzzer target for FUZZ_SECONDS (default 60)"
+	@echo "make format          reformat every C++ source in the house style"
 	@echo "make deps            install the Debian packages the project needs"
 	@echo "make clean           remove every build folder"
 	@echo "Variables: BUILD=$(BUILD) JOBS=$(JOBS) WERROR=$(WERROR) PREFIX=$(PREFIX) FUZZ_SECONDS=$(FUZZ_SECONDS)"
@@ -39,7 +41,16 @@ build: deps
 # Everything, then the core again under AddressSanitizer + UndefinedBehaviorSanitizer and
 # the PID writer and the upgrade run under ThreadSanitizer, then the Qt link layer (send relay,
 # HID reader thread, PID writer and upgrade run over a real link) under both.
-test: deps test-main test-asan test-tsan test-link-asan test-link-tsan
+test: deps format-check test-main test-asan test-tsan test-link-asan test-link-tsan
+
+# The C++ sources under src, tools, tests, bench and fuzz (the device sample code keeps
+# its own style: it is handed to firmware engineers as it is).
+FORMAT_FILES = git ls-files -- 'src/*.cpp' 'src/*.h' 'tools/*.cpp' 'tools/*.h' 'tests/*.cpp' 'tests/*.h' \
+               'bench/*.cpp' 'bench/*.h' 'fuzz/*.cpp'
+format-check: deps
+	$(FORMAT_FILES) | xargs clang-format --dry-run -Werror
+format: deps
+	$(FORMAT_FILES) | xargs clang-format -i
 
 test-main: build
 	cd $(BUILD) && $(XVFB) ctest --output-on-failure -j $(JOBS)

@@ -8,10 +8,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "main_window.h"
-#include "simulator.h"
-#include "start_options.h"
-#include "station.h"
+#include "app/main_window.h"
+#include "app/start_options.h"
+#include "protocol/station.h"
+#include "sim/simulator.h"
 #include "window_link.h"
 
 namespace {
@@ -21,7 +21,8 @@ void BM_FirstShow(benchmark::State& state) {
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        TForm_main w(zyr::app::parseStartOptions({QStringLiteral("-fast"), QStringLiteral("--data-dir"), dir.path()}, {}));
+        TForm_main w(
+            zyr::app::parseStartOptions({QStringLiteral("-fast"), QStringLiteral("--data-dir"), dir.path()}, {}));
         w.show();
         if (!QTest::qWaitForWindowExposed(&w)) state.SkipWithError("window not exposed");
         state.SetIterationTime(static_cast<double>(t.nsecsElapsed()) / 1e9);

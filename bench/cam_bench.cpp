@@ -17,10 +17,10 @@
 #include <cmath>
 #include <vector>
 
-#include "cam_link.h"
-#include "cam_page.h"
-#include "cam_tracker.h"
-#include "frame_source.h"
+#include "cam/cam_link.h"
+#include "cam/cam_page.h"
+#include "cam/cam_tracker.h"
+#include "cam/frame_source.h"
 #include "page_rig.h"
 
 using namespace zyr::cam;
@@ -70,7 +70,10 @@ void BM_NaivePixelLoop640x480(benchmark::State& state) {
                 const double b = row[x][0], g = row[x][1], r = row[x][2];
                 const double mx = std::max({r, g, b}), mn = std::min({r, g, b}), d = mx - mn;
                 double h = 0;
-                if (d > 0) h = mx == r ? 60 * std::fmod((g - b) / d + 6, 6) : mx == g ? 60 * ((b - r) / d + 2) : 60 * ((r - g) / d + 4);
+                if (d > 0)
+                    h = mx == r   ? 60 * std::fmod((g - b) / d + 6, 6)
+                        : mx == g ? 60 * ((b - r) / d + 2)
+                                  : 60 * ((r - g) / d + 4);
                 const double H = h * 255 / 360, S = mx > 0 ? d * 255 / mx : 0, V = mx;
                 const ColourRange* ranges[2] = {&p.target1, &p.target2};
                 for (int k = 0; k < 2; ++k) {
@@ -123,7 +126,9 @@ void BM_ReportLatencyThroughStation(benchmark::State& state) {
         while (!(toFrame ? lastSentX == x : takenX == x) && clock.elapsed() < 1000) QCoreApplication::processEvents();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
     }
-    state.SetLabel(toFrame ? "report to frame 0x20; written just after a control tick, so the worst case of one 50 ms period" : "report to target state");
+    state.SetLabel(
+        toFrame ? "report to frame 0x20; written just after a control tick, so the worst case of one 50 ms period"
+                : "report to target state");
 }
 BENCHMARK(BM_ReportLatencyThroughStation)->Arg(0)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportLatencyThroughStation)->Arg(1)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -133,7 +138,8 @@ BENCHMARK(BM_ReportLatencyThroughStation)->Arg(1)->Iterations(40)->UseManualTime
 int main(int argc, char** argv) {
     QTemporaryDir runtimeDir;
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtimeDir.isValid()) {
-        QFile::setPermissions(runtimeDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(runtimeDir.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
     }
     QApplication app(argc, argv);

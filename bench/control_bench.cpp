@@ -20,16 +20,16 @@
 #include <map>
 #include <vector>
 
-#include "control_core.h"
-#include "control_page.h"
-#include "main_window.h"
-#include "on_off_slider.h"
-#include "page_frame.h"
+#include "app/main_window.h"
+#include "app/page_frame.h"
+#include "app/program_settings_page.h"
+#include "app/start_options.h"
+#include "control/control_core.h"
+#include "control/control_page.h"
+#include "help/splash.h"
 #include "page_rig.h"
-#include "program_settings_page.h"
-#include "simulator.h"
-#include "splash.h"
-#include "start_options.h"
+#include "sim/simulator.h"
+#include "ui/on_off_slider.h"
 #include "window_link.h"
 
 using namespace zyr::control;
@@ -63,8 +63,10 @@ void BM_TickMappingByListText(benchmark::State& state) {
     const ControlMapping m = ControlMapping::defaults();
     std::array<std::string, kChannels> axisText;
     std::array<std::string, kAuxChannels> buttonText;
-    for (int c = 0; c < kChannels; ++c) axisText[static_cast<std::size_t>(c)] = std::string(axisName(m.axis[static_cast<std::size_t>(c)]));
-    for (int a = 0; a < kAuxChannels; ++a) buttonText[static_cast<std::size_t>(a)] = buttonName(m.auxButton[static_cast<std::size_t>(a)]);
+    for (int c = 0; c < kChannels; ++c)
+        axisText[static_cast<std::size_t>(c)] = std::string(axisName(m.axis[static_cast<std::size_t>(c)]));
+    for (int a = 0; a < kAuxChannels; ++a)
+        buttonText[static_cast<std::size_t>(a)] = buttonName(m.auxButton[static_cast<std::size_t>(a)]);
     ButtonLatch latch;
     Channels pos = kRestChannels;
     int i = 0;
@@ -113,7 +115,8 @@ void BM_PageTick(benchmark::State& state) {
         int i = 0;
         for (auto _ : state) {
             ++i;
-            for (int a = 0; a < 6; ++a) SDL_JoystickSetVirtualAxis(js, a, static_cast<Sint16>((i * 331 + a * 4099) % 65536 - 32768));
+            for (int a = 0; a < 6; ++a)
+                SDL_JoystickSetVirtualAxis(js, a, static_cast<Sint16>((i * 331 + a * 4099) % 65536 - 32768));
             SDL_JoystickSetVirtualButton(js, 0, (i / 5) % 2);
             page.tim_updataTimer();
         }
@@ -132,7 +135,8 @@ BENCHMARK(BM_PageTick)->Unit(benchmark::kMicrosecond);
 // thread, so the period is as even as the longest repaint between two ticks allows.
 void BM_TickPeriodInWindow(benchmark::State& state) {
     const int scene = static_cast<int>(state.range(0));
-    const int full = qEnvironmentVariableIsSet("ZYRGS_CONTROL_TICKS") ? qEnvironmentVariableIntValue("ZYRGS_CONTROL_TICKS") : 10000;
+    const int full =
+        qEnvironmentVariableIsSet("ZYRGS_CONTROL_TICKS") ? qEnvironmentVariableIntValue("ZYRGS_CONTROL_TICKS") : 10000;
     const int ticks = scene == 2 ? full : std::max(1, full / 10);
     QTemporaryDir dir;
     zyr::sim::SimConfig cfg;
@@ -146,7 +150,8 @@ void BM_TickPeriodInWindow(benchmark::State& state) {
     // Start-up is over first: the splash's opening animation repaints a large window for about
     // three seconds, which is not what the control tick meets in flight.
     if (auto* splash = w.findChild<TForm_load*>())
-        if (!QTest::qWaitFor([&] { return splash->finished(); }, 10000)) state.SkipWithError("the splash did not finish");
+        if (!QTest::qWaitFor([&] { return splash->finished(); }, 10000))
+            state.SkipWithError("the splash did not finish");
     connectWindowToSimulator(w, sim.udpPort());
     ProgramSettingsPage* c = w.settingsPage();
     PageFrame* frame = w.pageControl();
@@ -181,7 +186,9 @@ void BM_TickPeriodInWindow(benchmark::State& state) {
     std::vector<double> ms;
     for (std::size_t i = 1; i < at.size(); ++i) ms.push_back(static_cast<double>(at[i] - at[i - 1]) / 1e6);
     std::sort(ms.begin(), ms.end());
-    auto pct = [&](double p) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(std::ceil(p * static_cast<double>(ms.size())) - 1))]; };
+    auto pct = [&](double p) {
+        return ms[std::min(ms.size() - 1, static_cast<std::size_t>(std::ceil(p * static_cast<double>(ms.size())) - 1))];
+    };
     state.counters["ticks"] = static_cast<double>(ms.size());
     state.counters["p50_ms"] = pct(0.50);
     state.counters["p99_ms"] = pct(0.99);
@@ -207,7 +214,8 @@ public:
             QElapsedTimer t;
             t.start();
             const bool r = QApplication::notify(receiver, event);
-            auto& s = paints_[QStringLiteral("%1 %2").arg(QString::fromLatin1(receiver->metaObject()->className()), receiver->objectName())];
+            auto& s = paints_[QStringLiteral("%1 %2").arg(QString::fromLatin1(receiver->metaObject()->className()),
+                                                          receiver->objectName())];
             ++s.first;
             s.second += t.nsecsElapsed() / 1000;
             return r;
@@ -221,7 +229,9 @@ public:
         const qint64 us = t.nsecsElapsed() / 1000;
         --depth_;
         if (us >= 4000) {
-            auto& s = slow_[QStringLiteral("%1 %2 %3").arg(type).arg(QString::fromLatin1(receiver->metaObject()->className()), receiver->objectName())];
+            auto& s = slow_[QStringLiteral("%1 %2 %3")
+                                .arg(type)
+                                .arg(QString::fromLatin1(receiver->metaObject()->className()), receiver->objectName())];
             ++s.first;
             s.second = std::max(s.second, us);
         }
@@ -229,10 +239,12 @@ public:
     }
     ~TimingApplication() override {
         for (const auto& [what, s] : slow_)
-            std::printf("%6d x >= 4 ms (max %6.1f ms)  event %s\n", s.first, static_cast<double>(s.second) / 1000.0, qPrintable(what));
+            std::printf("%6d x >= 4 ms (max %6.1f ms)  event %s\n", s.first, static_cast<double>(s.second) / 1000.0,
+                        qPrintable(what));
         for (const auto& [what, s] : paints_)
             if (s.second > 100000)
-                std::printf("%6d paints, mean %6.2f ms  %s\n", s.first, static_cast<double>(s.second) / 1000.0 / s.first, qPrintable(what));
+                std::printf("%6d paints, mean %6.2f ms  %s\n", s.first,
+                            static_cast<double>(s.second) / 1000.0 / s.first, qPrintable(what));
     }
     bool enabled_ = qEnvironmentVariableIsSet("ZYRGS_SLOW_EVENTS");
     std::map<QString, std::pair<int, qint64>> paints_;  // nested paints: count, total µs
@@ -245,7 +257,8 @@ private:
 int main(int argc, char** argv) {
     QTemporaryDir runtimeDir;
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtimeDir.isValid()) {
-        QFile::setPermissions(runtimeDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(runtimeDir.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
     }
     TimingApplication app(argc, argv);

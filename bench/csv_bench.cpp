@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "csv_format.h"
-#include "csv_writer.h"
+#include "excel/csv_format.h"
+#include "excel/csv_writer.h"
 
 using namespace zyr;
 using namespace zyr::excel;
@@ -97,12 +97,14 @@ void BM_FormatRow32Printf(benchmark::State& state) {
     for (auto _ : state) {
         const Telemetry& t = snaps[static_cast<std::size_t>(rows) & 4095];
         for (float v : t.USER_DATA) {
-            buffer.append(cell, static_cast<std::size_t>(std::snprintf(cell, sizeof cell, "%.15G,", static_cast<double>(v))));
+            buffer.append(cell,
+                          static_cast<std::size_t>(std::snprintf(cell, sizeof cell, "%.15G,", static_cast<double>(v))));
         }
         for (int32_t v : {t.ACC_X, t.ACC_Y, t.ACC_Z, t.GYRO_X, t.GYRO_Y, t.GYRO_Z, t.MAG_X, t.MAG_Y, t.MAG_Z})
             buffer.append(cell, static_cast<std::size_t>(std::snprintf(cell, sizeof cell, "%d,", v)));
         for (float v : {t.ANGLE_X, t.ANGLE_Y, t.ANGLE_Z})
-            buffer.append(cell, static_cast<std::size_t>(std::snprintf(cell, sizeof cell, "%.15G,", static_cast<double>(v))));
+            buffer.append(cell,
+                          static_cast<std::size_t>(std::snprintf(cell, sizeof cell, "%.15G,", static_cast<double>(v))));
         buffer += kLineEnd;
         if (buffer.size() > 60000) buffer.clear();
         ++rows;

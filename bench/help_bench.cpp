@@ -15,9 +15,9 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include "documents.h"
-#include "install_paths.h"
-#include "splash.h"
+#include "help/documents.h"
+#include "help/splash.h"
+#include "ui/install_paths.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ constexpr double kSpecWaitMs = 1000;
 void BM_HelpDocumentHandOut(benchmark::State& state) {
     QTemporaryDir dir;
     int opened = 0;
-    zyr::docs::DocumentOpener docs(dir.path(), [&](const QString& text) { state.SkipWithError(text.toStdString().c_str()); });
+    zyr::docs::DocumentOpener docs(dir.path(),
+                                   [&](const QString& text) { state.SkipWithError(text.toStdString().c_str()); });
     docs.openUrl = [&](const QUrl&) {
         ++opened;
         return true;

@@ -16,12 +16,12 @@
 #include <atomic>
 #include <string>
 
-#include "firmware_image.h"
-#include "iap_frames.h"
-#include "link_manager.h"
+#include "binup/firmware_image.h"
+#include "binup/iap_frames.h"
+#include "binup/upgrade_run.h"
+#include "link/link_manager.h"
 #include "loopback_udp.h"
-#include "simulator.h"
-#include "upgrade_run.h"
+#include "sim/simulator.h"
 
 namespace {
 
@@ -29,20 +29,21 @@ using namespace zyr;
 using namespace zyr::binup;
 
 constexpr std::size_t kImageLen = 53876;
-constexpr double kEraseSeconds = 0.3;   // the simulated loader's erase time
-constexpr double kReplyBytes = 9;       // AA AA F0 04 + four payload bytes + SUM
-constexpr double kCommandBytes = 6;     // a version request
+constexpr double kEraseSeconds = 0.3;  // the simulated loader's erase time
+constexpr double kReplyBytes = 9;      // AA AA F0 04 + four payload bytes + SUM
+constexpr double kCommandBytes = 6;    // a version request
 
 // Seconds the exchanges need on a link of `rate` bytes/s.
 double linkLimitedSeconds(double rate, int perFrame) {
-    double bytes = 7 + kReplyBytes;           // restart and its reply
-    bytes += 2 * kCommandBytes;               // two version requests
-    bytes += 7 + kReplyBytes;                 // erase and its reply
+    double bytes = 7 + kReplyBytes;  // restart and its reply
+    bytes += 2 * kCommandBytes;      // two version requests
+    bytes += 7 + kReplyBytes;        // erase and its reply
     for (std::size_t off = 0; off < kImageLen; off += static_cast<std::size_t>(perFrame)) {
-        const double n = static_cast<double>(std::min<std::size_t>(static_cast<std::size_t>(perFrame), kImageLen - off));
+        const double n =
+            static_cast<double>(std::min<std::size_t>(static_cast<std::size_t>(perFrame), kImageLen - off));
         bytes += n + 7 + kReplyBytes;
     }
-    bytes += 3 * 13;                          // the finish frame, three times
+    bytes += 3 * 13;  // the finish frame, three times
     return bytes / rate + kEraseSeconds;
 }
 

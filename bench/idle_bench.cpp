@@ -10,9 +10,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <QPaintEvent>
 #include <QWidget>
@@ -24,11 +24,11 @@
 #include <map>
 #include <vector>
 
-#include "main_window.h"
-#include "simulator.h"
-#include "splash.h"
-#include "start_options.h"
-#include "station.h"
+#include "app/main_window.h"
+#include "app/start_options.h"
+#include "help/splash.h"
+#include "protocol/station.h"
+#include "sim/simulator.h"
 #include "window_link.h"
 
 namespace {
@@ -51,14 +51,18 @@ class PaintStats : public QObject {
 public:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::Timer || e->type() == QEvent::MetaCall) {
-            auto& s = stats_[QStringLiteral("%1 %2 %3").arg(e->type() == QEvent::Timer ? "timer" : "call",
-                                                            QString::fromLatin1(o->metaObject()->className()), o->objectName())];
+            auto& s = stats_[QStringLiteral("%1 %2 %3")
+                                 .arg(e->type() == QEvent::Timer ? "timer" : "call",
+                                      QString::fromLatin1(o->metaObject()->className()), o->objectName())];
             ++s.first;
         }
         if ((e->type() == QEvent::LayoutRequest || e->type() == QEvent::Resize || e->type() == QEvent::Move) &&
             o->isWidgetType()) {
-            auto& s = stats_[QStringLiteral("%1 %2 %3").arg(e->type() == QEvent::LayoutRequest ? "layout" : e->type() == QEvent::Resize ? "resize" : "move",
-                                                            QString::fromLatin1(o->metaObject()->className()), o->objectName())];
+            auto& s = stats_[QStringLiteral("%1 %2 %3")
+                                 .arg(e->type() == QEvent::LayoutRequest ? "layout"
+                                      : e->type() == QEvent::Resize      ? "resize"
+                                                                         : "move",
+                                      QString::fromLatin1(o->metaObject()->className()), o->objectName())];
             ++s.first;
         }
         if (e->type() == QEvent::Paint && o->isWidgetType()) {
@@ -66,7 +70,8 @@ public:
             const QString key = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName();
             qint64 area = 0;
             for (const QRect& r : static_cast<QPaintEvent*>(e)->region()) area += qint64(r.width()) * r.height();
-            if (qEnvironmentVariableIsSet("ZYRGS_PAINT_TRACE") && w->objectName() == qEnvironmentVariable("ZYRGS_PAINT_TRACE")) {
+            if (qEnvironmentVariableIsSet("ZYRGS_PAINT_TRACE") &&
+                w->objectName() == qEnvironmentVariable("ZYRGS_PAINT_TRACE")) {
                 QStringList rs;
                 for (const QRect& r : static_cast<QPaintEvent*>(e)->region())
                     rs << QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
@@ -80,7 +85,8 @@ public:
     }
     void print(double seconds) const {
         std::vector<std::pair<QString, std::pair<int, qint64>>> rows(stats_.begin(), stats_.end());
-        std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.second > b.second.second; });
+        std::sort(rows.begin(), rows.end(),
+                  [](const auto& a, const auto& b) { return a.second.second > b.second.second; });
         for (const auto& [name, s] : rows)
             std::fprintf(stderr, "%8.1f paints/s %10.0f px/s  %s\n", s.first / seconds, double(s.second) / seconds,
                          qPrintable(name));
@@ -94,7 +100,8 @@ private:
 void measure(benchmark::State& state, QWidget& window) {
     // Settle: first paints, page creation, and the splash's opening animation.
     if (auto* splash = window.findChild<TForm_load*>())
-        if (!QTest::qWaitFor([&] { return splash->finished(); }, 10000)) state.SkipWithError("the splash did not finish");
+        if (!QTest::qWaitFor([&] { return splash->finished(); }, 10000))
+            state.SkipWithError("the splash did not finish");
     QTest::qWait(1000);
     PaintStats paints;
     const bool stats = qEnvironmentVariableIsSet("ZYRGS_PAINT_STATS");

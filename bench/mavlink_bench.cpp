@@ -12,7 +12,7 @@
 #include <new>
 #include <vector>
 
-#include "mavlink_core.h"
+#include "mavlink/mavlink_core.h"
 #include "mavlink_fixture.h"
 
 static std::atomic<long long> g_allocations{0};
@@ -45,10 +45,12 @@ std::vector<uint8_t> mixedStream(int& packetsOut) {
     for (int i = 0; i < 400; ++i) {
         const auto seq = static_cast<uint8_t>(i);
         const double t = i * 0.01;
-        add(mav::v1(mav::OPTICAL_FLOW(), seq, {{"time_usec", t * 1e6}, {"flow_comp_m_x", t}, {"flow_x", i}, {"quality", 200}}));
+        add(mav::v1(mav::OPTICAL_FLOW(), seq,
+                    {{"time_usec", t * 1e6}, {"flow_comp_m_x", t}, {"flow_x", i}, {"quality", 200}}));
         add(mav::v1(mav::OPTICAL_FLOW_RAD(), seq, {{"time_usec", t * 1e6}, {"integrated_x", t}, {"distance", 1.5}}));
         if (i % 10 == 0) add(mav::v1(mav::HEARTBEAT(), seq, {{"type", 13}}));
-        if (i % 4 == 0) add(mav::v2(mav::OPTICAL_FLOW(), seq, {{"time_usec", t * 1e6}, {"quality", 0}}, false, i % 8 == 0));
+        if (i % 4 == 0)
+            add(mav::v2(mav::OPTICAL_FLOW(), seq, {{"time_usec", t * 1e6}, {"quality", 0}}, false, i % 8 == 0));
         if (i % 5 == 0) add(other, false);
         if (i % 7 == 0) add({0x00, 0xFE, 0x01, 0xFD, 0x02, 0x03}, false);
     }

@@ -10,7 +10,7 @@
 #include <new>
 #include <vector>
 
-#include "station.h"
+#include "protocol/station.h"
 
 static std::atomic<long long> g_allocations{0};
 
@@ -83,8 +83,7 @@ std::vector<uint8_t> mixedStream(int& framesOut) {
 void configure(zyr::Station& st) {
     st.wave.Wave_Show_Enable = true;
     st.wave.WAVE_XCNT = 1;
-    const int shown[zyr::kWaveSlots] = {29, 30, 31, 32, 20, 21, 22, 23, 24, 25,
-                                        35, 36, 37, 38, 45, 51, 0, 1, 2, 3};
+    const int shown[zyr::kWaveSlots] = {29, 30, 31, 32, 20, 21, 22, 23, 24, 25, 35, 36, 37, 38, 45, 51, 0, 1, 2, 3};
     for (int i = 0; i < zyr::kWaveSlots; ++i) st.wave.WAVE_NAME_SET[i] = shown[i];
     for (int n = 0; n < 2; ++n) {
         st.userFrames.Frame_Enable[n] = true;

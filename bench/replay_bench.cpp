@@ -25,29 +25,31 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <vector>
 
-#include "capture_format.h"
-#include "capture_recorder.h"
-#include "link_manager.h"
-#include "replay_cursor.h"
-#include "replay_link.h"
-#include "station.h"
+#include "capture/capture_format.h"
+#include "capture/capture_recorder.h"
+#include "capture/replay_cursor.h"
+#include "link/link_manager.h"
+#include "link/replay_link.h"
+#include "protocol/station.h"
 
 namespace {
 
 class CountingHooks : public zyr::StationHooks {
 public:
-    void frameAccepted(uint8_t, std::span<const uint8_t> bytes, zyr::FrameStatus) override { frameBytes += bytes.size(); }
+    void frameAccepted(uint8_t, std::span<const uint8_t> bytes, zyr::FrameStatus) override {
+        frameBytes += bytes.size();
+    }
     uint64_t frameBytes = 0;
 };
 
@@ -103,7 +105,8 @@ void BM_ReplayFullSpeed(benchmark::State& state) {
     const std::string path = dir.filePath(QStringLiteral("bench.zyrcap")).toStdString();
     {
         const auto file = captureOf(chunks, 5000);
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     }
     uint64_t bytes = 0;
     for (const auto& c : chunks) bytes += c.size();
@@ -253,7 +256,8 @@ void BM_ReplayTiming(benchmark::State& state) {
     const std::string path = dir.filePath(QStringLiteral("timing.zyrcap")).toStdString();
     {
         const auto file = captureOf(chunks, 5000);
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     }
     std::vector<double> late;
     for (auto _ : state) {
@@ -284,7 +288,9 @@ void BM_ReplayTiming(benchmark::State& state) {
         loop.exec();
     }
     std::sort(late.begin(), late.end());
-    auto at = [&](double q) { return late.empty() ? 0.0 : late[static_cast<std::size_t>(q * static_cast<double>(late.size() - 1))]; };
+    auto at = [&](double q) {
+        return late.empty() ? 0.0 : late[static_cast<std::size_t>(q * static_cast<double>(late.size() - 1))];
+    };
     state.counters["late_median_us"] = at(0.5);
     state.counters["late_p99_us"] = at(0.99);
     state.counters["late_max_us"] = late.empty() ? 0.0 : late.back();

@@ -18,10 +18,10 @@
 #include <cmath>
 #include <vector>
 
-#include "frame.h"
-#include "map_view.h"
-#include "route_pipe.h"
-#include "route_window.h"
+#include "protocol/frame.h"
+#include "route/map_view.h"
+#include "route/route_pipe.h"
+#include "route/route_window.h"
 
 namespace {
 
@@ -142,7 +142,10 @@ void BM_MapPaintFullTrack(benchmark::State& state) {
     // A wandering 10 000-point flight around the centre and a 200-point route.
     for (int i = 0; i < 10000; ++i) {
         const double t = i * 0.01;
-        w.showFix({3, 12, {39.9087 + 0.002 * std::sin(t) + 0.0001 * std::sin(7 * t), 116.3975 + 0.003 * std::cos(t * 1.3)}, 0});
+        w.showFix({3,
+                   12,
+                   {39.9087 + 0.002 * std::sin(t) + 0.0001 * std::sin(7 * t), 116.3975 + 0.003 * std::cos(t * 1.3)},
+                   0});
     }
     for (int i = 0; i < 200; ++i)
         w.route().append({{39.9087 + 0.0015 * std::sin(i * 0.1), 116.3975 + 0.0025 * std::cos(i * 0.1)}, 30, 5});

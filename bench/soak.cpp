@@ -12,19 +12,19 @@
 #include <QTest>
 #include <QTimer>
 
+#include <unistd.h>
 #include <cstdio>
 #include <fstream>
-#include <unistd.h>
 #include <vector>
 
-#include "main_window.h"
-#include "on_off_slider.h"
-#include "rx1_page.h"
-#include "rx2_page.h"
-#include "simulator.h"
-#include "start_options.h"
-#include "station.h"
-#include "wave_page.h"
+#include "app/main_window.h"
+#include "app/start_options.h"
+#include "protocol/station.h"
+#include "sim/simulator.h"
+#include "terminal/rx1_page.h"
+#include "terminal/rx2_page.h"
+#include "ui/on_off_slider.h"
+#include "wave/wave_page.h"
 #include "window_link.h"
 
 namespace {
@@ -48,7 +48,8 @@ double chartMiB(TForm_main& w) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const int minutes = qEnvironmentVariableIntValue("SOAK_MINUTES") > 0 ? qEnvironmentVariableIntValue("SOAK_MINUTES") : 10;
+    const int minutes =
+        qEnvironmentVariableIntValue("SOAK_MINUTES") > 0 ? qEnvironmentVariableIntValue("SOAK_MINUTES") : 10;
     QTemporaryDir dir;
     zyr::sim::SimConfig cfg;
     cfg.rateHz = 185;  // about 5.4 frames per tick: about 1000 frames a second

@@ -18,10 +18,10 @@
 #include <string>
 
 #include "page_rig.h"
-#include "scene_gl_widget.h"
-#include "scene_view.h"
-#include "state_page.h"
-#include "station.h"
+#include "protocol/station.h"
+#include "scene3d/scene_gl_widget.h"
+#include "scene3d/scene_view.h"
+#include "state/state_page.h"
 
 namespace {
 
@@ -104,7 +104,8 @@ BENCHMARK(BM_SceneFrameOnScreen)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     QTemporaryDir runtimeDir;
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtimeDir.isValid()) {
-        QFile::setPermissions(runtimeDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(runtimeDir.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
     }
     QApplication app(argc, argv);
@@ -130,9 +131,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no OpenGL here: %s\n", qPrintable(page->dxScene1->fallbackText()));
         return 1;
     }
-    std::printf("page %dx%d, 3D view %dx%d, GL renderer: %s\n", page->width(), page->height(),
-                page->dxScene1->width(), page->dxScene1->height(),
-                [&] {
+    std::printf("page %dx%d, 3D view %dx%d, GL renderer: %s\n", page->width(), page->height(), page->dxScene1->width(),
+                page->dxScene1->height(), [&] {
                     page->dxScene1->renderImage();  // sets the context up
                     static std::string name = page->dxScene1->glWidget()->rendererName().toStdString();
                     return name.c_str();

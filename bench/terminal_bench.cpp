@@ -15,15 +15,15 @@
 #include <vector>
 
 #include "page_rig.h"
-#include "rx1_page.h"
-#include "on_off_slider.h"
-#include "rx2_page.h"
-#include "station.h"
+#include "protocol/station.h"
+#include "terminal/rx1_page.h"
+#include "terminal/rx2_page.h"
+#include "ui/on_off_slider.h"
 
 namespace {
 
 constexpr int kBytesPerRefresh = 50 * 1024;  // 1 MB/s for 50 ms
-constexpr int kChunk = 1024;                  // as a serial link delivers it
+constexpr int kChunk = 1024;                 // as a serial link delivers it
 
 void waitExposed(QWidget& w) {
     w.show();
@@ -105,7 +105,8 @@ BENCHMARK(BM_Rx2FrameListingRefresh)->UseManualTime()->Unit(benchmark::kMillisec
 int main(int argc, char** argv) {
     QTemporaryDir runtimeDir;
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtimeDir.isValid()) {
-        QFile::setPermissions(runtimeDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(runtimeDir.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
     }
     QApplication app(argc, argv);

@@ -12,9 +12,9 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include "link_manager.h"
+#include "link/link_manager.h"
 #include "loopback_udp.h"
-#include "simulator.h"
+#include "sim/simulator.h"
 
 namespace {
 

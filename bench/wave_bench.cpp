@@ -9,13 +9,13 @@
 #include <random>
 #include <vector>
 
-#include "wave_store_core.h"
+#include "wave/wave_store_core.h"
 
 #ifdef ZYRGS_WAVE_BENCH_GUI
-#include <QApplication>
 #include <qcustomplot.h>
+#include <QApplication>
 
-#include "wave_curve.h"
+#include "wave/wave_curve.h"
 #endif
 
 using zyr::wave::WaveStore;

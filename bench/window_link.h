@@ -4,9 +4,9 @@
 
 #include <QSpinBox>
 
-#include "main_window.h"
-#include "program_settings_page.h"
-#include "radio_group.h"
+#include "app/main_window.h"
+#include "app/program_settings_page.h"
+#include "ui/radio_group.h"
 
 inline void connectWindowToSimulator(TForm_main& w, quint16 port) {
     ProgramSettingsPage* c = w.settingsPage();

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "capture_format.h"
-#include "replay_cursor.h"
+#include "capture/capture_format.h"
+#include "capture/replay_cursor.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> bytes(data, size);

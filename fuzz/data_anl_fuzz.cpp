@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "command_sender.h"
-#include "station.h"
+#include "protocol/command_sender.h"
+#include "protocol/station.h"
 
 namespace {
 

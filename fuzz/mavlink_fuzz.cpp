@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "mavlink_core.h"
+#include "mavlink/mavlink_core.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;

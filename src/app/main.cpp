@@ -6,9 +6,9 @@
 
 #include <cstdio>
 
-#include "install_paths.h"
-#include "main_window.h"
-#include "start_options.h"
+#include "app/main_window.h"
+#include "app/start_options.h"
+#include "ui/install_paths.h"
 #include "zyrgs_version.h"
 
 int main(int argc, char** argv) {

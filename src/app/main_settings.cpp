@@ -1,13 +1,13 @@
-#include "main_settings.h"
+#include "app/main_settings.h"
 
 #include <QComboBox>
 #include <QSpinBox>
 
-#include "ini_file.h"
-#include "main_settings_core.h"
-#include "on_off_slider.h"
-#include "program_settings_page.h"
-#include "radio_group.h"
+#include "app/main_settings_core.h"
+#include "app/program_settings_page.h"
+#include "ui/ini_file.h"
+#include "ui/on_off_slider.h"
+#include "ui/radio_group.h"
 
 namespace main_settings {
 

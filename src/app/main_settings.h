@@ -19,6 +19,7 @@ inline constexpr const char* kFileName = "MainSet.INI";
 void Read_Set(const QString& path, ProgramSettingsPage& page);
 // Writes every key from the controls. False when the file cannot be written; then `log`
 // gets a line saying so.
-bool Save_Set(const QString& path, const ProgramSettingsPage& page, const std::function<void(const QString&)>& log = {});
+bool Save_Set(const QString& path, const ProgramSettingsPage& page,
+              const std::function<void(const QString&)>& log = {});
 
 }  // namespace main_settings

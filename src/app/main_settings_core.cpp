@@ -1,4 +1,4 @@
-#include "main_settings_core.h"
+#include "app/main_settings_core.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "main_window.h"
+#include "app/main_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,8 +15,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QStyle>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QSystemTrayIcon>
 #include <QThread>
 #include <QTimer>
@@ -30,38 +30,38 @@
 #include <climits>
 #include <vector>
 
-#include "attention_window.h"
-#include "command_sender.h"
-#include "cam_page.h"
-#include "control_page.h"
-#include "demo_device.h"
-#include "device_box.h"
-#include "documents.h"
-#include "link_manager.h"
-#include "rx2_page.h"
-#include "main_settings.h"
-#include "marquee_label.h"
-#include "mavlink_page.h"
-#include "on_off_slider.h"
-#include "page_context.h"
-#include "page_form.h"
-#include "page_frame.h"
-#include "page_table.h"
-#include "program_settings_page.h"
-#include "replay_bar.h"
-#include "replay_link.h"
-#include "radio_group.h"
-#include "resize_zone.h"
-#include "splash.h"
-#include "route_launcher.h"
-#include "route_pipe.h"
-#include "start_options.h"
-#include "state_page.h"
-#include "station.h"
-#include "station_events.h"
-#include "status_bar.h"
-#include "status_icons.h"
-#include "title_bar.h"
+#include "app/device_box.h"
+#include "app/main_settings.h"
+#include "app/marquee_label.h"
+#include "app/page_frame.h"
+#include "app/page_table.h"
+#include "app/program_settings_page.h"
+#include "app/replay_bar.h"
+#include "app/resize_zone.h"
+#include "app/start_options.h"
+#include "app/status_bar.h"
+#include "app/status_icons.h"
+#include "app/title_bar.h"
+#include "cam/cam_page.h"
+#include "control/control_page.h"
+#include "help/attention_window.h"
+#include "help/documents.h"
+#include "help/splash.h"
+#include "link/link_manager.h"
+#include "link/replay_link.h"
+#include "mavlink/mavlink_page.h"
+#include "protocol/command_sender.h"
+#include "protocol/station.h"
+#include "route/route_launcher.h"
+#include "route/route_pipe.h"
+#include "sim/demo_device.h"
+#include "state/state_page.h"
+#include "terminal/rx2_page.h"
+#include "ui/on_off_slider.h"
+#include "ui/page_context.h"
+#include "ui/page_form.h"
+#include "ui/radio_group.h"
+#include "ui/station_events.h"
 #include "zyrgs_version.h"
 
 namespace {
@@ -91,8 +91,10 @@ public:
 protected:
     void mouseMoveEvent(QMouseEvent* e) override {
         const Qt::Edges edges = resizeZone(e->position().toPoint().x(), e->position().toPoint().y(), width(), height());
-        if (edges) setCursor(resizeCursor(edges));
-        else unsetCursor();
+        if (edges)
+            setCursor(resizeCursor(edges));
+        else
+            unsetCursor();
     }
     void mousePressEvent(QMouseEvent* e) override {
         const Qt::Edges edges = resizeZone(e->position().toPoint().x(), e->position().toPoint().y(), width(), height());
@@ -207,11 +209,10 @@ void TForm_main::wireRoutePlanner() {
     d->route = new zyr::route::RoutePipe([this](const QString& line) { Richedit_AddLine(line); },
                                          zyr::route::defaultRoutePipeOptions(), this);
     connect(&d->events, &StationEvents::gpsFrameReceived, d->route, &zyr::route::RoutePipe::PipeClient_Dmz_TX);
-    connect(d->status->btn_groundcontrol, &QPushButton::clicked, this,
-            [this] {
-                zyr::route::startRoutePlanner([this](const QString& line) { Richedit_AddLine(line); },
-                                              zyr::route::plannerProgram());
-            });
+    connect(d->status->btn_groundcontrol, &QPushButton::clicked, this, [this] {
+        zyr::route::startRoutePlanner([this](const QString& line) { Richedit_AddLine(line); },
+                                      zyr::route::plannerProgram());
+    });
 }
 
 // The left side panel with the log pane; collapsed at start, opened from its hot spot.
@@ -288,8 +289,8 @@ void TForm_main::wireLink() {
     connect(d->status->btn_link, &QPushButton::clicked, this, [this] { btn_linkClick(); });
     connect(d->link.get(), &zyr::LinkManager::displayChanged, this, [this](const zyr::LinkDisplay& dsp) {
         d->status->btn_link->setText(QString::fromStdString(dsp.btn_link));
-        d->status->btn_link->setIcon(statusIcon(dsp.btn_link_image ? status_image::LinkButtonOpen
-                                                                   : status_image::LinkButtonClosed));
+        d->status->btn_link->setIcon(
+            statusIcon(dsp.btn_link_image ? status_image::LinkButtonOpen : status_image::LinkButtonClosed));
         d->status->setLinkType(QString::fromStdString(dsp.RzLabel_linktype));
         if (d->config) d->config->gpb_linkset->setEnabled(dsp.gpb_linkset_enabled);
     });
@@ -364,8 +365,11 @@ void TForm_main::Richedit_AddLine(const QString& line) {
         QMutexLocker lock(&d->logMutex);
         d->pendingLog.append(line);
     }
-    if (QThread::currentThread() == thread()) drainLog();
-    else QMetaObject::invokeMethod(this, [this] { drainLog(); }, Qt::QueuedConnection);
+    if (QThread::currentThread() == thread())
+        drainLog();
+    else
+        QMetaObject::invokeMethod(
+            this, [this] { drainLog(); }, Qt::QueuedConnection);
 }
 
 void TForm_main::setLogLineLimit(int lines) {
@@ -425,7 +429,8 @@ void TForm_main::FormShow() {
     // 1, 2: the program data folder.
     QString dir = d->options.dataDir;
     if (dir.isEmpty())
-        dir = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("ZYR_GS"));
+        dir = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                  .filePath(QStringLiteral("ZYR_GS"));
     QDir().mkpath(dir);
     d->dataDir = QDir(dir).absolutePath() + QLatin1Char('/');
     d->documents = std::make_unique<zyr::docs::DocumentOpener>(
@@ -444,8 +449,10 @@ void TForm_main::FormShow() {
     Richedit_AddLine(QStringLiteral("论坛：bbs.zyr-gs.example"));
     Richedit_AddLine(QStringLiteral("交流群：ZYR地面站用户群"));
     d->link->watchDevices();
-    if (d->options.demo) startDemo();
-    else if (!d->options.replayFile.isEmpty()) startReplay(d->options.replayFile);
+    if (d->options.demo)
+        startDemo();
+    else if (!d->options.replayFile.isEmpty())
+        startReplay(d->options.replayFile);
     // 8.
     if (d->options.fast) return;
     // The splash plays over the window but holds nothing up: start-up goes on at once.
@@ -486,7 +493,8 @@ void TForm_main::LoadForms() {
     auto dockAll = [this](PageFrameId frame, PageFrame* into) {
         for (Impl::DockedPage& p : d->pages)
             if (p.row->frame == frame)
-                p.sheet = into->addSheet(QString::fromUtf8(p.row->sheetName), QString::fromUtf8(p.row->caption), p.page);
+                p.sheet =
+                    into->addSheet(QString::fromUtf8(p.row->sheetName), QString::fromUtf8(p.row->caption), p.page);
     };
     dockAll(PageFrameId::Main, mainFrame);
     d->TabSheet_other =
@@ -499,7 +507,8 @@ void TForm_main::LoadForms() {
     mainFrame->setCurrentWidget(sheetOf(QStringLiteral("Form_state")));
     d->RzPageControl_otherfun->setCurrentIndex(1);
 
-    connect(mainFrame, &QTabWidget::tabBarDoubleClicked, this, [this](int index) { floatTab(d->RzPageControl_form, index); });
+    connect(mainFrame, &QTabWidget::tabBarDoubleClicked, this,
+            [this](int index) { floatTab(d->RzPageControl_form, index); });
     connect(d->RzPageControl_otherfun, &QTabWidget::tabBarDoubleClicked, this,
             [this](int index) { floatTab(d->RzPageControl_otherfun, index); });
     connect(mainFrame, &QTabWidget::currentChanged, this, [this](int index) { mainTabChanged(index); });
@@ -527,7 +536,8 @@ void TForm_main::wireSettingsPage() {
     ProgramSettingsPage* c = d->config;
     zyr::LinkManager* link = d->link.get();
     // The UDP target port is read at every send, so it follows its edit even while open.
-    connect(c->nbe_socket1_host_port, &QSpinBox::valueChanged, this, [this] { d->link->setSettings(settingsFrom(*d->config)); });
+    connect(c->nbe_socket1_host_port, &QSpinBox::valueChanged, this,
+            [this] { d->link->setSettings(settingsFrom(*d->config)); });
     connect(c->nrDeviceBox_com, &DeviceBox::dropDown, link, &zyr::LinkManager::nrDeviceBox_comDropDown);
     connect(link, &zyr::LinkManager::serialPortsChanged, this, [this](const QStringList& ports) {
         QComboBox* box = d->config->nrDeviceBox_com;
@@ -570,7 +580,8 @@ void TForm_main::wireSettingsPage() {
     // The receive road reads these switches on every chunk.
     zyr::ReceiveOptions& opt = d->station.options;
     opt.sSlider_datasumcheck = c->sSlider_datasumcheck->position();
-    connect(c->sSlider_datasumcheck, &QAbstractButton::toggled, this, [&opt](bool on) { opt.sSlider_datasumcheck = on; });
+    connect(c->sSlider_datasumcheck, &QAbstractButton::toggled, this,
+            [&opt](bool on) { opt.sSlider_datasumcheck = on; });
     connect(c->sSlider_mavlink, &QAbstractButton::toggled, this, [&opt](bool on) { opt.sSlider_mavlink = on; });
     // The MAVLink monitor's display timer follows the switch, from the start-up read on.
     connect(c->sSlider_mavlink, &OnOffSlider::aboutToChange, this, [](bool on) {

@@ -11,7 +11,7 @@
 #include <memory>
 #include <span>
 
-#include "pages.h"
+#include "app/pages.h"
 
 class QHBoxLayout;
 class QPlainTextEdit;
@@ -29,7 +29,7 @@ namespace zyr {
 class Station;
 class CommandSender;
 class LinkManager;
-}
+}  // namespace zyr
 namespace zyr::sim {
 class DemoDevice;
 }

@@ -1,4 +1,4 @@
-#include "marquee_label.h"
+#include "app/marquee_label.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,8 +26,10 @@ void MarqueeLabel::setCaption(const QString& text) {
 void MarqueeLabel::setScroll(Scroll s) {
     scroll_ = s;
     offset_ = 0;
-    if (s == Scroll::None) timer_.stop();
-    else timer_.start();
+    if (s == Scroll::None)
+        timer_.stop();
+    else
+        timer_.start();
     update();
 }
 

@@ -1,4 +1,4 @@
-#include "page_frame.h"
+#include "app/page_frame.h"
 
 #include <QEvent>
 #include <QScrollArea>
@@ -6,8 +6,8 @@
 #include <QStyleOptionTab>
 #include <QStylePainter>
 
-#include "page_form.h"
-#include "status_icons.h"
+#include "app/status_icons.h"
+#include "ui/page_form.h"
 
 namespace {
 constexpr int kTabHeight = 54;  // fixed tab dimension

@@ -1,19 +1,19 @@
-#include "page_table.h"
+#include "app/page_table.h"
 
-#include "binup_page.h"
-#include "cam_page.h"
-#include "control_page.h"
-#include "excel_page.h"
-#include "help_page.h"
-#include "mavlink_page.h"
-#include "pages.h"
-#include "radiolink_page.h"
-#include "radiolocation_page.h"
-#include "rx1_page.h"
-#include "rx2_page.h"
-#include "setup_page.h"
-#include "state_page.h"
-#include "wave_page.h"
+#include "app/pages.h"
+#include "binup/binup_page.h"
+#include "cam/cam_page.h"
+#include "control/control_page.h"
+#include "excel/excel_page.h"
+#include "help/help_page.h"
+#include "mavlink/mavlink_page.h"
+#include "radiolink/radiolink_page.h"
+#include "radiolocation/radiolocation_page.h"
+#include "setup/setup_page.h"
+#include "state/state_page.h"
+#include "terminal/rx1_page.h"
+#include "terminal/rx2_page.h"
+#include "wave/wave_page.h"
 
 TForm_main* Form_main = nullptr;
 TForm_rx1* Form_rx1 = nullptr;
@@ -50,32 +50,31 @@ using F = PageFrameId;
 // class, objectName, sheet, caption, frame, may float, floating title, close order, help document,
 // factory and page reference
 constexpr PageRow kPages[] = {
-    {"TForm_rx1", "Form_rx1", "TabSheet_rx1", "基本收发", F::Main, true, "ZYR地面站-基本收发", 1,
-     "HELP-基本收码.pdf", ZYRGS_PAGE(TForm_rx1, Form_rx1)},
-    {"TForm_rx2", "Form_rx2", "TabSheet_rx2", "高级收码", F::Main, true, "ZYR地面站-高级收码", 0,
-     "HELP-高级收码.pdf", ZYRGS_PAGE(TForm_rx2, Form_rx2)},
+    {"TForm_rx1", "Form_rx1", "TabSheet_rx1", "基本收发", F::Main, true, "ZYR地面站-基本收发", 1, "HELP-基本收码.pdf",
+     ZYRGS_PAGE(TForm_rx1, Form_rx1)},
+    {"TForm_rx2", "Form_rx2", "TabSheet_rx2", "高级收码", F::Main, true, "ZYR地面站-高级收码", 0, "HELP-高级收码.pdf",
+     ZYRGS_PAGE(TForm_rx2, Form_rx2)},
     {"TForm_wave", "Form_wave", "TabSheet_wave", "数据波形", F::Main, true, "ZYR地面站-波形显示", 2,
      "HELP-数据波形.pdf", ZYRGS_PAGE(TForm_wave, Form_wave)},
     {"TForm_state", "Form_state", "TabSheet_state", "飞控状态", F::Main, true, "ZYR地面站-飞控状态", 0,
      "HELP-飞控状态.pdf", ZYRGS_PAGE(TForm_state, Form_state)},
-    {"TForm_set", "Form_set", "TabSheet_set", "飞控设置", F::Main, true, "ZYR地面站-飞控设置", 0,
-     "HELP-飞控设置.pdf", ZYRGS_PAGE(TForm_set, Form_set)},
-    {"TForm_excel", "Form_excel", "TabSheet_excel", "EXCEL", F::Main, false, "", 3,
-     "HELP-EXCEL.pdf", ZYRGS_PAGE(TForm_excel, Form_excel)},
-    {"TForm_binup", "Form_binup", "TabSheet_binup", "固件烧写", F::Other, false, "", 0,
-     "HELP-固件更新.pdf", ZYRGS_PAGE(TForm_binup, Form_binup)},
+    {"TForm_set", "Form_set", "TabSheet_set", "飞控设置", F::Main, true, "ZYR地面站-飞控设置", 0, "HELP-飞控设置.pdf",
+     ZYRGS_PAGE(TForm_set, Form_set)},
+    {"TForm_excel", "Form_excel", "TabSheet_excel", "EXCEL", F::Main, false, "", 3, "HELP-EXCEL.pdf",
+     ZYRGS_PAGE(TForm_excel, Form_excel)},
+    {"TForm_binup", "Form_binup", "TabSheet_binup", "固件烧写", F::Other, false, "", 0, "HELP-固件更新.pdf",
+     ZYRGS_PAGE(TForm_binup, Form_binup)},
     {"TForm_radiolocation", "Form_radiolocation", "TabSheet_radiolocation", "无线定位", F::Other, true, "无线定位", 0,
      "HELP-LOC.pdf", ZYRGS_PAGE(TForm_radiolocation, Form_radiolocation)},
-    {"TForm_radiolink", "Form_radiolink", "TabSheet_radiolink", "ZYR数传", F::Other, false, "", 0,
-     "HELP-RL.pdf", ZYRGS_PAGE(TForm_radiolink, Form_radiolink)},
-    {"TForm_cam", "Form_cam", "TabSheet_cam", "CAM", F::Other, false, "", 5,
-     "", ZYRGS_PAGE(TForm_cam, Form_cam)},
-    {"TForm_mavlink", "Form_mavlink", "TabSheet_mavlink", "MavLink", F::Other, false, "", 0,
-     "", ZYRGS_PAGE(TForm_mavlink, Form_mavlink)},
+    {"TForm_radiolink", "Form_radiolink", "TabSheet_radiolink", "ZYR数传", F::Other, false, "", 0, "HELP-RL.pdf",
+     ZYRGS_PAGE(TForm_radiolink, Form_radiolink)},
+    {"TForm_cam", "Form_cam", "TabSheet_cam", "CAM", F::Other, false, "", 5, "", ZYRGS_PAGE(TForm_cam, Form_cam)},
+    {"TForm_mavlink", "Form_mavlink", "TabSheet_mavlink", "MavLink", F::Other, false, "", 0, "",
+     ZYRGS_PAGE(TForm_mavlink, Form_mavlink)},
     {"TForm_control", "Form_control", "TabSheet_control", "飞行控制", F::Other, true, "ZYR地面站-摇杆控制", 4,
      "HELP-飞行控制.pdf", ZYRGS_PAGE(TForm_control, Form_control)},
-    {"TForm_help", "Form_help", "TabSheet_help", "帮助信息", F::Other, false, "", 0,
-     "", ZYRGS_PAGE(TForm_help, Form_help)},
+    {"TForm_help", "Form_help", "TabSheet_help", "帮助信息", F::Other, false, "", 0, "",
+     ZYRGS_PAGE(TForm_help, Form_help)},
 };
 
 #undef ZYRGS_PAGE

@@ -1,4 +1,4 @@
-#include "program_settings_page.h"
+#include "app/program_settings_page.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -11,13 +11,13 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "device_box.h"
-#include "on_off_slider.h"
-#include "radio_group.h"
-#include "scroll_panel.h"
-#include "replay_bar.h"
-#include "station_hooks.h"
-#include "status_icons.h"
+#include "app/device_box.h"
+#include "app/replay_bar.h"
+#include "app/status_icons.h"
+#include "protocol/station_hooks.h"
+#include "ui/on_off_slider.h"
+#include "ui/radio_group.h"
+#include "ui/scroll_panel.h"
 
 namespace {
 
@@ -96,9 +96,10 @@ QGroupBox* ProgramSettingsPage::buildLinkGroup() {
     gpb_linkset = new QGroupBox(QStringLiteral("通信连接设置"), this);
     gpb_linkset->setObjectName(QStringLiteral("gpb_linkset"));
     auto* link = new QVBoxLayout(gpb_linkset);
-    rdg_linkmode = new RadioGroup(QStringLiteral("rdg_linkmode"), QStringLiteral("连接方式"),
-                                  {QStringLiteral("COM"), QStringLiteral("USB_HID"), QStringLiteral("UDP"), QStringLiteral("TCP")},
-                                  0, gpb_linkset);
+    rdg_linkmode =
+        new RadioGroup(QStringLiteral("rdg_linkmode"), QStringLiteral("连接方式"),
+                       {QStringLiteral("COM"), QStringLiteral("USB_HID"), QStringLiteral("UDP"), QStringLiteral("TCP")},
+                       0, gpb_linkset);
     rdg_linkmode->setItemIndex(0);
     link->addWidget(rdg_linkmode);
     auto* linkRow = new QHBoxLayout;
@@ -133,7 +134,8 @@ QGroupBox* ProgramSettingsPage::buildTcpGroup(QWidget* parent) {
     RzGroupBox_udpset = new QGroupBox(QStringLiteral("TCP设置"), parent);
     RzGroupBox_udpset->setObjectName(QStringLiteral("RzGroupBox_udpset"));
     auto* tcpForm = new QFormLayout(RzGroupBox_udpset);
-    tcpForm->addRow(QStringLiteral("IP："), addressRow(nbe_udp_ip, QStringLiteral("nbe_udp_ip_"), {255, 255, 255, 255}, RzGroupBox_udpset));
+    tcpForm->addRow(QStringLiteral("IP："),
+                    addressRow(nbe_udp_ip, QStringLiteral("nbe_udp_ip_"), {255, 255, 255, 255}, RzGroupBox_udpset));
     nbe_udp_port = numberEdit(QStringLiteral("nbe_udp_port"), 65535, 0, RzGroupBox_udpset);
     tcpForm->addRow(QStringLiteral("Port："), nbe_udp_port);
     RzGroupBox_udpset->setEnabled(false);  // no TCP link exists; its values are only kept
@@ -183,13 +185,23 @@ QGroupBox* ProgramSettingsPage::buildHostGroup() {
     auto* host = new QGroupBox(QStringLiteral("上位机设置"), this);
     auto* hostLayout = new QVBoxLayout(host);
     auto* sliders = new QGridLayout;
-    sliders->addWidget(sliderRow(sSlider_datasumcheck, QStringLiteral("sSlider_datasumcheck"), QStringLiteral("数据校验"), true, host), 0, 0);
-    sliders->addWidget(sliderRow(sSlider_mavlink, QStringLiteral("sSlider_mavlink"), QStringLiteral("MavLink"), false, host), 0, 1);
-    sliders->addWidget(sliderRow(sSlider_flycontrol, QStringLiteral("sSlider_flycontrol"), QStringLiteral("飞行控制"), false, host), 1, 0);
-    sliders->addWidget(sliderRow(sSlider_camcontrol, QStringLiteral("sSlider_camcontrol"), QStringLiteral("视觉控制"), false, host), 1, 1);
-    sliders->addWidget(sliderRow(sSlider_rawrecord, QStringLiteral("sSlider_rawrecord"), QStringLiteral("记录原始数据"), false, host), 2, 0);
+    sliders->addWidget(
+        sliderRow(sSlider_datasumcheck, QStringLiteral("sSlider_datasumcheck"), QStringLiteral("数据校验"), true, host),
+        0, 0);
+    sliders->addWidget(
+        sliderRow(sSlider_mavlink, QStringLiteral("sSlider_mavlink"), QStringLiteral("MavLink"), false, host), 0, 1);
+    sliders->addWidget(
+        sliderRow(sSlider_flycontrol, QStringLiteral("sSlider_flycontrol"), QStringLiteral("飞行控制"), false, host), 1,
+        0);
+    sliders->addWidget(
+        sliderRow(sSlider_camcontrol, QStringLiteral("sSlider_camcontrol"), QStringLiteral("视觉控制"), false, host), 1,
+        1);
+    sliders->addWidget(
+        sliderRow(sSlider_rawrecord, QStringLiteral("sSlider_rawrecord"), QStringLiteral("记录原始数据"), false, host),
+        2, 0);
     hostLayout->addLayout(sliders);
-    rgp_3dmx = new RadioGroup(QStringLiteral("rgp_3dmx"), QStringLiteral("3D模型"), {QStringLiteral("模型1"), QStringLiteral("模型2")}, 0, host);
+    rgp_3dmx = new RadioGroup(QStringLiteral("rgp_3dmx"), QStringLiteral("3D模型"),
+                              {QStringLiteral("模型1"), QStringLiteral("模型2")}, 0, host);
     rgp_3dmx->setItemIndex(0);
     hostLayout->addWidget(rgp_3dmx);
     auto* docs = new QHBoxLayout;

@@ -1,4 +1,4 @@
-#include "replay_bar.h"
+#include "app/replay_bar.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QSlider>
 
-#include "capture_format.h"
-#include "link_manager.h"
-#include "replay_link.h"
+#include "capture/capture_format.h"
+#include "link/link_manager.h"
+#include "link/replay_link.h"
 
 namespace {
 
@@ -57,8 +57,10 @@ ReplayBar::ReplayBar(QWidget* parent) : QGroupBox(QStringLiteral("回放"), pare
         if (!f.isEmpty()) edt_replay_file->setText(f);
     });
     connect(btn_replay_open, &QPushButton::clicked, this, [this] {
-        if (links_ && links_->replayLink()) emit stopRequested();
-        else emit startRequested(edt_replay_file->text());
+        if (links_ && links_->replayLink())
+            emit stopRequested();
+        else
+            emit startRequested(edt_replay_file->text());
     });
     connect(cbb_replay_speed, &QComboBox::currentIndexChanged, this, [this] { applySpeed(); });
     connect(btn_replay_pause, &QPushButton::toggled, this, [this](bool on) { applyPause(on); });

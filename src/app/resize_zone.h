@@ -6,10 +6,14 @@
 
 inline Qt::Edges resizeZone(int x, int y, int w, int h, int band = 8) {
     Qt::Edges e;
-    if (x <= band) e |= Qt::LeftEdge;
-    else if (x >= w - band) e |= Qt::RightEdge;
-    if (y <= band) e |= Qt::TopEdge;
-    else if (y >= h - band) e |= Qt::BottomEdge;
+    if (x <= band)
+        e |= Qt::LeftEdge;
+    else if (x >= w - band)
+        e |= Qt::RightEdge;
+    if (y <= band)
+        e |= Qt::TopEdge;
+    else if (y >= h - band)
+        e |= Qt::BottomEdge;
     return e;
 }
 

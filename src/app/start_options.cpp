@@ -1,4 +1,4 @@
-#include "start_options.h"
+#include "app/start_options.h"
 
 namespace zyr::app {
 
@@ -11,8 +11,10 @@ StartOptions parseStartOptions(const QStringList& args, const QString& envDataDi
         if (a == QLatin1String("--demo")) {
             o.demo = true;
         } else if (a == QLatin1String("--data-dir")) {
-            if (i + 1 < args.size()) o.dataDir = args[++i];
-            else o.problem = QStringLiteral("--data-dir needs a folder");
+            if (i + 1 < args.size())
+                o.dataDir = args[++i];
+            else
+                o.problem = QStringLiteral("--data-dir needs a folder");
         } else if (a.startsWith(QLatin1String("--data-dir="))) {
             o.dataDir = a.mid(11);
         } else if (a == QLatin1String("--version")) {
@@ -23,15 +25,21 @@ StartOptions parseStartOptions(const QStringList& args, const QString& envDataDi
             o.help = true;
         } else if (a == QLatin1String("--quit-after-ms") || a.startsWith(QLatin1String("--quit-after-ms="))) {
             QString value;
-            if (a.contains(QLatin1Char('='))) value = a.section(QLatin1Char('='), 1);
-            else if (i + 1 < args.size()) value = args[++i];
+            if (a.contains(QLatin1Char('=')))
+                value = a.section(QLatin1Char('='), 1);
+            else if (i + 1 < args.size())
+                value = args[++i];
             bool ok = false;
             const int ms = value.toInt(&ok);
-            if (ok && ms >= 0) o.quitAfterMs = ms;
-            else o.problem = QStringLiteral("--quit-after-ms needs milliseconds from 0 up");
+            if (ok && ms >= 0)
+                o.quitAfterMs = ms;
+            else
+                o.problem = QStringLiteral("--quit-after-ms needs milliseconds from 0 up");
         } else if (a == QLatin1String("--replay")) {
-            if (i + 1 < args.size()) o.replayFile = args[++i];
-            else o.problem = QStringLiteral("--replay needs a capture file");
+            if (i + 1 < args.size())
+                o.replayFile = args[++i];
+            else
+                o.problem = QStringLiteral("--replay needs a capture file");
         } else if (a.startsWith(QLatin1String("--replay="))) {
             o.replayFile = a.mid(9);
         }

@@ -1,4 +1,4 @@
-#include "status_bar.h"
+#include "app/status_bar.h"
 
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -7,8 +7,8 @@
 
 #include <cmath>
 
-#include "station.h"
-#include "status_icons.h"
+#include "app/status_icons.h"
+#include "protocol/station.h"
 
 GlyphStatus::GlyphStatus(const QString& objectName, int image, const QString& caption, QWidget* parent)
     : QToolButton(parent) {
@@ -42,8 +42,10 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
     h->setSpacing(4);
     btn_groundcontrol = new QPushButton(QStringLiteral("航线规划"), this);
     btn_groundcontrol->setObjectName(QStringLiteral("btn_groundcontrol"));
-    RzGlyphStatus_armed = new GlyphStatus(QStringLiteral("RzGlyphStatus_armed"), status_image::Locked, QStringLiteral("锁定"), this);
-    RzGlyphStatus_votage = new GlyphStatus(QStringLiteral("RzGlyphStatus_votage"), status_image::Battery, QStringLiteral("0.0V"), this);
+    RzGlyphStatus_armed =
+        new GlyphStatus(QStringLiteral("RzGlyphStatus_armed"), status_image::Locked, QStringLiteral("锁定"), this);
+    RzGlyphStatus_votage =
+        new GlyphStatus(QStringLiteral("RzGlyphStatus_votage"), status_image::Battery, QStringLiteral("0.0V"), this);
     RzGlyphStatus8 = new GlyphStatus(QStringLiteral("RzGlyphStatus8"), status_image::Gps, QStringLiteral("GPS"), this);
     RzLabel_sta_gps = new QLabel(QStringLiteral("STA:\nSvNo:10"), this);
     RzLabel_sta_gps->setObjectName(QStringLiteral("RzLabel_sta_gps"));
@@ -54,11 +56,13 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
 
     btn_clear = new QPushButton(statusIcon(status_image::Clear), QStringLiteral("清除缓存"), this);
     btn_clear->setObjectName(QStringLiteral("btn_clear"));
-    RzGlyphStatus_dataerror = new GlyphStatus(QStringLiteral("RzGlyphStatus_dataerror"), status_image::DataGood, QStringLiteral("误码"), this);
+    RzGlyphStatus_dataerror = new GlyphStatus(QStringLiteral("RzGlyphStatus_dataerror"), status_image::DataGood,
+                                              QStringLiteral("误码"), this);
     RzLabel_rxtx = new QLabel(QStringLiteral("RX:0\nTX:0"), this);
     RzLabel_rxtx->setObjectName(QStringLiteral("RzLabel_rxtx"));
     RzLabel_rxtx->setMinimumWidth(90);
-    RzGlyphStatus_sta_link = new GlyphStatus(QStringLiteral("RzGlyphStatus_sta_link"), status_image::LinkIdle, QStringLiteral("链接状态"), this);
+    RzGlyphStatus_sta_link = new GlyphStatus(QStringLiteral("RzGlyphStatus_sta_link"), status_image::LinkIdle,
+                                             QStringLiteral("链接状态"), this);
     RzGlyphStatus_sta_link->setToolTip(QStringLiteral("1秒钟内有数据被接收到则判断为链接正常"));
     RzLabel_linktype = new QLabel(QStringLiteral("COM:#\nBAUD:#"), this);
     RzLabel_linktype->setObjectName(QStringLiteral("RzLabel_linktype"));
@@ -73,8 +77,9 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
     RzToolButton_help->setShortcut(QKeySequence(Qt::Key_F1));
     RzToolButton_help->setToolTip(
         QStringLiteral("帮助提示 (%1)").arg(RzToolButton_help->shortcut().toString(QKeySequence::NativeText)));
-    for (QWidget* w : std::initializer_list<QWidget*>{btn_clear, RzGlyphStatus_dataerror, RzLabel_rxtx,
-                                                      RzGlyphStatus_sta_link, RzLabel_linktype, btn_link, RzToolButton_help})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{btn_clear, RzGlyphStatus_dataerror, RzLabel_rxtx, RzGlyphStatus_sta_link,
+                                         RzLabel_linktype, btn_link, RzToolButton_help})
         h->addWidget(w);
 
     // Two text lines and the buttons fit the bar's 28 pixels: the two-line labels use a

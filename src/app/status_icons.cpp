@@ -1,4 +1,4 @@
-#include "status_icons.h"
+#include "app/status_icons.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -86,10 +86,18 @@ QPixmap statusPixmapAt(int index, qreal ratio) {
     p.setRenderHint(QPainter::Antialiasing);
     const QColor grey(150, 150, 150), green(40, 170, 70), red(220, 50, 40), blue(40, 110, 220);
     switch (index) {
-        case status_image::LinkIdle: chain(p, grey, true); break;
-        case status_image::LinkActive: chain(p, green, false); break;
-        case status_image::Locked: aircraft(p, grey, true); break;
-        case status_image::Armed: aircraft(p, green, false); break;
+        case status_image::LinkIdle:
+            chain(p, grey, true);
+            break;
+        case status_image::LinkActive:
+            chain(p, green, false);
+            break;
+        case status_image::Locked:
+            aircraft(p, grey, true);
+            break;
+        case status_image::Armed:
+            aircraft(p, green, false);
+            break;
         case status_image::DataError: {
             QPainterPath tri;
             tri.moveTo(12.5, 2);
@@ -143,8 +151,12 @@ QPixmap statusPixmapAt(int index, qreal ratio) {
             p.setBrush(QColor(230, 170, 40));
             p.drawPolygon(QPolygonF({QPointF(7, 12), QPointF(15, 16), QPointF(11, 24), QPointF(2, 20)}));
             break;
-        case status_image::LinkButtonClosed: chain(p, QColor(60, 60, 60), true); break;
-        case status_image::LinkButtonOpen: chain(p, green, false); break;
+        case status_image::LinkButtonClosed:
+            chain(p, QColor(60, 60, 60), true);
+            break;
+        case status_image::LinkButtonOpen:
+            chain(p, green, false);
+            break;
         default: {  // the program's mark: a small quadcopter
             p.setPen(QPen(blue, 2));
             p.drawLine(QPointF(5, 5), QPointF(20, 20));
@@ -186,8 +198,8 @@ QPixmap tabPixmap(const QString& caption, qreal ratio) {
         p.drawLine(QPointF(6, 13), QPointF(18, 13));
         if (caption == QStringLiteral("高级收码")) p.drawLine(QPointF(6, 17), QPointF(11, 17));
     } else if (caption == QStringLiteral("数据波形")) {
-        p.drawPolyline(QPolygonF({QPointF(2, 14), QPointF(6, 6), QPointF(10, 18), QPointF(14, 8), QPointF(18, 16),
-                                  QPointF(23, 10)}));
+        p.drawPolyline(QPolygonF(
+            {QPointF(2, 14), QPointF(6, 6), QPointF(10, 18), QPointF(14, 8), QPointF(18, 16), QPointF(23, 10)}));
     } else if (caption == QStringLiteral("飞控状态")) {
         p.drawEllipse(QPointF(12.5, 12.5), 10, 10);
         p.drawLine(QPointF(3, 14), QPointF(22, 11));

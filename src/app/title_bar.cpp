@@ -1,4 +1,4 @@
-#include "title_bar.h"
+#include "app/title_bar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,8 +7,8 @@
 #include <QToolButton>
 #include <QWindow>
 
-#include "marquee_label.h"
-#include "status_icons.h"
+#include "app/marquee_label.h"
+#include "app/status_icons.h"
 #include "zyrgs_version.h"
 
 namespace {
@@ -37,11 +37,14 @@ TitleBar::TitleBar(QWidget* window) : QWidget(window), window_(window) {
     RzGlyphStatus1 = new QLabel(QStringLiteral("ZYR科创地面站 v%1     ").arg(QLatin1String(zyr::kVersionShort)), this);
     RzGlyphStatus1->setObjectName(QStringLiteral("RzGlyphStatus1"));
     RzMarqueeStatus1 = new MarqueeLabel(this);
-    RzToolButton_move = windowButton(QStringLiteral("RzToolButton_move"), QStyle::SP_ArrowUp, QStringLiteral("拖动移动窗口"), this);
+    RzToolButton_move =
+        windowButton(QStringLiteral("RzToolButton_move"), QStyle::SP_ArrowUp, QStringLiteral("拖动移动窗口"), this);
     RzToolButton_move->setCursor(Qt::SizeAllCursor);
     RzToolButton_min = windowButton(QStringLiteral("RzToolButton_min"), QStyle::SP_TitleBarMinButton, QString(), this);
-    RzToolButton_max = windowButton(QStringLiteral("RzToolButton_max"), QStyle::SP_TitleBarMaxButton, QStringLiteral("最大化"), this);
-    RzToolButton_close = windowButton(QStringLiteral("RzToolButton_close"), QStyle::SP_TitleBarCloseButton, QStringLiteral("关闭程序"), this);
+    RzToolButton_max =
+        windowButton(QStringLiteral("RzToolButton_max"), QStyle::SP_TitleBarMaxButton, QStringLiteral("最大化"), this);
+    RzToolButton_close = windowButton(QStringLiteral("RzToolButton_close"), QStyle::SP_TitleBarCloseButton,
+                                      QStringLiteral("关闭程序"), this);
     h->addWidget(icon);
     h->addWidget(RzGlyphStatus1);
     h->addWidget(RzMarqueeStatus1, 1);
@@ -65,8 +68,10 @@ bool TitleBar::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (watched == RzToolButton_max) {
-        if (window_->isMaximized()) window_->showNormal();
-        else window_->showMaximized();
+        if (window_->isMaximized())
+            window_->showNormal();
+        else
+            window_->showMaximized();
         return true;
     }
     beginMove(e);

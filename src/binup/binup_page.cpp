@@ -1,4 +1,4 @@
-#include "binup_page.h"
+#include "binup/binup_page.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -15,12 +15,12 @@
 
 #include <cmath>
 
-#include "command_sender.h"
-#include "flash_tool.h"
-#include "iap_frames.h"
-#include "radio_group.h"
-#include "station.h"
-#include "station_events.h"
+#include "binup/flash_tool.h"
+#include "binup/iap_frames.h"
+#include "protocol/command_sender.h"
+#include "protocol/station.h"
+#include "ui/radio_group.h"
+#include "ui/station_events.h"
 
 using namespace zyr::binup;
 
@@ -48,7 +48,8 @@ QPushButton* button(const char* name, const QString& text) {
 QString TForm_binup::dialogFilter(const char* filter) {
     const QStringList parts = QString::fromUtf8(filter).split(QLatin1Char('|'));
     QStringList out;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) out << parts[i] + QStringLiteral(" (") + parts[i + 1] + QLatin1Char(')');
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        out << parts[i] + QStringLiteral(" (") + parts[i + 1] + QLatin1Char(')');
     return out.join(QStringLiteral(";;"));
 }
 
@@ -69,10 +70,11 @@ TForm_binup::TForm_binup(const PageContext& context, QWidget* parent)
     layout->addWidget(pgc_binup);
 
     connect(&ctx_.events, &StationEvents::versionLabelsChanged, this, &TForm_binup::onVersionLabels);
-    connect(&ctx_.events, &StationEvents::upgradeImageOffered, this, [this](const QByteArray& image, const QString& name) {
-        showUpgradeTab();
-        LoadBinStream(image, name);
-    });
+    connect(&ctx_.events, &StationEvents::upgradeImageOffered, this,
+            [this](const QByteArray& image, const QString& name) {
+                showUpgradeTab();
+                LoadBinStream(image, name);
+            });
 }
 
 TForm_binup::~TForm_binup() {
@@ -90,7 +92,8 @@ QWidget* TForm_binup::buildUpgradeTab() {
     lbl_bin_hw_ver = label("lbl_bin_hw_ver", QStringLiteral("适用硬件版本："));
     lbl_bin_sw_ver = label("lbl_bin_sw_ver", QStringLiteral("固件版本："));
     lbl_binlen = label("lbl_binlen", QStringLiteral("固件大小："));
-    for (QLabel* l : {lbl_binfilename, lbl_bin_hw_type, lbl_bin_hw_ver, lbl_bin_sw_ver, lbl_binlen}) infoLayout->addWidget(l);
+    for (QLabel* l : {lbl_binfilename, lbl_bin_hw_type, lbl_bin_hw_ver, lbl_bin_sw_ver, lbl_binlen})
+        infoLayout->addWidget(l);
 
     auto* device = new QGroupBox(QStringLiteral("下位机信息"));
     auto* deviceLayout = new QVBoxLayout(device);
@@ -100,13 +103,13 @@ QWidget* TForm_binup::buildUpgradeTab() {
     for (QLabel* l : {lbl_hw_type, lbl_hw_ver, lbl_bl_ver}) deviceLayout->addWidget(l);
     deviceLayout->addStretch();
 
-    rdg_link_model = new RadioGroup(QStringLiteral("rdg_link_model"), QStringLiteral("连接方式"),
-                                    {QStringLiteral("无线NRF24L01（帧长度32Byte）"),
-                                     QStringLiteral("无线串口（蓝牙、433模块、WIFI模块等，帧长度50Byte）"),
-                                     QStringLiteral("USB_HID（帧长度64Byte）"),
-                                     QStringLiteral("有线串口（串口芯片、虚拟串口等，帧长度256Byte）"),
-                                     QStringLiteral("自定义（请手动设置帧长度）")},
-                                    1);
+    rdg_link_model = new RadioGroup(
+        QStringLiteral("rdg_link_model"), QStringLiteral("连接方式"),
+        {QStringLiteral("无线NRF24L01（帧长度32Byte）"),
+         QStringLiteral("无线串口（蓝牙、433模块、WIFI模块等，帧长度50Byte）"),
+         QStringLiteral("USB_HID（帧长度64Byte）"), QStringLiteral("有线串口（串口芯片、虚拟串口等，帧长度256Byte）"),
+         QStringLiteral("自定义（请手动设置帧长度）")},
+        1);
     rdg_link_model->setItemIndex(kDefaultLinkModelItem);
 
     // One frame's length byte describes at most 253 image bytes, so the box stops at 260.
@@ -195,7 +198,8 @@ bool TForm_binup::loadFile(const QString& path) {
         ok = f.error() == QFileDevice::NoError;
     }
     if (!ok) {
-        ctx_.events.messageBox((QStringLiteral("无法读取文件") + path + QStringLiteral("：") + f.errorString()).toStdString());
+        ctx_.events.messageBox(
+            (QStringLiteral("无法读取文件") + path + QStringLiteral("：") + f.errorString()).toStdString());
         return false;
     }
     LoadBinStream(bytes, QFileInfo(path).fileName());
@@ -258,13 +262,15 @@ void TForm_binup::btn_linkClick() {
     QPointer<TForm_binup> self(this);
     auto post = [self](std::function<void(TForm_binup*)> f) {
         QMetaObject::invokeMethod(
-            self.data(), [self, f = std::move(f)] { if (self) f(self.data()); }, Qt::QueuedConnection);
+            self.data(),
+            [self, f = std::move(f)] {
+                if (self) f(self.data());
+            },
+            Qt::QueuedConnection);
     };
     UpgradeCallbacks cb;
     cb.log = [log = ctx_.log](const std::string& line) { log(qs(line)); };
-    cb.banner = [post](const std::string& text) {
-        post([t = qs(text)](TForm_binup* p) { p->ctx_.setBanner(t); });
-    };
+    cb.banner = [post](const std::string& text) { post([t = qs(text)](TForm_binup* p) { p->ctx_.setBanner(t); }); };
     cb.progress = [post, generation](int value) {
         post([value, generation](TForm_binup* p) {
             if (p->generation_ == generation) p->prb_binup->setValue(value);

@@ -14,11 +14,11 @@
 #include <memory>
 #include <vector>
 
-#include "firmware_image.h"
-#include "page_context.h"
-#include "page_form.h"
-#include "station_hooks.h"
-#include "upgrade_run.h"
+#include "binup/firmware_image.h"
+#include "binup/upgrade_run.h"
+#include "protocol/station_hooks.h"
+#include "ui/page_context.h"
+#include "ui/page_form.h"
 
 class FlashTool;
 class QLabel;

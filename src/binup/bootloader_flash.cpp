@@ -1,4 +1,4 @@
-#include "bootloader_flash.h"
+#include "binup/bootloader_flash.h"
 
 namespace zyr::binup {
 
@@ -34,8 +34,8 @@ std::optional<std::string> jlinkScript(const FlashTarget& target, std::string_vi
     if (!p) return std::nullopt;
     std::string loadbin("loadbin ");
     loadbin.append(*p).append(" ").append(address);
-    const std::string lines[] = {"si 1", std::string("exec device=").append(target.jlinkDevice), "r", "h", loadbin,
-                                 "r",    "g",                                                  "q"};
+    const std::string lines[] = {
+        "si 1", std::string("exec device=").append(target.jlinkDevice), "r", "h", loadbin, "r", "g", "q"};
     std::string script;
     for (const auto& l : lines) script.append(l).append("\r");
     script.append("\r\n");
@@ -47,7 +47,9 @@ std::optional<std::vector<std::string>> openocdArguments(const FlashTarget& targ
     // Braces quote the path for OpenOCD's Tcl; a path with its own braces cannot be quoted so.
     if (path.empty() || hasControl(path) || path.find_first_of("{}") != std::string_view::npos) return std::nullopt;
     return std::vector<std::string>{
-        "-f", "interface/jlink.cfg", "-c", "transport select swd", "-f", target.openocdTarget,
+        "-f", "interface/jlink.cfg",
+        "-c", "transport select swd",
+        "-f", target.openocdTarget,
         "-c", std::string("program {").append(path).append("} ").append(address).append(" verify reset exit"),
     };
 }

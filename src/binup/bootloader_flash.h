@@ -13,9 +13,9 @@
 namespace zyr::binup {
 
 struct FlashTarget {
-    int code;                     // 103 or 407
-    const char* jlinkDevice;      // "stm32f103cb"
-    const char* openocdTarget;    // "target/stm32f1x.cfg"
+    int code;                   // 103 or 407
+    const char* jlinkDevice;    // "stm32f103cb"
+    const char* openocdTarget;  // "target/stm32f1x.cfg"
 };
 
 inline constexpr FlashTarget kTargetF103{103, "stm32f103cb", "target/stm32f1x.cfg"};

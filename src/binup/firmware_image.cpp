@@ -1,4 +1,4 @@
-#include "firmware_image.h"
+#include "binup/firmware_image.h"
 
 #include <array>
 #include <cstdio>
@@ -30,15 +30,32 @@ uint16_t IdHashCRC16(std::span<const uint8_t> data, uint16_t crc) {
 std::string hardwareTypeText(int type) {
     const char* name = "未知硬件";
     switch (type) {
-        case 0: name = "其他硬件"; break;
-        case 1: name = "ZYRTarn微型四轴"; break;
-        case 2: name = "ZYRBrio微型六轴"; break;
-        case 3: name = "ZYR微型八轴"; break;
-        case 4: name = "ZYRVell飞控"; break;
-        case 5: name = "ZYR平衡车"; break;
-        case 10: name = "ZYR数传"; break;
-        case 30: name = "ZYR无线定位模块"; break;
-        default: break;
+        case 0:
+            name = "其他硬件";
+            break;
+        case 1:
+            name = "ZYRTarn微型四轴";
+            break;
+        case 2:
+            name = "ZYRBrio微型六轴";
+            break;
+        case 3:
+            name = "ZYR微型八轴";
+            break;
+        case 4:
+            name = "ZYRVell飞控";
+            break;
+        case 5:
+            name = "ZYR平衡车";
+            break;
+        case 10:
+            name = "ZYR数传";
+            break;
+        case 30:
+            name = "ZYR无线定位模块";
+            break;
+        default:
+            break;
     }
     return std::string("适用硬件名称：") + name;
 }

@@ -1,4 +1,4 @@
-#include "flash_tool.h"
+#include "binup/flash_tool.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,8 +6,7 @@
 
 using namespace zyr::binup;
 
-FlashTool::FlashTool(std::function<void(const QString&)> log, QObject* parent)
-    : QObject(parent), log_(std::move(log)) {
+FlashTool::FlashTool(std::function<void(const QString&)> log, QObject* parent) : QObject(parent), log_(std::move(log)) {
     process_.setProcessChannelMode(QProcess::MergedChannels);
     connect(&process_, &QProcess::readyRead, this, &FlashTool::readOutput);
     connect(&process_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
@@ -31,7 +30,7 @@ QString FlashTool::find(const QString& name, const QStringList& extraFolders) co
 FlashTool::Tool FlashTool::findTool() const {
 #ifdef Q_OS_WIN
     const QString jlink = find(QStringLiteral("JLink.exe"), {QStringLiteral("C:/Program Files/SEGGER/JLink"),
-                                                              QStringLiteral("C:/Program Files (x86)/SEGGER/JLink")});
+                                                             QStringLiteral("C:/Program Files (x86)/SEGGER/JLink")});
 #else
     const QString jlink = find(QStringLiteral("JLinkExe"), {QStringLiteral("/opt/SEGGER/JLink")});
 #endif

@@ -12,7 +12,7 @@
 
 #include <functional>
 
-#include "bootloader_flash.h"
+#include "binup/bootloader_flash.h"
 
 class FlashTool : public QObject {
     Q_OBJECT

@@ -1,19 +1,23 @@
-#include "iap_frames.h"
+#include "binup/iap_frames.h"
 
-#include "frame.h"
+#include "protocol/frame.h"
 
 namespace zyr::binup {
 
 std::optional<int> frameTotalFor(int item, int customLen) {
     switch (item) {
-        case kNrf24: return 32;
+        case kNrf24:
+            return 32;
         case kWireless:
-        case kUsbHid: return 50;
-        case kWired: return 256;
+        case kUsbHid:
+            return 50;
+        case kWired:
+            return 256;
         case kCustom:
             if (customLen < kMinFrameLen || customLen > kMaxFrameLen) return std::nullopt;
             return customLen;
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 

@@ -1,9 +1,9 @@
-#include "upgrade_run.h"
+#include "binup/upgrade_run.h"
 
-#include "command_sender.h"
-#include "firmware_image.h"
-#include "iap_frames.h"
-#include "station.h"
+#include "binup/firmware_image.h"
+#include "binup/iap_frames.h"
+#include "protocol/command_sender.h"
+#include "protocol/station.h"
 
 namespace zyr::binup {
 
@@ -157,8 +157,9 @@ UpgradeResult TBinUpdataThread::run() {
     auto frameAt = [&](int index) {
         const int64_t offset = static_cast<int64_t>(index) * frameLen;
         const int64_t n = std::min<int64_t>(frameLen, length - offset);
-        return buildImageFrame(static_cast<uint16_t>(index + 1),
-                               std::span(job_.image).subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(n)));
+        return buildImageFrame(
+            static_cast<uint16_t>(index + 1),
+            std::span(job_.image).subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(n)));
     };
     std::vector<uint8_t> frame = frameAt(0);
     std::optional<IapFollowUp::Taken> sentAlready;

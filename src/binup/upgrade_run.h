@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "iap_follow_up.h"
-#include "manual_reset_event.h"
+#include "protocol/iap_follow_up.h"
+#include "protocol/manual_reset_event.h"
 
 namespace zyr {
 class Station;

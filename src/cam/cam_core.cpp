@@ -1,10 +1,10 @@
-#include "cam_core.h"
+#include "cam/cam_core.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "frame.h"
+#include "protocol/frame.h"
 
 namespace zyr::cam {
 
@@ -168,11 +168,15 @@ Bytes imageSettingsMessage() { return shortCommand(kCmdImageSettings); }
 
 std::size_t commandLength(uint8_t command) {
     switch (command) {
-        case kCmdTracking: return kTrackingSize;
-        case kCmdCameraStart: return kCameraStartSize;
+        case kCmdTracking:
+            return kTrackingSize;
+        case kCmdCameraStart:
+            return kCameraStartSize;
         case kCmdClose:
-        case kCmdImageSettings: return kShortCommandSize;
-        default: return 0;
+        case kCmdImageSettings:
+            return kShortCommandSize;
+        default:
+            return 0;
     }
 }
 

@@ -21,11 +21,11 @@ using Bytes = std::vector<uint8_t>;
 // Every message in both directions starts with these four bytes and a command byte.
 inline constexpr std::array<uint8_t, 4> kMagic{'Z', 'Y', 'R', ':'};
 
-inline constexpr uint8_t kCmdTracking = 0x01;     // station -> camera: tracking parameters
-inline constexpr uint8_t kCmdCameraStart = 0x02;  // station -> camera: open camera N at W x H
-inline constexpr uint8_t kCmdClose = 0xFA;        // station -> camera: end the program
+inline constexpr uint8_t kCmdTracking = 0x01;       // station -> camera: tracking parameters
+inline constexpr uint8_t kCmdCameraStart = 0x02;    // station -> camera: open camera N at W x H
+inline constexpr uint8_t kCmdClose = 0xFA;          // station -> camera: end the program
 inline constexpr uint8_t kCmdImageSettings = 0xFB;  // station -> camera: image-settings dialog
-inline constexpr uint8_t kReportCode = 0x01;      // camera -> station: target report
+inline constexpr uint8_t kReportCode = 0x01;        // camera -> station: target report
 
 inline constexpr std::size_t kReportSize = 19;
 inline constexpr std::size_t kTrackingSize = 20;

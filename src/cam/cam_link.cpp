@@ -1,4 +1,4 @@
-#include "cam_link.h"
+#include "cam/cam_link.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "cam_core.h"
+#include "cam/cam_core.h"
 
 namespace zyr::cam {
 
@@ -62,7 +62,8 @@ void MessageServer::accept() {
         auto stream = std::make_shared<MessageStream>(lengthOf_);
         auto readAll = [this, socket, stream] {
             const QByteArray chunk = socket->readAll();
-            stream->feed(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(chunk.constData()), std::size_t(chunk.size())),
+            stream->feed(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(chunk.constData()),
+                                                  std::size_t(chunk.size())),
                          [this](std::span<const uint8_t> m) {
                              emit message(QByteArray(reinterpret_cast<const char*>(m.data()), qsizetype(m.size())));
                          });
@@ -81,7 +82,8 @@ SendResult sendMessage(const QString& path, std::span<const uint8_t> message, in
     socket.connectToServer(path, QIODevice::ReadWrite);
     if (!socket.waitForConnected(timeoutMs)) {
         const auto error = socket.error();
-        const bool missing = error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError;
+        const bool missing =
+            error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError;
         return {missing ? SendResult::NotFound : SendResult::ConnectFailed, int(error), 0};
     }
     const qint64 n = socket.write(reinterpret_cast<const char*>(message.data()), qint64(message.size()));
@@ -117,7 +119,8 @@ bool MessageClient::isConnected() const { return socket_->state() == QLocalSocke
 
 bool MessageClient::send(std::span<const uint8_t> message) {
     if (!isConnected()) return false;
-    return socket_->write(reinterpret_cast<const char*>(message.data()), qint64(message.size())) == qint64(message.size());
+    return socket_->write(reinterpret_cast<const char*>(message.data()), qint64(message.size())) ==
+           qint64(message.size());
 }
 
 }  // namespace zyr::cam

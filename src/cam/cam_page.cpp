@@ -1,4 +1,4 @@
-#include "cam_page.h"
+#include "cam/cam_page.h"
 
 #include <QDesktopServices>
 #include <QDoubleSpinBox>
@@ -15,12 +15,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "cam_link.h"
-#include "ini_file.h"
-#include "install_paths.h"
-#include "on_off_slider.h"
-#include "radio_group.h"
-#include "scene_view.h"
+#include "cam/cam_link.h"
+#include "scene3d/scene_view.h"
+#include "ui/ini_file.h"
+#include "ui/install_paths.h"
+#include "ui/on_off_slider.h"
+#include "ui/radio_group.h"
 
 using namespace zyr::cam;
 
@@ -69,8 +69,9 @@ TForm_cam::TForm_cam(const PageContext& context, QWidget* parent)
     auto* hsvLayout = new QVBoxLayout(hsv);
     hsvLayout->addWidget(buildTargetGroup(1));
     hsvLayout->addWidget(buildTargetGroup(2));
-    RzRadioGroup_show = new RadioGroup(QStringLiteral("RzRadioGroup_show"), QStringLiteral("显示"),
-                                       {QStringLiteral("原始图像"), QStringLiteral("目标1设置"), QStringLiteral("目标2设置")}, 3);
+    RzRadioGroup_show =
+        new RadioGroup(QStringLiteral("RzRadioGroup_show"), QStringLiteral("显示"),
+                       {QStringLiteral("原始图像"), QStringLiteral("目标1设置"), QStringLiteral("目标2设置")}, 3);
     RzRadioGroup_show->setItemIndex(0);
     hsvLayout->addWidget(RzRadioGroup_show);
     hsvLayout->addStretch();
@@ -107,8 +108,9 @@ TForm_cam::TForm_cam(const PageContext& context, QWidget* parent)
     scene_ = buildCamScene(dxScene1->graph());
     dxScene1->rig() = scene_.rig;
     right->addWidget(dxScene1, 1);
-    RzRadioGroup_cam_num = new RadioGroup(QStringLiteral("RzRadioGroup_cam_num"), QStringLiteral("摄像头"),
-                                          itemsOf(kCameraCount, [](int i) { return QStringLiteral("摄像头%1").arg(i); }), 4);
+    RzRadioGroup_cam_num =
+        new RadioGroup(QStringLiteral("RzRadioGroup_cam_num"), QStringLiteral("摄像头"),
+                       itemsOf(kCameraCount, [](int i) { return QStringLiteral("摄像头%1").arg(i); }), 4);
     RzRadioGroup_cam_num->setItemIndex(0);
     right->addWidget(RzRadioGroup_cam_num);
     RzRadioGroup_fbl = new RadioGroup(QStringLiteral("RzRadioGroup_fbl"), QStringLiteral("分辨率"),
@@ -251,7 +253,8 @@ void TForm_cam::Save_Set() {
 void TForm_cam::startReportServer() {
     server_ = new MessageServer(reportLength, this);
     connect(server_, &MessageServer::message, this, [this](const QByteArray& m) {
-        AnlReceiveData(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(m.constData()), std::size_t(m.size())));
+        AnlReceiveData(
+            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(m.constData()), std::size_t(m.size())));
     });
     if (server_->listen(socketPath(kReportSocketName))) return;
     // Without its report socket the camera feature cannot work; the program goes on.
@@ -314,9 +317,15 @@ bool TForm_cam::PipeClient_TX(std::span<const uint8_t> message) {
             // While the camera program says it has no camera, that stays on the label.
             if (!cameraFailed_) lbl_pipiestates->setText(QStringLiteral("write %1 Bytes").arg(r.bytes));
             return true;
-        case SendResult::NotFound: text = QStringLiteral("未发现发送数据连接! %1"); break;
-        case SendResult::ConnectFailed: text = QStringLiteral("建立发送数据连接失败! %1"); break;
-        case SendResult::WriteFailed: text = QStringLiteral("发送数据失败! %1"); break;
+        case SendResult::NotFound:
+            text = QStringLiteral("未发现发送数据连接! %1");
+            break;
+        case SendResult::ConnectFailed:
+            text = QStringLiteral("建立发送数据连接失败! %1");
+            break;
+        case SendResult::WriteFailed:
+            text = QStringLiteral("发送数据失败! %1");
+            break;
     }
     lbl_pipiestates->setText(text.arg(r.code));
     return false;

@@ -10,11 +10,11 @@
 #include <array>
 #include <vector>
 
-#include "cam_core.h"
-#include "cam_scene_core.h"
-#include "cam_settings_core.h"
-#include "page_context.h"
-#include "page_form.h"
+#include "cam/cam_core.h"
+#include "cam/cam_scene_core.h"
+#include "cam/cam_settings_core.h"
+#include "ui/page_context.h"
+#include "ui/page_form.h"
 
 class OnOffSlider;
 class QDoubleSpinBox;

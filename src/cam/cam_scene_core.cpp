@@ -1,4 +1,4 @@
-#include "cam_scene_core.h"
+#include "cam/cam_scene_core.h"
 
 namespace zyr::cam {
 
@@ -27,7 +27,8 @@ CamScene buildCamScene(SceneGraph& g) {
     const float r = 0.39f;
     const float at[4][2] = {{r, r}, {-r, r}, {r, -r}, {-r, -r}};
     for (int i = 0; i < 4; ++i)
-        g.addPart("plane_rotor" + std::to_string(i + 1), s.Dummy_planerota, rotorMesh, rotor, {at[i][0], at[i][1], 0.2f});
+        g.addPart("plane_rotor" + std::to_string(i + 1), s.Dummy_planerota, rotorMesh, rotor,
+                  {at[i][0], at[i][1], 0.2f});
 
     s.rig.zPivot = g.addNode("cameraz");
     g.node(s.rig.zPivot).position = {5, -5, 0};

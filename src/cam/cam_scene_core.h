@@ -3,8 +3,8 @@
 // small aircraft in it, placed at target 1 and turned to the bearing of target 2.
 #pragma once
 
-#include "cam_core.h"
-#include "scene_core.h"
+#include "cam/cam_core.h"
+#include "scene3d/scene_core.h"
 
 namespace zyr::cam {
 

@@ -1,4 +1,4 @@
-#include "cam_settings_core.h"
+#include "cam/cam_settings_core.h"
 
 #include <algorithm>
 #include <string>
@@ -18,7 +18,8 @@ std::vector<IniEntry> camSetEntries(const CamSettings& s) {
     std::vector<IniEntry> e;
     const ColourRange* targets[2] = {&s.target1, &s.target2};
     for (int t = 0; t < 2; ++t)
-        for (std::size_t i = 0; i < 6; ++i) e.push_back(iniIntEntry(kCamSection, thresholdKey(t + 1, i), targets[t]->hsv[i]));
+        for (std::size_t i = 0; i < 6; ++i)
+            e.push_back(iniIntEntry(kCamSection, thresholdKey(t + 1, i), targets[t]->hsv[i]));
     e.push_back(iniBoolEntry(kCamSection, "OBJ1_BY", s.target1.smooth));
     e.push_back(iniBoolEntry(kCamSection, "OBJ2_BY", s.target2.smooth));
     return e;

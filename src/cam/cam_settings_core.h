@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "cam_core.h"
-#include "settings_entries.h"
+#include "cam/cam_core.h"
+#include "ui/settings_entries.h"
 
 namespace zyr::cam {
 

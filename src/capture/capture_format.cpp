@@ -1,4 +1,4 @@
-#include "capture_format.h"
+#include "capture/capture_format.h"
 
 #include <algorithm>
 #include <cstring>
@@ -97,8 +97,8 @@ bool readCapture(std::span<const uint8_t> bytes, Capture& out, ReadError& error)
     h.linkModel = p[4];
     h.startMicros = getLe(p + 6, 8);
     if (h.version != kVersion) {
-        error.message = "capture format version " + std::to_string(h.version) + " is not supported (this program reads " +
-                        std::to_string(kVersion) + ")";
+        error.message = "capture format version " + std::to_string(h.version) +
+                        " is not supported (this program reads " + std::to_string(kVersion) + ")";
         return false;
     }
     if (headerSize < kFixedHeaderSize + 4) {
@@ -133,7 +133,8 @@ bool readCapture(std::span<const uint8_t> bytes, Capture& out, ReadError& error)
             out.tornBytes = left;
             break;
         }
-        out.records.push_back({getLe(r, 8), static_cast<Direction>(direction), bytes.subspan(pos + kRecordHeaderSize, n)});
+        out.records.push_back(
+            {getLe(r, 8), static_cast<Direction>(direction), bytes.subspan(pos + kRecordHeaderSize, n)});
         pos += kRecordHeaderSize + n;
     }
     return true;
@@ -141,7 +142,8 @@ bool readCapture(std::span<const uint8_t> bytes, Capture& out, ReadError& error)
 
 std::size_t recordAtOrBefore(const Capture& capture, uint64_t micros) {
     const auto& r = capture.records;
-    const auto it = std::upper_bound(r.begin(), r.end(), micros, [](uint64_t t, const Record& rec) { return t < rec.micros; });
+    const auto it =
+        std::upper_bound(r.begin(), r.end(), micros, [](uint64_t t, const Record& rec) { return t < rec.micros; });
     return it == r.begin() ? 0 : static_cast<std::size_t>(it - r.begin()) - 1;
 }
 

@@ -1,4 +1,4 @@
-#include "capture_recorder.h"
+#include "capture/capture_recorder.h"
 
 #include <cerrno>
 #include <cstring>

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "capture_format.h"
+#include "capture/capture_format.h"
 
 namespace zyr::capture {
 

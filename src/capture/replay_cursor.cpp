@@ -1,4 +1,4 @@
-#include "replay_cursor.h"
+#include "capture/replay_cursor.h"
 
 namespace zyr::capture {
 

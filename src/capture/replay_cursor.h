@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "capture_format.h"
+#include "capture/capture_format.h"
 
 namespace zyr::capture {
 

@@ -1,4 +1,4 @@
-#include "control_core.h"
+#include "control/control_core.h"
 
 #include <cstdlib>
 
@@ -9,10 +9,10 @@ namespace {
 constexpr std::array<std::string_view, kChannels> kChannelNames = {"THR",  "YAW",  "ROL",  "PIT",  "AUX1",
                                                                    "AUX2", "AUX3", "AUX4", "AUX5", "AUX6"};
 constexpr std::array<std::string_view, kAxes> kAxisNames = {"X", "Y", "Z", "R", "U", "V"};
-constexpr std::array<const char*, kButtons> kButtonNames = {
-    "Button1",  "Button2",  "Button3",  "Button4",  "Button5",  "Button6",  "Button7",
-    "Button8",  "Button9",  "Button10", "Button11", "Button12", "Button13", "Button14",
-    "Button15", "Button16", "Button17", "Button18", "Button19", "Button20"};
+constexpr std::array<const char*, kButtons> kButtonNames = {"Button1",  "Button2",  "Button3",  "Button4",  "Button5",
+                                                            "Button6",  "Button7",  "Button8",  "Button9",  "Button10",
+                                                            "Button11", "Button12", "Button13", "Button14", "Button15",
+                                                            "Button16", "Button17", "Button18", "Button19", "Button20"};
 
 constexpr bool inRange(int i, int n) { return i >= 0 && i < n; }
 
@@ -54,7 +54,9 @@ int32_t joystickValue(int axis, const JoyReadings& r) {
     return ConvertValue_MinMax(r.axes[static_cast<std::size_t>(axis)], kAxisRange, -kAxisRange, JOY_DEADZONE);
 }
 
-int32_t Get_joystick_val(std::string_view axisText, const JoyReadings& r) { return joystickValue(axisIndex(axisText), r); }
+int32_t Get_joystick_val(std::string_view axisText, const JoyReadings& r) {
+    return joystickValue(axisIndex(axisText), r);
+}
 
 void ButtonLatch::update(const std::array<bool, kButtons>& down) {
     for (std::size_t i = 0; i < down.size(); ++i) {
@@ -120,7 +122,8 @@ void controlTick(const ControlMapping& m, const JoyReadings& r, ButtonLatch& lat
         auto& pos = positions[static_cast<std::size_t>(ch)];
         if (m.auxType[static_cast<std::size_t>(a)] == kAuxTypeAxis)
             pos = axisPosition(m, ch, r);
-        else if (m.auxType[static_cast<std::size_t>(a)] == kAuxTypeButton && latch.take(m.auxButton[static_cast<std::size_t>(a)]))
+        else if (m.auxType[static_cast<std::size_t>(a)] == kAuxTypeButton &&
+                 latch.take(m.auxButton[static_cast<std::size_t>(a)]))
             pos = nextButtonPosition(pos);
     }
 }

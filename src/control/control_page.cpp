@@ -1,4 +1,4 @@
-#include "control_page.h"
+#include "control/control_page.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -20,11 +20,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "control_settings_core.h"
-#include "ini_file.h"
-#include "radio_group.h"
-#include "scroll_panel.h"
-#include "sdl_joystick_input.h"
+#include "control/control_settings_core.h"
+#include "control/sdl_joystick_input.h"
+#include "ui/ini_file.h"
+#include "ui/radio_group.h"
+#include "ui/scroll_panel.h"
 
 using namespace zyr::control;
 
@@ -42,12 +42,16 @@ std::size_t at(int i) { return static_cast<std::size_t>(i); }
 int keyButton(int key) {
     switch (key) {
         case Qt::Key_Z:
-        case Qt::Key_Space: return 0;
+        case Qt::Key_Space:
+            return 0;
         case Qt::Key_X:
         case Qt::Key_Return:
-        case Qt::Key_Enter: return 1;
-        case Qt::Key_F2: return 8;
-        default: return -1;
+        case Qt::Key_Enter:
+            return 1;
+        case Qt::Key_F2:
+            return 8;
+        default:
+            return -1;
     }
 }
 
@@ -275,9 +279,10 @@ void TForm_control::btn_edit_mapClick() {
     }
     if (editBox_) return;
     // Opened without a nested event loop: the control ticks go on while it is asked.
-    editBox_ = new QMessageBox(QMessageBox::Question, QStringLiteral("编辑映射"),
-                               QStringLiteral("修改摇杆映射会改变各通道的控制来源，修改后立即保存到ControlSet.INI。确定要编辑吗？"),
-                               QMessageBox::Yes | QMessageBox::No, this);
+    editBox_ = new QMessageBox(
+        QMessageBox::Question, QStringLiteral("编辑映射"),
+        QStringLiteral("修改摇杆映射会改变各通道的控制来源，修改后立即保存到ControlSet.INI。确定要编辑吗？"),
+        QMessageBox::Yes | QMessageBox::No, this);
     editBox_->setDefaultButton(QMessageBox::No);
     editBox_->setAttribute(Qt::WA_DeleteOnClose);
     connect(editBox_, &QMessageBox::finished, this, [this](int result) {
@@ -369,8 +374,8 @@ void TForm_control::showDevices() {
     else if (cur.id < 0)
         lbl_joy_name->setText(QStringLiteral("未使用摇杆"));
     else
-        lbl_joy_name->setText(QStringLiteral("摇杆：%1  GUID：%2").arg(QString::fromStdString(cur.name),
-                                                                      QString::fromStdString(cur.guid)));
+        lbl_joy_name->setText(QStringLiteral("摇杆：%1  GUID：%2")
+                                  .arg(QString::fromStdString(cur.name), QString::fromStdString(cur.guid)));
 }
 
 void TForm_control::cbb_joy_deviceActivated(int index) {

@@ -15,10 +15,10 @@
 #include <array>
 #include <memory>
 
-#include "control_core.h"
-#include "joystick_input.h"
-#include "page_context.h"
-#include "page_form.h"
+#include "control/control_core.h"
+#include "control/joystick_input.h"
+#include "ui/page_context.h"
+#include "ui/page_form.h"
 
 class QCheckBox;
 class QComboBox;

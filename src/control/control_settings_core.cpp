@@ -1,4 +1,4 @@
-#include "control_settings_core.h"
+#include "control/control_settings_core.h"
 
 #include <string>
 
@@ -20,7 +20,8 @@ int indexOr(const IniLookup& lookup, const std::string& k, int count, int fallba
 std::vector<IniEntry> controlSetEntries(const ControlMapping& m) {
     std::vector<IniEntry> out;
     out.reserve(2 * kChannels + 2 * kAuxChannels);
-    for (int ch = 0; ch < kChannels; ++ch) out.push_back(iniIntEntry(kControlSection, key(ch, "_JOY"), m.axis[static_cast<std::size_t>(ch)]));
+    for (int ch = 0; ch < kChannels; ++ch)
+        out.push_back(iniIntEntry(kControlSection, key(ch, "_JOY"), m.axis[static_cast<std::size_t>(ch)]));
     for (int a = 0; a < kAuxChannels; ++a)
         out.push_back(iniIntEntry(kControlSection, key(AUX1 + a, "_BTN"), m.auxButton[static_cast<std::size_t>(a)]));
     for (int ch = 0; ch < kChannels; ++ch)

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "control_core.h"
-#include "settings_entries.h"
+#include "control/control_core.h"
+#include "ui/settings_entries.h"
 
 namespace zyr::control {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "control_core.h"
+#include "control/control_core.h"
 
 namespace zyr::control {
 

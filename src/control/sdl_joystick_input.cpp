@@ -1,4 +1,4 @@
-#include "sdl_joystick_input.h"
+#include "control/sdl_joystick_input.h"
 
 #include <SDL2/SDL.h>
 
@@ -13,10 +13,20 @@ constexpr Uint32 kSubsystems = SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER;
 // Events the input never reads: readings come from polling the state after each update, so
 // only the device arrival and removal events are kept in SDL's queue.
 constexpr Uint32 kIgnoredEvents[] = {
-    SDL_JOYAXISMOTION,         SDL_JOYBALLMOTION,         SDL_JOYHATMOTION,       SDL_JOYBUTTONDOWN,
-    SDL_JOYBUTTONUP,           SDL_JOYBATTERYUPDATED,     SDL_CONTROLLERAXISMOTION, SDL_CONTROLLERBUTTONDOWN,
-    SDL_CONTROLLERBUTTONUP,    SDL_CONTROLLERDEVICEREMAPPED, SDL_CONTROLLERTOUCHPADDOWN,
-    SDL_CONTROLLERTOUCHPADMOTION, SDL_CONTROLLERTOUCHPADUP, SDL_CONTROLLERSENSORUPDATE,
+    SDL_JOYAXISMOTION,
+    SDL_JOYBALLMOTION,
+    SDL_JOYHATMOTION,
+    SDL_JOYBUTTONDOWN,
+    SDL_JOYBUTTONUP,
+    SDL_JOYBATTERYUPDATED,
+    SDL_CONTROLLERAXISMOTION,
+    SDL_CONTROLLERBUTTONDOWN,
+    SDL_CONTROLLERBUTTONUP,
+    SDL_CONTROLLERDEVICEREMAPPED,
+    SDL_CONTROLLERTOUCHPADDOWN,
+    SDL_CONTROLLERTOUCHPADMOTION,
+    SDL_CONTROLLERTOUCHPADUP,
+    SDL_CONTROLLERSENSORUPDATE,
 };
 
 std::string guidText(SDL_JoystickGUID guid) {
@@ -55,7 +65,8 @@ void SdlJoystickInput::listDevices() {
     const int n = SDL_NumJoysticks();
     for (int i = 0; i < n; ++i) {
         const char* name = SDL_JoystickNameForIndex(i);
-        devices_.push_back({SDL_JoystickGetDeviceInstanceID(i), name ? name : "", guidText(SDL_JoystickGetDeviceGUID(i))});
+        devices_.push_back(
+            {SDL_JoystickGetDeviceInstanceID(i), name ? name : "", guidText(SDL_JoystickGetDeviceGUID(i))});
     }
 }
 
@@ -96,8 +107,8 @@ JoystickInput::Changes SdlJoystickInput::update() {
     // removal shifts the device indexes the events carry.
     std::array<SDL_Event, 16> events;
     for (;;) {
-        const int n = SDL_PeepEvents(events.data(), static_cast<int>(events.size()), SDL_GETEVENT, SDL_FIRSTEVENT,
-                                     SDL_LASTEVENT);
+        const int n =
+            SDL_PeepEvents(events.data(), static_cast<int>(events.size()), SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
         if (n <= 0) break;
         for (int i = 0; i < n; ++i) {
             const Uint32 type = events[static_cast<std::size_t>(i)].type;

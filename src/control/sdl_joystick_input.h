@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "joystick_input.h"
+#include "control/joystick_input.h"
 
 struct _SDL_Joystick;
 

@@ -1,9 +1,9 @@
-#include "csv_format.h"
+#include "excel/csv_format.h"
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -32,8 +32,8 @@ constexpr std::string_view kBanner =
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 constexpr int kDigits = 15;
-constexpr uint64_t kLow = 100'000'000'000'000ULL;    // 10^14: N has 15 digits from here
-constexpr uint64_t kHigh = 1'000'000'000'000'000ULL; // 10^15
+constexpr uint64_t kLow = 100'000'000'000'000ULL;     // 10^14: N has 15 digits from here
+constexpr uint64_t kHigh = 1'000'000'000'000'000ULL;  // 10^15
 
 // 15 significant digits and the decimal exponent of the first: value = d.ddd… × 10^exp.
 struct Decimal {
@@ -81,7 +81,7 @@ void writeFour(char* out, uint32_t v) {
 void writeFifteenDigits(char* out, uint64_t n) {
     const auto hi = static_cast<uint32_t>(n / 100'000'000);  // 7 digits
     const auto lo = static_cast<uint32_t>(n % 100'000'000);  // 8 digits
-    const uint32_t top = hi / 10000;                          // 3 digits
+    const uint32_t top = hi / 10000;                         // 3 digits
     out[0] = static_cast<char>('0' + top / 100);
     std::memcpy(out + 1, &kPairs[(top % 100) * 2], 2);
     writeFour(out + 3, hi % 10000);
@@ -123,7 +123,7 @@ uint64_t scaledRound(uint32_t m, int e, int p) {
 bool fastDecimal(float magnitude, Decimal& d) {
     const uint32_t bits = std::bit_cast<uint32_t>(magnitude);
     const int field = static_cast<int>(bits >> 23);
-    const int e2 = field - 127;  // magnitude in [2^e2, 2^(e2 + 1))
+    const int e2 = field - 127;             // magnitude in [2^e2, 2^(e2 + 1))
     if (e2 < -14 || e2 > 49) return false;  // below 2^-14 < 1E-4, or from 2^50 > 1E15 on
     const uint32_t m = (bits & 0x7FFFFFu) | 0x800000u;
     const int e = field - 150;
@@ -327,18 +327,42 @@ void RowFormatter::appendRow(std::string& out, const Telemetry& t, int64_t elaps
             p = writeFloat(p, t.USER_DATA[static_cast<std::size_t>(c)]);
         } else {
             switch (c) {
-                case 20: p = writeInteger(p, t.ACC_X); break;
-                case 21: p = writeInteger(p, t.ACC_Y); break;
-                case 22: p = writeInteger(p, t.ACC_Z); break;
-                case 23: p = writeInteger(p, t.GYRO_X); break;
-                case 24: p = writeInteger(p, t.GYRO_Y); break;
-                case 25: p = writeInteger(p, t.GYRO_Z); break;
-                case 26: p = writeInteger(p, t.MAG_X); break;
-                case 27: p = writeInteger(p, t.MAG_Y); break;
-                case 28: p = writeInteger(p, t.MAG_Z); break;
-                case 29: p = writeFloat(p, t.ANGLE_X); break;
-                case 30: p = writeFloat(p, t.ANGLE_Y); break;
-                default: p = writeFloat(p, t.ANGLE_Z); break;
+                case 20:
+                    p = writeInteger(p, t.ACC_X);
+                    break;
+                case 21:
+                    p = writeInteger(p, t.ACC_Y);
+                    break;
+                case 22:
+                    p = writeInteger(p, t.ACC_Z);
+                    break;
+                case 23:
+                    p = writeInteger(p, t.GYRO_X);
+                    break;
+                case 24:
+                    p = writeInteger(p, t.GYRO_Y);
+                    break;
+                case 25:
+                    p = writeInteger(p, t.GYRO_Z);
+                    break;
+                case 26:
+                    p = writeInteger(p, t.MAG_X);
+                    break;
+                case 27:
+                    p = writeInteger(p, t.MAG_Y);
+                    break;
+                case 28:
+                    p = writeInteger(p, t.MAG_Z);
+                    break;
+                case 29:
+                    p = writeFloat(p, t.ANGLE_X);
+                    break;
+                case 30:
+                    p = writeFloat(p, t.ANGLE_Y);
+                    break;
+                default:
+                    p = writeFloat(p, t.ANGLE_Z);
+                    break;
             }
         }
         *p++ = ',';

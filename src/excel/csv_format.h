@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "telemetry.h"
+#include "protocol/telemetry.h"
 
 namespace zyr::excel {
 

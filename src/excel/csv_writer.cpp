@@ -1,4 +1,4 @@
-#include "csv_writer.h"
+#include "excel/csv_writer.h"
 
 #include <cerrno>
 #include <cstring>

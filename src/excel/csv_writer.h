@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "csv_format.h"
+#include "excel/csv_format.h"
 
 namespace zyr::excel {
 

@@ -1,4 +1,4 @@
-#include "excel_page.h"
+#include "excel/excel_page.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,8 +21,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "station.h"
-#include "station_events.h"
+#include "protocol/station.h"
+#include "ui/station_events.h"
 
 using namespace zyr::excel;
 
@@ -36,8 +36,8 @@ QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<
 
 // Object names of the 32 check boxes, in column order.
 QString boxName(int column) {
-    static const char* const kSensors[] = {"accx", "accy", "accz", "gyrx", "gyry", "gyrz", "magx",
-                                           "magy", "magz", "anglerol", "anglepit", "angleyaw"};
+    static const char* const kSensors[] = {"accx", "accy", "accz", "gyrx",     "gyry",     "gyrz",
+                                           "magx", "magy", "magz", "anglerol", "anglepit", "angleyaw"};
     if (column < 20) return QStringLiteral("sCheckBox%1").arg(column + 1);
     return QStringLiteral("sCheckBox_") + QLatin1String(kSensors[column - 20]);
 }

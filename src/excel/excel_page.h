@@ -11,10 +11,10 @@
 
 #include <array>
 
-#include "csv_format.h"
-#include "csv_writer.h"
-#include "page_context.h"
-#include "page_form.h"
+#include "excel/csv_format.h"
+#include "excel/csv_writer.h"
+#include "ui/page_context.h"
+#include "ui/page_form.h"
 
 class QCheckBox;
 class QComboBox;

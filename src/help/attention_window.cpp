@@ -1,4 +1,4 @@
-#include "attention_window.h"
+#include "help/attention_window.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -49,21 +49,25 @@ TForm_attention::TForm_attention(QWidget* parent) : QWidget(parent, Qt::Tool) {
     bold.setBold(true);
     head->setFont(bold);
     v->addWidget(head);
-    v->addWidget(line(QStringLiteral("地面站程序持续更新，请关注ZYR官网动态，若有使用问题，请先确认所使用的程序是否是最新版。"), this));
-    v->addLayout(row(line(QStringLiteral("上位机下载地址："), this),
-                     {link(QStringLiteral("ZYR官网下载页"), QStringLiteral("https://www.zyr-gs.example/download"), this),
-                      link(QStringLiteral("ZYR论坛下载帖"), QStringLiteral("https://bbs.zyr-gs.example/download"), this)}));
+    v->addWidget(
+        line(QStringLiteral("地面站程序持续更新，请关注ZYR官网动态，若有使用问题，请先确认所使用的程序是否是最新版。"),
+             this));
+    v->addLayout(
+        row(line(QStringLiteral("上位机下载地址："), this),
+            {link(QStringLiteral("ZYR官网下载页"), QStringLiteral("https://www.zyr-gs.example/download"), this),
+             link(QStringLiteral("ZYR论坛下载帖"), QStringLiteral("https://bbs.zyr-gs.example/download"), this)}));
     v->addWidget(line(QStringLiteral("关于通信协议的疑问，请查看上位机内通信协议文档。"), this));
     v->addWidget(line(QStringLiteral("如何使用请参考相应下位机代码或者参考ZYR飞控源码。"), this));
     v->addWidget(line(QStringLiteral("若有BUG反馈或其他问题，欢迎至ZYR论坛发帖讨论、反馈。"), this));
-    v->addLayout(row(line(QStringLiteral("ZYR科创综合论坛："), this),
-                     {link(QStringLiteral("bbs.zyr-gs.example"), QStringLiteral("https://bbs.zyr-gs.example/"), this)}));
+    v->addLayout(
+        row(line(QStringLiteral("ZYR科创综合论坛："), this),
+            {link(QStringLiteral("bbs.zyr-gs.example"), QStringLiteral("https://bbs.zyr-gs.example/"), this)}));
     v->addWidget(line(QStringLiteral("ZYR地面站用户交流群：ZYR地面站用户群"), this));
     v->addStretch(1);
 
     // Centred over the main window, or on the screen.
-    const QRect area = parent ? parent->window()->geometry()
-                              : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                                  : QRect());
+    const QRect area =
+        parent ? parent->window()->geometry()
+               : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect());
     if (area.isValid()) move(area.center() - rect().center());
 }

@@ -1,4 +1,4 @@
-#include "documents.h"
+#include "help/documents.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "install_paths.h"
+#include "ui/install_paths.h"
 
 namespace zyr::docs {
 

@@ -1,11 +1,11 @@
-#include "help_page.h"
+#include "help/help_page.h"
 
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "documents.h"
-#include "station_events.h"
+#include "help/documents.h"
+#include "ui/station_events.h"
 
 namespace {
 

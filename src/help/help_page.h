@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "page_context.h"
-#include "page_form.h"
+#include "ui/page_context.h"
+#include "ui/page_form.h"
 
 class QPushButton;
 class QTextBrowser;

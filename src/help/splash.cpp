@@ -1,4 +1,4 @@
-#include "splash.h"
+#include "help/splash.h"
 
 #include <QDesktopServices>
 #include <QEnterEvent>

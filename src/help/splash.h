@@ -43,11 +43,11 @@ class TForm_load : public QWidget {
 public:
     // Animation steps in milliseconds; tests run them short.
     struct Timings {
-        int turn = 1000;      // the panel turns in about its X axis
-        int delay = 1000;     // from the start until the headline moves
-        int headline = 800;   // the headline slides in from X = 500
-        int second = 800;     // the second picture fades in
-        int brand = 200;      // the brand picture fades in, the link texts with it
+        int turn = 1000;     // the panel turns in about its X axis
+        int delay = 1000;    // from the start until the headline moves
+        int headline = 800;  // the headline slides in from X = 500
+        int second = 800;    // the second picture fades in
+        int brand = 200;     // the brand picture fades in, the link texts with it
     };
 
     explicit TForm_load(QWidget* parent = nullptr) : TForm_load(Timings{}, parent) {}

@@ -1,4 +1,4 @@
-#include "access_diagnosis.h"
+#include "link/access_diagnosis.h"
 
 #include <cstdio>
 
@@ -59,7 +59,8 @@ std::string accessAdvice(const DeviceAccessFacts& f, AccessProblem p, TextLangua
                             "若没有本地桌面会话，请运行 sudo usermod -aG " + hidGroup + " " + user + " 并重新登录。"
                       : "permission denied on " + dev + ": the udev rule " + rule +
                             " is installed but was not applied to this device. Unplug and replug it; without a local "
-                            "desktop session, run: sudo usermod -aG " + hidGroup + " " + user + " and log in again.";
+                            "desktop session, run: sudo usermod -aG " +
+                            hidGroup + " " + user + " and log in again.";
     }
     return {};
 }

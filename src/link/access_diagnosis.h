@@ -17,14 +17,14 @@ inline constexpr std::string_view kUdevRuleFileName = "70-zyrgs.rules";
 inline constexpr std::string_view kHidGroup = "plugdev";
 
 struct DeviceAccessFacts {
-    std::string path;                 // device node as opened
+    std::string path;  // device node as opened
     DeviceKind kind = DeviceKind::Serial;
-    std::string user;                 // account name
-    std::string group;                // group owning the device node
-    unsigned mode = 0;                // permission bits of the node
-    bool accountInGroup = false;      // the group database lists the account in `group`
-    bool loginHasGroup = false;       // the running process carries `group`
-    bool udevRuleInstalled = false;   // kUdevRuleFileName is in a udev rules folder
+    std::string user;                // account name
+    std::string group;               // group owning the device node
+    unsigned mode = 0;               // permission bits of the node
+    bool accountInGroup = false;     // the group database lists the account in `group`
+    bool loginHasGroup = false;      // the running process carries `group`
+    bool udevRuleInstalled = false;  // kUdevRuleFileName is in a udev rules folder
     bool groupCanReadWrite() const { return (mode & 060) == 060; }
 };
 

@@ -1,4 +1,4 @@
-#include "device_access_probe.h"
+#include "link/device_access_probe.h"
 
 #if defined(__unix__)
 #include <grp.h>
@@ -53,8 +53,10 @@ std::optional<DeviceAccessFacts> probeDeviceAccess(const std::string& path, Devi
     f.path = path;
     f.kind = kind;
     f.mode = st.st_mode & 07777;
-    if (const group* gr = ::getgrgid(st.st_gid)) f.group = gr->gr_name;
-    else f.group = std::to_string(st.st_gid);
+    if (const group* gr = ::getgrgid(st.st_gid))
+        f.group = gr->gr_name;
+    else
+        f.group = std::to_string(st.st_gid);
     if (const passwd* pw = ::getpwuid(::geteuid())) {
         f.user = pw->pw_name;
         f.accountInGroup = contains(databaseGroups(pw->pw_name, pw->pw_gid), st.st_gid);

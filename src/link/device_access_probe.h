@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "access_diagnosis.h"
+#include "link/access_diagnosis.h"
 
 namespace zyr {
 

@@ -1,16 +1,13 @@
-#include "device_watcher.h"
+#include "link/device_watcher.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace zyr {
 
-QStringList DeviceWatcher::defaultFolders() {
-    return {QStringLiteral("/dev"), QStringLiteral("/dev/serial/by-id")};
-}
+QStringList DeviceWatcher::defaultFolders() { return {QStringLiteral("/dev"), QStringLiteral("/dev/serial/by-id")}; }
 
-DeviceWatcher::DeviceWatcher(QStringList folders, QObject* parent)
-    : QObject(parent), folders_(std::move(folders)) {
+DeviceWatcher::DeviceWatcher(QStringList folders, QObject* parent) : QObject(parent), folders_(std::move(folders)) {
     settle_.setSingleShot(true);
     settle_.setInterval(kSettleMs);
     connect(&settle_, &QTimer::timeout, this, &DeviceWatcher::check);

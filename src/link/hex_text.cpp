@@ -1,4 +1,4 @@
-#include "hex_text.h"
+#include "link/hex_text.h"
 
 namespace zyr {
 

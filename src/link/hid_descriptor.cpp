@@ -1,4 +1,4 @@
-#include "hid_descriptor.h"
+#include "link/hid_descriptor.h"
 
 #include <algorithm>
 #include <map>
@@ -46,24 +46,33 @@ std::optional<HidReportLayout> parseHidReportDescriptor(std::span<const uint8_t>
         const uint8_t type = (prefix >> 2) & 3, tag = prefix >> 4;
         if (type == kTypeGlobal) {
             switch (tag) {
-                case kGlobalReportSize: g.reportSize = value; break;
-                case kGlobalReportCount: g.reportCount = value; break;
+                case kGlobalReportSize:
+                    g.reportSize = value;
+                    break;
+                case kGlobalReportCount:
+                    g.reportCount = value;
+                    break;
                 case kGlobalReportId:
                     g.reportId = value;
                     numbered = true;
                     break;
-                case kGlobalPush: stack.push_back(g); break;
+                case kGlobalPush:
+                    stack.push_back(g);
+                    break;
                 case kGlobalPop:
                     if (stack.empty()) return std::nullopt;
                     g = stack.back();
                     stack.pop_back();
                     break;
-                default: break;
+                default:
+                    break;
             }
         } else if (type == kTypeMain) {
             const uint64_t bits = uint64_t{g.reportSize} * g.reportCount;
-            if (tag == kMainOutput) outputBits[g.reportId] += bits;
-            else if (tag == kMainInput) inputBits[g.reportId] += bits;
+            if (tag == kMainOutput)
+                outputBits[g.reportId] += bits;
+            else if (tag == kMainInput)
+                inputBits[g.reportId] += bits;
         }
         i += 1 + size;
     }

@@ -1,4 +1,4 @@
-#include "hid_device_table.h"
+#include "link/hid_device_table.h"
 
 #include <array>
 #include <cstdio>

@@ -1,11 +1,11 @@
-#include "hid_link.h"
+#include "link/hid_link.h"
 
-#include "hid_report.h"
+#include "link/hid_report.h"
 
 namespace zyr {
 
 namespace {
-constexpr int kReadTimeoutMs = 50;       // how soon the reader notices close()
+constexpr int kReadTimeoutMs = 50;         // how soon the reader notices close()
 constexpr std::size_t kReadBuffer = 4096;  // larger than any report
 }  // namespace
 

@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "hid_backend.h"
-#include "link.h"
+#include "link/hid_backend.h"
+#include "link/link.h"
 
 namespace zyr {
 

@@ -1,4 +1,4 @@
-#include "hid_report.h"
+#include "link/hid_report.h"
 
 #include <algorithm>
 

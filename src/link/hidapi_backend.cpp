@@ -1,4 +1,4 @@
-#include "hidapi_backend.h"
+#include "link/hidapi_backend.h"
 
 #include <hidapi/hidapi.h>
 
@@ -8,7 +8,7 @@
 
 #include <mutex>
 
-#include "hid_descriptor.h"
+#include "link/hid_descriptor.h"
 
 namespace zyr {
 
@@ -17,9 +17,7 @@ namespace {
 // Devices that do not declare their reports are taken to have 64-byte ones.
 constexpr std::size_t kDefaultReportLength = 65;
 
-std::string utf8(const wchar_t* text) {
-    return text ? QString::fromWCharArray(text).toStdString() : std::string();
-}
+std::string utf8(const wchar_t* text) { return text ? QString::fromWCharArray(text).toStdString() : std::string(); }
 
 void initOnce() {
     static std::once_flag once;

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "hid_backend.h"
+#include "link/hid_backend.h"
 
 namespace zyr {
 

@@ -20,12 +20,12 @@
 #include <span>
 #include <string>
 
-#include "access_diagnosis.h"
-#include "hid_backend.h"
-#include "hid_device_table.h"
-#include "link_settings.h"
-#include "link_texts.h"
-#include "telemetry.h"
+#include "link/access_diagnosis.h"
+#include "link/hid_backend.h"
+#include "link/hid_device_table.h"
+#include "link/link_settings.h"
+#include "link/link_texts.h"
+#include "protocol/telemetry.h"
 
 namespace zyr {
 

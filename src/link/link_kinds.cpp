@@ -1,11 +1,11 @@
-#include "link_kinds.h"
+#include "link/link_kinds.h"
 
 #include <array>
 
-#include "hid_link.h"
-#include "replay_link.h"
-#include "serial_link.h"
-#include "udp_link.h"
+#include "link/hid_link.h"
+#include "link/replay_link.h"
+#include "link/serial_link.h"
+#include "link/udp_link.h"
 
 namespace zyr {
 

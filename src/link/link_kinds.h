@@ -9,9 +9,9 @@
 #include <memory>
 #include <string_view>
 
-#include "hid_backend.h"
-#include "link.h"
-#include "telemetry.h"
+#include "link/hid_backend.h"
+#include "link/link.h"
+#include "protocol/telemetry.h"
 
 namespace zyr {
 

@@ -1,19 +1,19 @@
-#include "link_manager.h"
+#include "link/link_manager.h"
 
 #include <QSerialPortInfo>
 
 #include <ctime>
 #include <filesystem>
 
-#include "capture_recorder.h"
-#include "device_access_probe.h"
-#include "device_watcher.h"
-#include "hex_text.h"
-#include "hidapi_backend.h"
-#include "link_kinds.h"
-#include "replay_link.h"
-#include "send_relay.h"
-#include "udp_link.h"
+#include "capture/capture_recorder.h"
+#include "link/device_access_probe.h"
+#include "link/device_watcher.h"
+#include "link/hex_text.h"
+#include "link/hidapi_backend.h"
+#include "link/link_kinds.h"
+#include "link/replay_link.h"
+#include "link/send_relay.h"
+#include "link/udp_link.h"
 
 namespace zyr {
 
@@ -124,8 +124,10 @@ void LinkManager::showLinkState() {
         relay_->cancelQueued();
     }
     emit displayChanged(display_);
-    if (open) emit linkOpened();
-    else emit linkClosed();
+    if (open)
+        emit linkOpened();
+    else
+        emit linkClosed();
 }
 
 void LinkManager::closeAfterFailure() {
@@ -169,8 +171,10 @@ bool LinkManager::DATA_SEND_STR(std::string_view text, bool hex) {
 
 void LinkManager::deliver(std::span<const uint8_t> data) {
     if (recorder_) recorder_->append(capture::Direction::Received, data);
-    if (receiveSink_) receiveSink_(data);
-    else station_.DATA_ANL(data);
+    if (receiveSink_)
+        receiveSink_(data);
+    else
+        station_.DATA_ANL(data);
 }
 
 // Device lists ---------------------------------------------------------------------------
@@ -214,7 +218,8 @@ void LinkManager::nrDeviceBox_hidChange(int index) {
 }
 
 bool LinkManager::Hid_DeviceScan() {
-    if (hidSelected_ < 0 || hidSelected_ >= static_cast<int>(hidDevices_.size())) hidIdentity_ = HidIdentity{};
+    if (hidSelected_ < 0 || hidSelected_ >= static_cast<int>(hidDevices_.size()))
+        hidIdentity_ = HidIdentity{};
     else {
         const HidDeviceInfo& d = hidDevices_[static_cast<std::size_t>(hidSelected_)];
         hidIdentity_ = identifyHidDevice(d.vendorId, d.productId);
@@ -274,8 +279,10 @@ void LinkManager::setRecordRawData(bool on, const std::string& capturesFolder) {
     recordRawData_ = on;
     capturesFolder_ = capturesFolder;
     recordFile_.clear();
-    if (!on) stopRecording();
-    else if (station_.Link_OK.load() && !recording()) startAutoRecording();
+    if (!on)
+        stopRecording();
+    else if (station_.Link_OK.load() && !recording())
+        startAutoRecording();
 }
 
 void LinkManager::recordOpeningsTo(const std::string& path) {
@@ -315,7 +322,8 @@ bool LinkManager::startRecording(const std::string& path, std::string& error) {
     capture::Header header;
     header.linkModel = static_cast<uint8_t>(station_.Link_Model.load());
     header.startMicros = static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count());
     header.link = link_->display().RzLabel_linktype;
     for (char& c : header.link)
         if (c == '\r') c = ' ';
@@ -323,7 +331,8 @@ bool LinkManager::startRecording(const std::string& path, std::string& error) {
     auto recorder = std::make_unique<capture::CaptureRecorder>();
     const uint64_t generation = ++recordingGeneration_;
     recorder->onError = [this, generation](const std::string& why) {
-        QMetaObject::invokeMethod(this, [this, generation, why] { recordingFailed(generation, why); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, generation, why] { recordingFailed(generation, why); }, Qt::QueuedConnection);
     };
     if (!recorder->open(path, header, error)) {
         recordingError_ = error;

@@ -21,14 +21,14 @@
 #include <string_view>
 #include <vector>
 
-#include "access_diagnosis.h"
-#include "command_sender.h"
-#include "hid_backend.h"
-#include "hid_device_table.h"
-#include "link.h"
-#include "link_settings.h"
-#include "link_texts.h"
-#include "station.h"
+#include "link/access_diagnosis.h"
+#include "link/hid_backend.h"
+#include "link/hid_device_table.h"
+#include "link/link.h"
+#include "link/link_settings.h"
+#include "link/link_texts.h"
+#include "protocol/command_sender.h"
+#include "protocol/station.h"
 
 namespace zyr::capture {
 class CaptureRecorder;
@@ -85,7 +85,7 @@ public:
     void nrDeviceBox_comDropDown();  // refreshes the serial port list
     const std::vector<HidDeviceInfo>& hidDevices() const { return hidDevices_; }
     int hidSelected() const { return hidSelected_; }
-    void nrDeviceBox_hidDropDown();  // refreshes the HID device list
+    void nrDeviceBox_hidDropDown();         // refreshes the HID device list
     void nrDeviceBox_hidChange(int index);  // the user picked a device: select and identify it
     bool Hid_DeviceScan();                  // identifies the selected device
     void btn_hid_scanClick();               // the search button

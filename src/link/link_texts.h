@@ -8,8 +8,8 @@
 namespace zyr {
 
 namespace link_text {
-inline constexpr std::string_view kOpenLink = "打开连接";    // button while closed
-inline constexpr std::string_view kCloseLink = "断开连接";   // button while open
+inline constexpr std::string_view kOpenLink = "打开连接";   // button while closed
+inline constexpr std::string_view kCloseLink = "断开连接";  // button while open
 inline constexpr std::string_view kSerialOpenFailed = "串口打开失败...";
 inline constexpr std::string_view kSerialSendFailed = "发送失败,请检查串口!!";
 inline constexpr std::string_view kSendFailed = "发送失败,请检查连接!!";

@@ -1,4 +1,4 @@
-#include "replay_link.h"
+#include "link/replay_link.h"
 
 #include <filesystem>
 #include <fstream>

@@ -15,9 +15,9 @@
 #include <optional>
 #include <vector>
 
-#include "capture_format.h"
-#include "link.h"
-#include "replay_cursor.h"
+#include "capture/capture_format.h"
+#include "capture/replay_cursor.h"
+#include "link/link.h"
 
 namespace zyr {
 

@@ -1,4 +1,4 @@
-#include "send_relay.h"
+#include "link/send_relay.h"
 
 #include <QThread>
 

@@ -1,4 +1,4 @@
-#include "serial_link.h"
+#include "link/serial_link.h"
 
 #include <QFileInfo>
 #include <QSerialPortInfo>
@@ -31,7 +31,8 @@ bool SerialLink::open(const LinkOpenRequest& request, LinkOpenError& error) {
     qint32 baud = 0;
     if (!parseInteger(s.cbb_baud, baud) || baud <= 0) {
         error.kind = LinkOpenFailure::Kind::BadSetting;
-        error.detail = QStringLiteral("'%1' is not a valid integer value").arg(QString::fromStdString(s.cbb_baud)).toStdString();
+        error.detail =
+            QStringLiteral("'%1' is not a valid integer value").arg(QString::fromStdString(s.cbb_baud)).toStdString();
         error.generalError = true;
         return false;
     }
@@ -43,7 +44,9 @@ bool SerialLink::open(const LinkOpenRequest& request, LinkOpenError& error) {
     error.logLine = link_text::kSerialOpenFailed;
     error.detail = errorString_.toStdString();
     switch (error_) {
-        case QSerialPort::DeviceNotFoundError: error.kind = LinkOpenFailure::Kind::NotFound; break;
+        case QSerialPort::DeviceNotFoundError:
+            error.kind = LinkOpenFailure::Kind::NotFound;
+            break;
         case QSerialPort::PermissionError:
             // Qt reports a port locked by another program the same way; the node's
             // permissions tell the two apart.
@@ -51,7 +54,9 @@ bool SerialLink::open(const LinkOpenRequest& request, LinkOpenError& error) {
             error.deviceNode = QFileInfo(location_).absoluteFilePath().toStdString();
             error.deviceKind = DeviceKind::Serial;
             break;
-        default: error.kind = LinkOpenFailure::Kind::Other; break;
+        default:
+            error.kind = LinkOpenFailure::Kind::Other;
+            break;
     }
     return false;
 }

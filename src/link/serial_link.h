@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "link.h"
+#include "link/link.h"
 
 namespace zyr {
 

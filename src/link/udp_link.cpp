@@ -1,4 +1,4 @@
-#include "udp_link.h"
+#include "link/udp_link.h"
 
 #include <QNetworkDatagram>
 #include <QNetworkInterface>

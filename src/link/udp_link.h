@@ -18,7 +18,7 @@
 #include <span>
 #include <string>
 
-#include "link.h"
+#include "link/link.h"
 
 namespace zyr {
 
@@ -54,7 +54,7 @@ private:
 
     QUdpSocket socket_;
     QHostAddress target_;
-    std::string targetText_;    // the target address as the settings gave it
+    std::string targetText_;  // the target address as the settings gave it
     quint16 targetPort_ = 0;
     quint16 localSetting_ = 0;  // the local port the settings asked for
     bool unicast_ = false;

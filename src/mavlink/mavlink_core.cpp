@@ -1,4 +1,4 @@
-#include "mavlink_core.h"
+#include "mavlink/mavlink_core.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -18,7 +18,7 @@ T le(const uint8_t* p) {
 
 struct Known {
     uint8_t id;
-    uint8_t len;     // version 1: the exact length; version 2: the largest
+    uint8_t len;  // version 1: the exact length; version 2: the largest
     uint8_t crcExtra;
 };
 // OPTICAL_FLOW may carry two extension floats (flow_rate_x, flow_rate_y) in version 2; they
@@ -169,9 +169,10 @@ void MavlinkMonitor::accept(uint8_t seq, uint8_t id, const uint8_t* payload, int
     // Version 2 drops trailing zero bytes of a payload: they come back as zeros here.
     std::array<uint8_t, MAVLINK_MSG_ID_OPTICAL_FLOW_RAD_LEN> full{};
     if (id == MAVLINK_MSG_ID_OPTICAL_FLOW) {
-        std::memcpy(full.data(), payload, static_cast<std::size_t>(std::min<int>(len, MAVLINK_MSG_ID_OPTICAL_FLOW_LEN)));
-        MAV_DATA_optical_flow =
-            Mav_msg_anl_optical_flow(std::span<const uint8_t, MAVLINK_MSG_ID_OPTICAL_FLOW_LEN>(full.data(), MAVLINK_MSG_ID_OPTICAL_FLOW_LEN));
+        std::memcpy(full.data(), payload,
+                    static_cast<std::size_t>(std::min<int>(len, MAVLINK_MSG_ID_OPTICAL_FLOW_LEN)));
+        MAV_DATA_optical_flow = Mav_msg_anl_optical_flow(
+            std::span<const uint8_t, MAVLINK_MSG_ID_OPTICAL_FLOW_LEN>(full.data(), MAVLINK_MSG_ID_OPTICAL_FLOW_LEN));
         ++flowPackets;
     } else if (id == MAVLINK_MSG_ID_OPTICAL_FLOW_RAD) {
         std::memcpy(full.data(), payload, static_cast<std::size_t>(len));

@@ -1,4 +1,4 @@
-#include "mavlink_page.h"
+#include "mavlink/mavlink_page.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "station_events.h"
+#include "ui/station_events.h"
 
 namespace {
 constexpr int kRows = 10;
@@ -76,8 +76,8 @@ TForm_mavlink::TForm_mavlink(const PageContext& context, QWidget* parent)
     connect(tmr_mavlink, &QTimer::timeout, this, &TForm_mavlink::tmr_mavlinkTimer);
 
     connect(&ctx_.events, &StationEvents::mavlinkChunkReceived, this, [this](QByteArrayView chunk) {
-        monitor_.MAV_DATA_ANL(std::span(reinterpret_cast<const uint8_t*>(chunk.data()),
-                                        static_cast<std::size_t>(chunk.size())));
+        monitor_.MAV_DATA_ANL(
+            std::span(reinterpret_cast<const uint8_t*>(chunk.data()), static_cast<std::size_t>(chunk.size())));
     });
 }
 

@@ -4,9 +4,9 @@
 // packets were refused for their checksum.
 #pragma once
 
-#include "mavlink_core.h"
-#include "page_context.h"
-#include "page_form.h"
+#include "mavlink/mavlink_core.h"
+#include "ui/page_context.h"
+#include "ui/page_form.h"
 
 class QLabel;
 class QProgressBar;

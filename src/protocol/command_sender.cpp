@@ -1,4 +1,4 @@
-#include "command_sender.h"
+#include "protocol/command_sender.h"
 
 #include <string>
 

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "station.h"
+#include "protocol/station.h"
 
 namespace zyr {
 

@@ -17,8 +17,8 @@ namespace zyr {
 inline constexpr uint8_t kFrameHead = 0xAA;
 inline constexpr uint8_t kHeadFromDevice = 0xAA;
 inline constexpr uint8_t kHeadToDevice = 0xAF;
-inline constexpr std::size_t kFrameOverhead = 5;   // two header bytes, code, LEN, SUM
-inline constexpr uint8_t kMaxDeviceLen = 51;       // largest LEN the receiver accepts
+inline constexpr std::size_t kFrameOverhead = 5;  // two header bytes, code, LEN, SUM
+inline constexpr uint8_t kMaxDeviceLen = 51;      // largest LEN the receiver accepts
 inline constexpr std::size_t kMaxDeviceFrame = kMaxDeviceLen + kFrameOverhead;
 
 // Function codes of frames sent by the device (header AA AA).

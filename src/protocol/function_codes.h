@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
-#include "frame.h"
-#include "module_settings.h"
+#include "protocol/frame.h"
+#include "protocol/module_settings.h"
 
 namespace zyr {
 

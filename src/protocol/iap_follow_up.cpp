@@ -1,4 +1,4 @@
-#include "iap_follow_up.h"
+#include "protocol/iap_follow_up.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "manual_reset_event.h"
+#include "protocol/manual_reset_event.h"
 
 namespace zyr {
 

@@ -1,9 +1,10 @@
-#include "module_settings.h"
+#include "protocol/module_settings.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
-#include "frame.h"
+#include "protocol/frame.h"
 
 namespace zyr {
 
@@ -82,8 +83,8 @@ std::vector<uint8_t> LocationSettings2::encode() const {
     putU16(p, DwmOffset_Z_raw);
     putU32(p, DwmUartBaud);
     putU8(p, DwmEnableINS ? 1 : 0);
-    uint8_t out = (DwmOutDist ? 0x01 : 0) | (DwmOutDist_D ? 0x02 : 0) | (DwmOutLoc ? 0x04 : 0) |
-                  (DwmOutLoc_D ? 0x08 : 0);
+    uint8_t out =
+        (DwmOutDist ? 0x01 : 0) | (DwmOutDist_D ? 0x02 : 0) | (DwmOutLoc ? 0x04 : 0) | (DwmOutLoc_D ? 0x08 : 0);
     putU8(p, out ? out : 0x01);  // a module with no report selected would go mute: send distances
     return p;
 }
@@ -105,6 +106,25 @@ std::optional<LocationSettings2> LocationSettings2::decode(std::span<const uint8
     s.DwmOutLoc = p[16] & 0x04;
     s.DwmOutLoc_D = p[16] & 0x08;
     return s;
+}
+
+std::optional<uint32_t> parseBaud(std::string_view text) {
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    uint64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + static_cast<uint64_t>(c - '0');
+        if (v > std::numeric_limits<uint32_t>::max()) return std::nullopt;
+    }
+    return static_cast<uint32_t>(v);
+}
+
+std::string badBaudMessage(std::string_view text) {
+    return "串口速率“" + std::string(text) + "”不是有效的整数，设置未写入！";
 }
 
 }  // namespace zyr

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace zyr {
@@ -66,5 +68,12 @@ struct LocationSettings2 {
 // A length in metres as unsigned hundredths; values outside 0 .. 655.35 are clamped so the
 // module never receives a wrapped-around number.
 uint16_t toHundredthsU16(float value);
+
+// A baud text as the module stores it: a whole decimal number 0 .. 4294967295, blanks
+// around it allowed. Anything else is refused.
+std::optional<uint32_t> parseBaud(std::string_view text);
+
+// The message shown for a baud text that is not a whole number.
+std::string badBaudMessage(std::string_view text);
 
 }  // namespace zyr

@@ -2,7 +2,7 @@
 // acknowledgements and upgrade replies.
 #include <cstdio>
 
-#include "station.h"
+#include "protocol/station.h"
 
 namespace zyr {
 
@@ -16,15 +16,24 @@ std::string versionText(const char* caption, float value) {
 
 const char* hardwareName(uint8_t type) {
     switch (type) {
-        case 1: return "硬件名称：ZYRTarn微型四轴";
-        case 2: return "硬件名称：ZYRBrio微型六轴";
-        case 3: return "硬件名称：ZYR微型八轴";
-        case 4: return "硬件名称：ZYRVell飞控";
-        case 5: return "硬件名称：ZYR平衡车";
-        case 10: return "硬件名称：ZYR数传";
-        case 11: return "硬件名称：ZYR遥控";
-        case 30: return "硬件名称：ZYR无线定位模块";
-        default: return "硬件名称：其他硬件";
+        case 1:
+            return "硬件名称：ZYRTarn微型四轴";
+        case 2:
+            return "硬件名称：ZYRBrio微型六轴";
+        case 3:
+            return "硬件名称：ZYR微型八轴";
+        case 4:
+            return "硬件名称：ZYRVell飞控";
+        case 5:
+            return "硬件名称：ZYR平衡车";
+        case 10:
+            return "硬件名称：ZYR数传";
+        case 11:
+            return "硬件名称：ZYR遥控";
+        case 30:
+            return "硬件名称：ZYR无线定位模块";
+        default:
+            return "硬件名称：其他硬件";
     }
 }
 
@@ -72,8 +81,10 @@ void Station::decodePidReadBack(uint8_t code, const uint8_t* p) {
     const int n = code - dev::PID1 + 1;  // frame 1 .. 6 carries groups 3n-2 .. 3n
     for (int k = 0; k < 9; ++k) hooks_.setPidEditValue(3 * n - 2 + k / 3, k % 3, readI16(p + 2 * k));
     int& st = snap.PID_READ_STATES;
-    if (n == 1) st = 1;
-    else st = (st == n - 1) ? n : 0;
+    if (n == 1)
+        st = 1;
+    else
+        st = (st == n - 1) ? n : 0;
     if (st == 6) {
         hooks_.logLine("PID读取完成！");
         hooks_.messageBox("PID读取完成！");

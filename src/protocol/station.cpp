@@ -1,4 +1,4 @@
-#include "station.h"
+#include "protocol/station.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,9 +15,7 @@ void appendHex(std::string& out, const uint8_t* data, std::size_t n) {
     }
 }
 
-Station::Station(StationHooks& hooks) : hooks_(hooks) {
-    str_temp_gaoji.reserve(256);
-}
+Station::Station(StationHooks& hooks) : hooks_(hooks) { str_temp_gaoji.reserve(256); }
 
 void Station::clearCounters() {
     RX_Count = 0;
@@ -153,24 +151,59 @@ FrameStatus Station::dispatch(const uint8_t* f, int len) {
     const bool fits = !fc || len >= fc->minLen;
     if (fc && fits) {
         switch (fc->decoder) {
-            case Decoder::Version: decodeVersion(p); break;
-            case Decoder::Status: decodeStatus(p); break;
-            case Decoder::Senser: decodeSenser(p); break;
-            case Decoder::RcData: decodeRcData(p); break;
-            case Decoder::Gps: decodeGps(f, p, len); break;
-            case Decoder::Power: decodePower(p); break;
-            case Decoder::Moto: decodeMoto(p); break;
-            case Decoder::Senser2: decodeSenser2(p); break;
-            case Decoder::FlyModel: decodeFlyModel(p); break;
-            case Decoder::Speed: decodeSpeed(p); break;
-            case Decoder::Distances: decodeDistances(p); break;
-            case Decoder::Location: decodeLocation(p); break;
-            case Decoder::PidReadBack: decodePidReadBack(code, p); break;
-            case Decoder::ModuleSettings: decodeModuleSettings(code, p, len); break;
-            case Decoder::Message: decodeMessage(p); break;
-            case Decoder::Check: decodeCheck(p); break;
-            case Decoder::IapReply: decodeIapReply(p); break;
-            case Decoder::UserFrame: break;  // only above USER_FIRST
+            case Decoder::Version:
+                decodeVersion(p);
+                break;
+            case Decoder::Status:
+                decodeStatus(p);
+                break;
+            case Decoder::Senser:
+                decodeSenser(p);
+                break;
+            case Decoder::RcData:
+                decodeRcData(p);
+                break;
+            case Decoder::Gps:
+                decodeGps(f, p, len);
+                break;
+            case Decoder::Power:
+                decodePower(p);
+                break;
+            case Decoder::Moto:
+                decodeMoto(p);
+                break;
+            case Decoder::Senser2:
+                decodeSenser2(p);
+                break;
+            case Decoder::FlyModel:
+                decodeFlyModel(p);
+                break;
+            case Decoder::Speed:
+                decodeSpeed(p);
+                break;
+            case Decoder::Distances:
+                decodeDistances(p);
+                break;
+            case Decoder::Location:
+                decodeLocation(p);
+                break;
+            case Decoder::PidReadBack:
+                decodePidReadBack(code, p);
+                break;
+            case Decoder::ModuleSettings:
+                decodeModuleSettings(code, p, len);
+                break;
+            case Decoder::Message:
+                decodeMessage(p);
+                break;
+            case Decoder::Check:
+                decodeCheck(p);
+                break;
+            case Decoder::IapReply:
+                decodeIapReply(p);
+                break;
+            case Decoder::UserFrame:
+                break;  // only above USER_FIRST
         }
     }
     if (options.sSlider_funframeshow) {

@@ -15,15 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "frame.h"
-#include "function_codes.h"
-#include "iap_follow_up.h"
-#include "manual_reset_event.h"
-#include "module_settings.h"
-#include "station_hooks.h"
-#include "telemetry.h"
-#include "user_frames.h"
-#include "wave_staging.h"
+#include "protocol/frame.h"
+#include "protocol/function_codes.h"
+#include "protocol/iap_follow_up.h"
+#include "protocol/manual_reset_event.h"
+#include "protocol/module_settings.h"
+#include "protocol/station_hooks.h"
+#include "protocol/telemetry.h"
+#include "protocol/user_frames.h"
+#include "protocol/wave_staging.h"
 
 namespace zyr {
 
@@ -83,8 +83,8 @@ public:
     bool WAVE1_Scroll_Enable = false;
 
     // Counters, unsigned 64-bit so that no amount of traffic overflows them.
-    uint64_t LINK_STA = 0;  // received chunks since the status bar last looked
-    uint64_t RX_Count = 0;  // bytes received
+    uint64_t LINK_STA = 0;              // received chunks since the status bar last looked
+    uint64_t RX_Count = 0;              // bytes received
     std::atomic<uint64_t> TX_Count{0};  // bytes sent
 
     // Reply hand-over: fields first, then the event.

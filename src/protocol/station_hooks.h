@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "module_settings.h"
+#include "protocol/module_settings.h"
 
 namespace zyr {
 

@@ -33,8 +33,8 @@ struct Telemetry {
     float RADIO_LOC_X = 0, RADIO_LOC_Y = 0, RADIO_LOC_Z = 0;
     int32_t RC_THROT = 0, RC_YAW = 0, RC_ROLL = 0, RC_PITCH = 0;
     int32_t RC_AUX1 = 0, RC_AUX2 = 0, RC_AUX3 = 0, RC_AUX4 = 0, RC_AUX5 = 0, RC_AUX6 = 0;
-    float PLANE_VOTAGE = 0;   // volts
-    float PLANE_CURRENT = 0;  // amperes
+    float PLANE_VOTAGE = 0;                          // volts
+    float PLANE_CURRENT = 0;                         // amperes
     float PLANE_SPEED_HOR = 0, PLANE_SPEED_VER = 0;  // no frame writes these
     float PLANE_SPEED_X = 0, PLANE_SPEED_Y = 0, PLANE_SPEED_Z = 0;
     int32_t MOTO_PWM_1 = 0, MOTO_PWM_2 = 0, MOTO_PWM_3 = 0, MOTO_PWM_4 = 0;

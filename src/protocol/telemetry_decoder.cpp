@@ -2,7 +2,7 @@
 // by the receive road, whose LEN covers the decoder's whole layout.
 #include <limits>
 
-#include "station.h"
+#include "protocol/station.h"
 
 namespace zyr {
 
@@ -18,8 +18,10 @@ void Station::decodeStatus(const uint8_t* p) {
     snap.ANGLE_Z = readI16(p + 4) / 100.0f;
     snap.ALT_USE = static_cast<float>(readI32(p + 6)) / 100.0f;
     snap.FLY_MODEL = p[10];
-    if (p[11] == 0) snap.FLY_ARMED = false;
-    else if (p[11] == 1) snap.FLY_ARMED = true;
+    if (p[11] == 0)
+        snap.FLY_ARMED = false;
+    else if (p[11] == 1)
+        snap.FLY_ARMED = true;
     csvTrigger(csv_event::Angle_ROL, csv_event::Angle_YAW);
     if (wave.Wave_Show_Enable) {
         stagePoint(W_NAME_ROL, snap.ANGLE_X);
@@ -31,7 +33,7 @@ void Station::decodeStatus(const uint8_t* p) {
 }
 
 void Station::decodeSenser(const uint8_t* p) {
-    int32_t* const fields[9] = {&snap.ACC_X,  &snap.ACC_Y,  &snap.ACC_Z, &snap.GYRO_X, &snap.GYRO_Y,
+    int32_t* const fields[9] = {&snap.ACC_X,  &snap.ACC_Y, &snap.ACC_Z, &snap.GYRO_X, &snap.GYRO_Y,
                                 &snap.GYRO_Z, &snap.MAG_X, &snap.MAG_Y, &snap.MAG_Z};
     for (int i = 0; i < 9; ++i) *fields[i] = readI16(p + 2 * i);
     csvTrigger(csv_event::ACC_X, csv_event::MAG_Z);

@@ -1,7 +1,7 @@
 // Decoder of the user frames 0xF1 .. 0xFA, whose values are laid out by the user-frame table.
 #include <cstdio>
 
-#include "station.h"
+#include "protocol/station.h"
 
 namespace zyr {
 
@@ -17,19 +17,26 @@ struct UserValue {
 
 UserValue readUserValue(int32_t type, const uint8_t* p) {
     switch (type) {
-        case Uint8: return {static_cast<float>(p[0]), p[0], false};
-        case Int16: return {static_cast<float>(readI16(p)), readI16(p), false};
-        case Uint16: return {static_cast<float>(readU16(p)), readU16(p), false};
-        case Int32: return {static_cast<float>(readI32(p)), readI32(p), false};
-        default: return {readF32(p), 0, true};
+        case Uint8:
+            return {static_cast<float>(p[0]), p[0], false};
+        case Int16:
+            return {static_cast<float>(readI16(p)), readI16(p), false};
+        case Uint16:
+            return {static_cast<float>(readU16(p)), readU16(p), false};
+        case Int32:
+            return {static_cast<float>(readI32(p)), readI32(p), false};
+        default:
+            return {readF32(p), 0, true};
     }
 }
 
 // Container view text: integers in decimal, floats with up to 15 significant digits.
 void appendValueText(std::string& out, const UserValue& v) {
     char text[32];
-    if (v.isFloat) std::snprintf(text, sizeof text, "%.15g", static_cast<double>(v.asFloat));
-    else std::snprintf(text, sizeof text, "%lld", v.asInt);
+    if (v.isFloat)
+        std::snprintf(text, sizeof text, "%.15g", static_cast<double>(v.asFloat));
+    else
+        std::snprintf(text, sizeof text, "%lld", v.asInt);
     out += text;
     out += "\r\n";
 }

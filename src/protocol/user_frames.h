@@ -16,12 +16,16 @@ enum UserValueType : int32_t { Uint8 = 0, Int16 = 1, Uint16 = 2, Int32 = 3, Floa
 // Bytes a value of the type occupies; 0 for a type outside the table.
 inline int userValueSize(int32_t type) {
     switch (type) {
-        case Uint8: return 1;
+        case Uint8:
+            return 1;
         case Int16:
-        case Uint16: return 2;
+        case Uint16:
+            return 2;
         case Int32:
-        case Float: return 4;
-        default: return 0;
+        case Float:
+            return 4;
+        default:
+            return 0;
     }
 }
 

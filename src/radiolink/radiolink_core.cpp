@@ -1,10 +1,9 @@
-#include "radiolink_core.h"
+#include "radiolink/radiolink_core.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
-#include "frame.h"
+#include "protocol/frame.h"
 
 namespace zyr::radiolink {
 
@@ -17,25 +16,6 @@ bool addressesDiffer(const RadioLinkInputs& in) {
     for (std::size_t i = 0; i < 3; ++i)
         if (addressByte(in.localAddr[i]) != addressByte(in.remoteAddr[i])) return true;
     return false;
-}
-
-std::optional<uint32_t> parseBaud(std::string_view text) {
-    auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return std::nullopt;
-    uint64_t v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        v = v * 10 + static_cast<uint64_t>(c - '0');
-        if (v > std::numeric_limits<uint32_t>::max()) return std::nullopt;
-    }
-    return static_cast<uint32_t>(v);
-}
-
-std::string badBaudMessage(std::string_view text) {
-    return "串口速率“" + std::string(text) + "”不是有效的整数，设置未写入！";
 }
 
 std::optional<RadioLinkSettings> takeSettings(const RadioLinkInputs& in) {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "module_settings.h"
+#include "protocol/module_settings.h"
 
 namespace zyr::radiolink {
 
@@ -28,13 +28,6 @@ struct RadioLinkInputs {
 
 // The local and remote addresses differ in at least one byte (the edits' values rounded).
 bool addressesDiffer(const RadioLinkInputs& in);
-
-// A baud text as the module stores it: a whole decimal number 0 .. 4294967295, blanks
-// around it allowed. Anything else is refused.
-std::optional<uint32_t> parseBaud(std::string_view text);
-
-// The message shown for a baud text that is not a whole number.
-std::string badBaudMessage(std::string_view text);
 
 // Every value of the controls, taken together: when the baud text is not a whole number
 // nothing is returned and the page keeps all its fields as they were.

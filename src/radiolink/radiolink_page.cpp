@@ -1,4 +1,4 @@
-#include "radiolink_page.h"
+#include "radiolink/radiolink_page.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,10 +12,10 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "command_sender.h"
-#include "frame.h"
-#include "radiolink_core.h"
-#include "station_events.h"
+#include "protocol/command_sender.h"
+#include "protocol/frame.h"
+#include "radiolink/radiolink_core.h"
+#include "ui/station_events.h"
 
 using zyr::radiolink::RadioLinkInputs;
 
@@ -97,9 +97,11 @@ TForm_radiolink::TForm_radiolink(const PageContext& context, QWidget* parent)
             [this] { ctx_.commands.DATA_SEND_COMMAND_02(zyr::cmd::REQ_RADIOLINK_SET); });
     connect(btn_setReSet, &QPushButton::clicked, this,
             [this] { ctx_.commands.DATA_SEND_COMMAND_02(zyr::cmd::REQ_RESTORE_DEFAULTS); });
-    connect(btn_setWrite, &QPushButton::clicked, this, [this] { SetGet([this](bool taken) {
-        if (taken) DATA_SEND_RadioLinkSet();
-    }); });
+    connect(btn_setWrite, &QPushButton::clicked, this, [this] {
+        SetGet([this](bool taken) {
+            if (taken) DATA_SEND_RadioLinkSet();
+        });
+    });
     connect(&ctx_.events, &StationEvents::radioLinkSettingsReceived, this, &TForm_radiolink::settingsRead);
 
     SetChange();
@@ -119,8 +121,8 @@ QGroupBox* TForm_radiolink::buildModeGroup() {
 QGroupBox* TForm_radiolink::buildAirSpeedGroup() {
     auto* g = new QGroupBox(QStringLiteral("空中速率"));
     g->setObjectName(QStringLiteral("grp_airspeed"));
-    btn_airspeed2m = choiceButton(
-        "btn_airspeed2m", QStringLiteral("快速模式：2M  (推荐用此模式)\n数据传输最快，但稳定传输距离最近。"));
+    btn_airspeed2m = choiceButton("btn_airspeed2m",
+                                  QStringLiteral("快速模式：2M  (推荐用此模式)\n数据传输最快，但稳定传输距离最近。"));
     btn_airspeed1m =
         choiceButton("btn_airspeed1m", QStringLiteral("中速模式：1M\n数据传输速度居中，稳定传输距离居中。"));
     btn_airspeed250k =
@@ -147,8 +149,8 @@ QGroupBox* TForm_radiolink::buildChannelGroup() {
 }
 
 QGroupBox* TForm_radiolink::buildRetransferGroup() {
-    auto* g = new QGroupBox(QStringLiteral(
-        "重发次数  (次数越少，传输越快，稳定性越低；次数越多，传输越慢，稳定性越高。推荐值：15)"));
+    auto* g = new QGroupBox(
+        QStringLiteral("重发次数  (次数越少，传输越快，稳定性越低；次数越多，传输越慢，稳定性越高。推荐值：15)"));
     g->setObjectName(QStringLiteral("grp_ard"));
     trb_ard = trackBar("trb_ard", 15);
     lbl_ard = new QLabel;
@@ -169,7 +171,8 @@ QGroupBox* TForm_radiolink::buildAddressGroup(bool local) {
     auto& edits = local ? nbe_laddr : nbe_raddr;
     for (std::size_t i = 0; i < 3; ++i) {
         auto* e = new QSpinBox;
-        e->setObjectName(QStringLiteral("%1_%2").arg(local ? QStringLiteral("nbe_laddr") : QStringLiteral("nbe_raddr")).arg(i));
+        e->setObjectName(
+            QStringLiteral("%1_%2").arg(local ? QStringLiteral("nbe_laddr") : QStringLiteral("nbe_raddr")).arg(i));
         e->setRange(0, 255);
         edits[i] = e;
         l->addWidget(e);
@@ -184,8 +187,8 @@ QGroupBox* TForm_radiolink::buildOtherGroup() {
     cbb_uart_baud->setObjectName(QStringLiteral("cbb_uart_baud"));
     cbb_uart_baud->setEditable(true);
     cbb_uart_baud->addItems({QStringLiteral("115200"), QStringLiteral("256000"), QStringLiteral("500000")});
-    chk_enable_uart = new QCheckBox(QStringLiteral(
-        "使能串口  （注意：一定要在正确连接数传模块串口线之后，再使能串口，否则会影响通信稳定性。）"));
+    chk_enable_uart = new QCheckBox(
+        QStringLiteral("使能串口  （注意：一定要在正确连接数传模块串口线之后，再使能串口，否则会影响通信稳定性。）"));
     chk_enable_uart->setObjectName(QStringLiteral("chk_enable_uart"));
     auto* l = new QGridLayout(g);
     l->addWidget(new QLabel(QStringLiteral("串口速率")), 0, 0);
@@ -272,7 +275,7 @@ bool TForm_radiolink::takeNow() {
     in.enableUart = chk_enable_uart->isChecked();
     const std::optional<zyr::RadioLinkSettings> s = zyr::radiolink::takeSettings(in);
     if (!s) {
-        ctx_.events.messageBox(zyr::radiolink::badBaudMessage(in.baudText));
+        ctx_.events.messageBox(zyr::badBaudMessage(in.baudText));
         return false;
     }
     settings_ = *s;

@@ -11,9 +11,9 @@
 #include <array>
 #include <functional>
 
-#include "module_settings.h"
-#include "page_context.h"
-#include "page_form.h"
+#include "protocol/module_settings.h"
+#include "ui/page_context.h"
+#include "ui/page_form.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,10 +1,9 @@
-#include "radiolocation_core.h"
+#include "radiolocation/radiolocation_core.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "frame.h"
-#include "radiolink_core.h"
+#include "protocol/frame.h"
 
 namespace zyr::radiolocation {
 
@@ -14,7 +13,7 @@ using scene::SceneGraph;
 using scene::Vec3;
 
 std::optional<Taken> takeSettings(const LocationInputs& in, const LocationSettings& env, const LocationSettings2& adv) {
-    const std::optional<uint32_t> baud = radiolink::parseBaud(in.baudText);
+    const std::optional<uint32_t> baud = parseBaud(in.baudText);
     if (!baud) return std::nullopt;
     Taken t{env, adv, false, false};
     t.env.DwmMode = in.modeItem == 0 ? 2 : 1;
@@ -64,7 +63,8 @@ LocationScene buildLocationScene(SceneGraph& g) {
     g.node(s.grid).material.lit = false;
     const int cube = g.addMesh(scene::makeBox(1, 1, 1));
     const char* names[4] = {"RoundCube_FL", "RoundCube_FR", "RoundCube_BL", "RoundCube_BR"};
-    const Color colors[4] = {{0.85f, 0.2f, 0.2f, 1}, {0.2f, 0.6f, 0.9f, 1}, {0.95f, 0.7f, 0.1f, 1}, {0.3f, 0.75f, 0.3f, 1}};
+    const Color colors[4] = {
+        {0.85f, 0.2f, 0.2f, 1}, {0.2f, 0.6f, 0.9f, 1}, {0.95f, 0.7f, 0.1f, 1}, {0.3f, 0.75f, 0.3f, 1}};
     for (std::size_t i = 0; i < 4; ++i) s.anchors[i] = g.addPart(names[i], -1, cube, colors[i], {0, 0, 0});
     s.tag = g.addPart("Sphere_tag", -1, g.addMesh(scene::makeSphere(0.5f)), {0.9f, 0.3f, 0.6f, 1}, {0, 0, 1});
     s.cone = g.addPart("Cone_tag", -1, g.addMesh(scene::makeCone(0.5f, 1.0f)), {0.2f, 0.2f, 0.25f, 1}, {0, 0, 0});

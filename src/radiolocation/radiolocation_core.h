@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "module_settings.h"
-#include "scene_core.h"
+#include "protocol/module_settings.h"
+#include "scene3d/scene_core.h"
 
 namespace zyr::radiolocation {
 

@@ -1,4 +1,4 @@
-#include "radiolocation_page.h"
+#include "radiolocation/radiolocation_page.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,13 +16,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "command_sender.h"
-#include "radio_group.h"
-#include "scroll_panel.h"
-#include "radiolink_core.h"
-#include "scene_view.h"
-#include "station.h"
-#include "station_events.h"
+#include "protocol/command_sender.h"
+#include "protocol/station.h"
+#include "scene3d/scene_view.h"
+#include "ui/radio_group.h"
+#include "ui/scroll_panel.h"
+#include "ui/station_events.h"
 
 using namespace zyr::radiolocation;
 
@@ -79,8 +78,8 @@ QWidget* trackRow(QSlider* bar, const QString& left, const QString& right) {
 TForm_radiolocation::TForm_radiolocation(const PageContext& context, QWidget* parent)
     : PageForm(QStringLiteral("Form_radiolocation"), QStringLiteral("无线定位"), true, parent), ctx_(context) {
     setWindowTitle(QStringLiteral("无线定位"));
-    firmwareFolders_ = {QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/zyrgs/firmware")),
-                        ctx_.dataDir};
+    firmwareFolders_ = {
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/zyrgs/firmware")), ctx_.dataDir};
 
     auto* root = new QHBoxLayout(this);
     // The settings scroll on a low screen rather than make the page taller than it.
@@ -123,11 +122,11 @@ QWidget* TForm_radiolocation::buildSettingsPanel() {
 
     rgp_dwmMode = new RadioGroup(QStringLiteral("rgp_dwmMode"), QStringLiteral("模块工作模式"),
                                  {QStringLiteral("基站"), QStringLiteral("定位点")});
-    rgp_dwmAnchorLocation = new RadioGroup(
-        QStringLiteral("rgp_dwmAnchorLocation"), QStringLiteral("基站位置"),
-        {QStringLiteral("前左-FL"), QStringLiteral("前右-FR"), QStringLiteral("后左-BL"), QStringLiteral("后右-BR"),
-         QStringLiteral("高度1-ALT1"), QStringLiteral("高度2-ALT2")},
-        3);
+    rgp_dwmAnchorLocation =
+        new RadioGroup(QStringLiteral("rgp_dwmAnchorLocation"), QStringLiteral("基站位置"),
+                       {QStringLiteral("前左-FL"), QStringLiteral("前右-FR"), QStringLiteral("后左-BL"),
+                        QStringLiteral("后右-BR"), QStringLiteral("高度1-ALT1"), QStringLiteral("高度2-ALT2")},
+                       3);
     l->addWidget(rgp_dwmMode);
     l->addWidget(rgp_dwmAnchorLocation);
 
@@ -268,7 +267,8 @@ QWidget* TForm_radiolocation::buildViewPanel() {
     connect(dxScene1, &SceneView::mousePressed, this, [this](const QPoint& pos, Qt::MouseButton) { Down = pos; });
     connect(dxScene1, &SceneView::mouseMoved, this, [this](const QPoint& pos, Qt::MouseButtons buttons) {
         if (!(buttons & Qt::RightButton)) return;
-        scene_.rig.orbit(dxScene1->graph(), static_cast<float>(pos.x() - Down.x()), static_cast<float>(pos.y() - Down.y()));
+        scene_.rig.orbit(dxScene1->graph(), static_cast<float>(pos.x() - Down.x()),
+                         static_cast<float>(pos.y() - Down.y()));
         Down = pos;
         dxScene1->redraw();
     });
@@ -291,8 +291,9 @@ void TForm_radiolocation::askAdvanced() {
     if (question_) return;
     auto* box = new QMessageBox(
         QMessageBox::Information, QStringLiteral("警告：请不要随意修改如下设置！"),
-        QStringLiteral("不推荐更改此设置，可能造成模块无法工作，修改前，请认真阅读模块手册，确定了解相关设置后，再进行修改。"
-                       "确定要进行修改吗？"),
+        QStringLiteral(
+            "不推荐更改此设置，可能造成模块无法工作，修改前，请认真阅读模块手册，确定了解相关设置后，再进行修改。"
+            "确定要进行修改吗？"),
         QMessageBox::Ok | QMessageBox::Cancel, this);
     box->setObjectName(QStringLiteral("advancedQuestion"));
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -326,8 +327,10 @@ void TForm_radiolocation::RoundCube_SetScale(float scale) {
 }
 
 void TForm_radiolocation::SetChange() {
-    if (env_.DwmMode == 2) rgp_dwmMode->setItemIndex(0);
-    else if (env_.DwmMode == 1) rgp_dwmMode->setItemIndex(1);
+    if (env_.DwmMode == 2)
+        rgp_dwmMode->setItemIndex(0);
+    else if (env_.DwmMode == 1)
+        rgp_dwmMode->setItemIndex(1);
     rgp_dwmAnchorLocation->setItemIndex(locationItemFor(env_.DwmAnchorLocation));
     num_width->setValue(env_.DwmWidth);
     num_length->setValue(env_.DwmLength);
@@ -360,7 +363,7 @@ bool TForm_radiolocation::writeSettings() {
                   chk_out_loc_d->isChecked()};
     const std::optional<Taken> t = takeSettings(in, env_, adv_);
     if (!t) {
-        ctx_.events.messageBox(zyr::radiolink::badBaudMessage(in.baudText));
+        ctx_.events.messageBox(zyr::badBaudMessage(in.baudText));
         return false;
     }
     env_ = t->env;

@@ -10,10 +10,10 @@
 
 #include <array>
 
-#include "module_settings.h"
-#include "page_context.h"
-#include "page_form.h"
-#include "radiolocation_core.h"
+#include "protocol/module_settings.h"
+#include "radiolocation/radiolocation_core.h"
+#include "ui/page_context.h"
+#include "ui/page_form.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,9 +1,9 @@
-#include "route_launcher.h"
+#include "route/route_launcher.h"
 
 #include <QProcess>
 #include <QStringList>
 
-#include "install_paths.h"
+#include "ui/install_paths.h"
 
 namespace zyr::route {
 

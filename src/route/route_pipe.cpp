@@ -1,9 +1,9 @@
-#include "route_pipe.h"
+#include "route/route_pipe.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>
 
-#include "route_socket_names.h"
+#include "route/route_socket_names.h"
 
 namespace zyr::route {
 

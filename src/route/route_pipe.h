@@ -28,11 +28,11 @@ class QLocalSocket;
 namespace zyr::route {
 
 struct RoutePipeOptions {
-    QString serverName;      // where the station listens (full name, see route_socket_names.h)
-    QString plannerName;     // where the route program listens
-    int maxPending = 64;     // frames waiting to be sent
+    QString serverName;        // where the station listens (full name, see route_socket_names.h)
+    QString plannerName;       // where the route program listens
+    int maxPending = 64;       // frames waiting to be sent
     int sendTimeoutMs = 1000;  // bound on connecting and writing one message
-    int readChunk = 256;     // bytes per report chunk
+    int readChunk = 256;       // bytes per report chunk
 };
 
 // Options with the two standard names.

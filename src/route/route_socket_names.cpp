@@ -1,4 +1,4 @@
-#include "route_socket_names.h"
+#include "route/route_socket_names.h"
 
 #include <QDir>
 #include <QFileInfo>

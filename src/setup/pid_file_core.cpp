@@ -1,4 +1,4 @@
-#include "pid_file_core.h"
+#include "setup/pid_file_core.h"
 
 #include <array>
 #include <charconv>
@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "json_text.h"
-#include "setup_core.h"
+#include "protocol/json_text.h"
+#include "setup/setup_core.h"
 
 namespace zyr::setup {
 
@@ -68,13 +68,25 @@ private:
         if (depth > kMaxDepth) return fail("nested too deeply");
         if (pos_ >= s_.size()) return fail("unexpected end");
         switch (s_[pos_]) {
-            case '{': return object(v, depth);
-            case '[': return array(v, depth);
-            case '"': v.kind = Value::Kind::String; return string(v.text);
-            case 't': v.kind = Value::Kind::Bool; return literal("true");
-            case 'f': v.kind = Value::Kind::Bool; return literal("false");
-            case 'n': v.kind = Value::Kind::Null; return literal("null");
-            default: v.kind = Value::Kind::Number; return number(v.number);
+            case '{':
+                return object(v, depth);
+            case '[':
+                return array(v, depth);
+            case '"':
+                v.kind = Value::Kind::String;
+                return string(v.text);
+            case 't':
+                v.kind = Value::Kind::Bool;
+                return literal("true");
+            case 'f':
+                v.kind = Value::Kind::Bool;
+                return literal("false");
+            case 'n':
+                v.kind = Value::Kind::Null;
+                return literal("null");
+            default:
+                v.kind = Value::Kind::Number;
+                return number(v.number);
         }
     }
     bool object(Value& v, int depth) {
@@ -161,14 +173,30 @@ private:
             if (pos_ >= s_.size()) break;
             const char e = s_[pos_++];
             switch (e) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case '/':
+                    out += '/';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
                 case 'u': {
                     uint32_t cp = 0;
                     if (!hex4(cp)) return false;
@@ -182,7 +210,8 @@ private:
                     putUtf8(out, cp);
                     break;
                 }
-                default: return fail("bad escape");
+                default:
+                    return fail("bad escape");
             }
         }
         return fail("unterminated string");
@@ -272,7 +301,8 @@ std::optional<PidTable> parsePidTableJson(std::string_view json, std::string& er
         for (std::size_t t = 0; t < 3; ++t) {
             const auto x = wholeIn(o.member(kTerms[t]), 0, kPidMax);
             if (!x) {
-                error = "group " + std::to_string(*g) + ": \"" + kTerms[t] + "\" must be a whole number from 0 to 65535";
+                error =
+                    "group " + std::to_string(*g) + ": \"" + kTerms[t] + "\" must be a whole number from 0 to 65535";
                 return std::nullopt;
             }
             row[t] = static_cast<uint16_t>(*x);

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "command_sender.h"
+#include "protocol/command_sender.h"
 
 namespace zyr::setup {
 

@@ -1,4 +1,4 @@
-#include "setup_core.h"
+#include "setup/setup_core.h"
 
 #include <string>
 
@@ -7,16 +7,13 @@ namespace zyr::setup {
 namespace {
 
 constexpr std::array<std::string_view, kPidGroups> kGroupNames = {
-    "ROL速率", "PIT速率", "YAW速率", "自稳ROL", "自稳PIT", "自稳YAW", "高度速率", "高度保持", "位置速率",
+    "ROL速率",  "PIT速率", "YAW速率", "自稳ROL", "自稳PIT", "自稳YAW", "高度速率", "高度保持", "位置速率",
     "位置保持", "PID11",   "PID12",   "PID13",   "PID14",   "PID15",   "PID16",    "PID17",    "PID18"};
 
 constexpr std::array<std::string_view, kSixFaces> kSixFaceTexts = {
-    "请将飞行器水平稳定放置，然后点击确定。",
-    "请将飞行器机头朝上垂直稳定放置，然后点击确定。",
-    "请将飞行器左侧朝上垂直稳定放置，然后点击确定。",
-    "请将飞行器右侧朝上垂直稳定放置，然后点击确定。",
-    "请将飞行器机尾朝上垂直稳定放置，然后点击确定。",
-    "请将飞行器背面朝上水平稳定放置，然后点击确定。",
+    "请将飞行器水平稳定放置，然后点击确定。",         "请将飞行器机头朝上垂直稳定放置，然后点击确定。",
+    "请将飞行器左侧朝上垂直稳定放置，然后点击确定。", "请将飞行器右侧朝上垂直稳定放置，然后点击确定。",
+    "请将飞行器机尾朝上垂直稳定放置，然后点击确定。", "请将飞行器背面朝上水平稳定放置，然后点击确定。",
 };
 
 }  // namespace

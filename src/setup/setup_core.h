@@ -46,7 +46,7 @@ std::string_view sixFaceText(int step);
 class SixFaceSequence {
 public:
     struct Outcome {
-        uint8_t command;   // command value of function 0x01 to send now
+        uint8_t command;     // command value of function 0x01 to send now
         bool pauseThenNext;  // true: ask the next face after the pause
     };
 

@@ -1,4 +1,4 @@
-#include "setup_page.h"
+#include "setup/setup_page.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -19,10 +19,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "command_sender.h"
-#include "station.h"
-#include "pid_file_core.h"
-#include "six_face_picture.h"
+#include "protocol/command_sender.h"
+#include "protocol/station.h"
+#include "setup/pid_file_core.h"
+#include "setup/six_face_picture.h"
 
 using namespace zyr::setup;
 
@@ -79,7 +79,8 @@ TForm_set::~TForm_set() { ctx_.events.setPidEdits(nullptr); }
 QWidget* TForm_set::buildPidGroup() {
     grp_pid = new QGroupBox(QStringLiteral("PID设置"));
     grp_pid->setObjectName(QStringLiteral("grp_pid"));
-    grp_pid->setStyleSheet(QStringLiteral("QSpinBox[pidChanged=\"true\"] { background-color: #ffe39a; font-weight: bold; }"));
+    grp_pid->setStyleSheet(
+        QStringLiteral("QSpinBox[pidChanged=\"true\"] { background-color: #ffe39a; font-weight: bold; }"));
     auto* outer = new QVBoxLayout(grp_pid);
     auto* blocks = new QHBoxLayout;
     outer->addLayout(blocks);
@@ -103,7 +104,8 @@ QWidget* TForm_set::buildPidGroup() {
             for (int t = 0; t < kPidTerms; ++t) {
                 const int cell = (g - 1) * kPidTerms + t;
                 auto* e = new QSpinBox;
-                e->setObjectName(QStringLiteral("spe_pid_%1_%2").arg(g).arg(QLatin1String(kTermNames[static_cast<std::size_t>(t)])));
+                e->setObjectName(
+                    QStringLiteral("spe_pid_%1_%2").arg(g).arg(QLatin1String(kTermNames[static_cast<std::size_t>(t)])));
                 e->setRange(0, kPidMax);
                 e->setSingleStep(1);
                 e->setValue(0);
@@ -148,8 +150,10 @@ QWidget* TForm_set::buildCalibrationGroup() {
     btn_cal_mag = button("btn_cal_mag", QStringLiteral("罗盘校准"));
     btn_cal_bar = button("btn_cal_bar", QStringLiteral("气压计校准"));
     btn_cal_acc6 = button("btn_cal_acc6", QStringLiteral("6面校准"));
-    const std::pair<QPushButton*, uint8_t> oneShot[] = {
-        {btn_cal_gyr, cmd::kCalGyr}, {btn_cal_acc, cmd::kCalAcc}, {btn_cal_mag, cmd::kCalMag}, {btn_cal_bar, cmd::kCalBar}};
+    const std::pair<QPushButton*, uint8_t> oneShot[] = {{btn_cal_gyr, cmd::kCalGyr},
+                                                        {btn_cal_acc, cmd::kCalAcc},
+                                                        {btn_cal_mag, cmd::kCalMag},
+                                                        {btn_cal_bar, cmd::kCalBar}};
     for (const auto& [b, value] : oneShot) {
         connect(b, &QPushButton::clicked, this, [this, v = value] { ctx_.commands.DATA_SEND_COMMAND_01(v); });
         box->addWidget(b, box->count() / 2, box->count() % 2);
@@ -257,7 +261,8 @@ void TForm_set::btn_write_setClick() {
     // One writer at a time: while one runs the button is disabled and a click does nothing.
     if (writerBusy_ || ctx_.commands.writerRunning()) return;
     if (!ctx_.station.Link_OK.load()) return;  // the writer would not start
-    for (int i = 0; i < kCells; ++i) writing_[static_cast<std::size_t>(i)] = values_[static_cast<std::size_t>(i)].load();
+    for (int i = 0; i < kCells; ++i)
+        writing_[static_cast<std::size_t>(i)] = values_[static_cast<std::size_t>(i)].load();
     ctx_.commands.DATA_SEND_SET();
     writerBusy_ = true;
     prb_write->setValue(0);
@@ -286,7 +291,8 @@ bool TForm_set::exportPid(const QString& path, QString& error) const {
     zyr::PidTable table{};
     for (int g = 0; g < kPidGroups; ++g)
         for (int t = 0; t < kPidTerms; ++t)
-            table[static_cast<std::size_t>(g)][static_cast<std::size_t>(t)] = static_cast<uint16_t>(pidEditValue(g + 1, t));
+            table[static_cast<std::size_t>(g)][static_cast<std::size_t>(t)] =
+                static_cast<uint16_t>(pidEditValue(g + 1, t));
     const std::string text = zyr::setup::pidTableJson(table);
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
@@ -316,8 +322,8 @@ bool TForm_set::importPid(const QString& path, QString& error) {
 }
 
 void TForm_set::btn_export_pidClick() {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出PID"), ctx_.dataDir + QStringLiteral("pid.json"),
-                                                      QStringLiteral("PID (*.json)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("导出PID"), ctx_.dataDir + QStringLiteral("pid.json"), QStringLiteral("PID (*.json)"));
     if (path.isEmpty()) return;
     QString error;
     if (exportPid(path, error))
@@ -362,9 +368,8 @@ void TForm_set::askSixFace() {
     box->setObjectName(QStringLiteral("sixFaceBox"));
     box->setIconPixmap(sixFacePicture(k, 160));
     box->setAttribute(Qt::WA_DeleteOnClose);
-    connect(box, &QMessageBox::finished, this, [this, box] {
-        sixFaceAnswered(box->standardButton(box->clickedButton()) == QMessageBox::Ok);
-    });
+    connect(box, &QMessageBox::finished, this,
+            [this, box] { sixFaceAnswered(box->standardButton(box->clickedButton()) == QMessageBox::Ok); });
     sixFaceBox_ = box;
     box->open();
 }

@@ -13,10 +13,10 @@
 #include <array>
 #include <atomic>
 
-#include "page_context.h"
-#include "page_form.h"
-#include "setup_core.h"
-#include "station_events.h"
+#include "setup/setup_core.h"
+#include "ui/page_context.h"
+#include "ui/page_form.h"
+#include "ui/station_events.h"
 
 class QComboBox;
 class QGroupBox;
@@ -100,9 +100,9 @@ private:
     PageContext ctx_;
     std::array<QSpinBox*, kCells> edits_{};
     std::array<std::atomic<int>, kCells> values_{};  // what the edits hold, for other threads
-    std::array<int, kCells> baseline_{};              // last read back or written
-    std::array<int, kCells> writing_{};               // the table of the running write
-    bool writeAllowed_ = false;  // a read request left and the link has not closed since
+    std::array<int, kCells> baseline_{};             // last read back or written
+    std::array<int, kCells> writing_{};              // the table of the running write
+    bool writeAllowed_ = false;                      // a read request left and the link has not closed since
     bool writerBusy_ = false;
     QTimer* writerPoll_ = nullptr;
 

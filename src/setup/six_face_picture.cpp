@@ -1,4 +1,4 @@
-#include "six_face_picture.h"
+#include "setup/six_face_picture.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -19,12 +19,18 @@ struct V3 {
 // Rotation of body axes into the world for each face.
 V3 pose(int face, V3 v) {
     switch (face) {
-    case 2: return {-v.z, v.y, v.x};   // nose up
-    case 3: return {v.x, -v.z, v.y};   // left side up
-    case 4: return {v.x, v.z, -v.y};   // right side up
-    case 5: return {v.z, v.y, -v.x};   // tail up
-    case 6: return {v.x, -v.y, -v.z};  // upside down
-    default: return v;                 // level
+        case 2:
+            return {-v.z, v.y, v.x};  // nose up
+        case 3:
+            return {v.x, -v.z, v.y};  // left side up
+        case 4:
+            return {v.x, v.z, -v.y};  // right side up
+        case 5:
+            return {v.z, v.y, -v.x};  // tail up
+        case 6:
+            return {v.x, -v.y, -v.z};  // upside down
+        default:
+            return v;  // level
     }
 }
 
@@ -91,7 +97,9 @@ QPixmap sixFacePicture(int face, int size) {
         const V3 tip{0.95 * std::cos(ang), 0.95 * std::sin(ang), 0};
         const double w = 0.05;
         const V3 side{-std::sin(ang) * w, std::cos(ang) * w, 0};
-        add({{side.x, side.y, 0}, {tip.x + side.x, tip.y + side.y, 0}, {tip.x - side.x, tip.y - side.y, 0},
+        add({{side.x, side.y, 0},
+             {tip.x + side.x, tip.y + side.y, 0},
+             {tip.x - side.x, tip.y - side.y, 0},
              {-side.x, -side.y, 0}},
             QColor(40, 40, 40), QColor(20, 20, 20));
         const bool front = tip.x > 0;
@@ -120,7 +128,6 @@ QPixmap sixFacePicture(int face, int size) {
     QFont font = p.font();
     font.setPixelSize(std::max(10, size / 12));
     p.setFont(font);
-    p.drawText(QRectF(0, size * 0.86, size, size * 0.14), Qt::AlignCenter,
-               QStringLiteral("%1 / 6").arg(face));
+    p.drawText(QRectF(0, size * 0.86, size, size * 0.14), Qt::AlignCenter, QStringLiteral("%1 / 6").arg(face));
     return pm;
 }

@@ -1,4 +1,4 @@
-#include "frame_editor_core.h"
+#include "terminal/frame_editor_core.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 #include <array>
 #include <string>
 
-#include "rx2_settings_core.h"
+#include "terminal/rx2_settings_core.h"
 
 namespace zyr::terminal {
 

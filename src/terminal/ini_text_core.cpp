@@ -1,4 +1,4 @@
-#include "ini_text_core.h"
+#include "terminal/ini_text_core.h"
 
 namespace zyr::terminal {
 
@@ -12,13 +12,20 @@ std::string encodeIniText(std::string_view text) {
                 if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
                 out += "\\n";
                 break;
-            case '\n': out += "\\n"; break;
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             case ' ':
                 out += (i == 0 || i + 1 == text.size()) ? "\\s" : " ";
                 break;
-            default: out += c;
+            default:
+                out += c;
         }
     }
     return out;
@@ -34,11 +41,21 @@ std::string decodeIniText(std::string_view value) {
             continue;
         }
         switch (value[i + 1]) {
-            case 'n': out += '\n'; break;
-            case '\\': out += '\\'; break;
-            case 't': out += '\t'; break;
-            case 's': out += ' '; break;
-            default: out += c; continue;  // not an escape: keep the backslash, read on
+            case 'n':
+                out += '\n';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 's':
+                out += ' ';
+                break;
+            default:
+                out += c;
+                continue;  // not an escape: keep the backslash, read on
         }
         ++i;
     }

@@ -1,4 +1,4 @@
-#include "receive_view.h"
+#include "terminal/receive_view.h"
 
 #include <QMimeData>
 #include <QScrollBar>
@@ -44,8 +44,8 @@ void ReceiveView::insertReceived(const QByteArray& text) {
         // Appended at the end through a cursor of its own: the user's caret and selection
         // stay on the text they were on. Each soft split starts a block marked as the
         // continuation of the one before.
-        const std::vector<std::u16string_view> pieces = lineBreaker_.split(
-            std::u16string_view(reinterpret_cast<const char16_t*>(decoded.utf16()), decoded.size()));
+        const std::vector<std::u16string_view> pieces =
+            lineBreaker_.split(std::u16string_view(reinterpret_cast<const char16_t*>(decoded.utf16()), decoded.size()));
         QTextCursor end(document());
         end.movePosition(QTextCursor::End);
         end.beginEditBlock();
@@ -56,13 +56,16 @@ void ReceiveView::insertReceived(const QByteArray& text) {
             }
             const std::u16string_view piece = pieces[i];
             if (!piece.empty())
-                end.insertText(QString(reinterpret_cast<const QChar*>(piece.data()), static_cast<qsizetype>(piece.size())));
+                end.insertText(
+                    QString(reinterpret_cast<const QChar*>(piece.data()), static_cast<qsizetype>(piece.size())));
         }
         end.endEditBlock();
         trimToBound();
     }
-    if (following) scrollToEnd();
-    else bar->setValue(scrolledTo);
+    if (following)
+        scrollToEnd();
+    else
+        bar->setValue(scrolledTo);
 }
 
 void ReceiveView::scrollToEnd() { verticalScrollBar()->setValue(verticalScrollBar()->maximum()); }

@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 #include <QStringDecoder>
 
-#include "view_text_core.h"
+#include "terminal/view_text_core.h"
 
 class ReceiveView : public QPlainTextEdit {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "rx1_page.h"
+#include "terminal/rx1_page.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -16,22 +16,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ini_file.h"
-#include "receive_view.h"
-#include "scroll_panel.h"
-#include "send_box.h"
-#include "station.h"
-#include "station_events.h"
+#include "protocol/station.h"
+#include "terminal/receive_view.h"
+#include "terminal/send_box.h"
+#include "ui/ini_file.h"
+#include "ui/scroll_panel.h"
+#include "ui/station_events.h"
 
 using namespace zyr::terminal;
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 TForm_rx1::TForm_rx1(const PageContext& context, QWidget* parent)
-    : PageForm(QStringLiteral("Form_rx1"), QStringLiteral("ZYR地面站-基本收发"), true, parent),
-      ctx_(context) {
+    : PageForm(QStringLiteral("Form_rx1"), QStringLiteral("ZYR地面站-基本收发"), true, parent), ctx_(context) {
     // Left: the receive view in a resizable side panel; right: the send column.
     splitter_ = new QSplitter(Qt::Horizontal, this);
     splitter_->setHandleWidth(7);

@@ -5,9 +5,9 @@
 
 #include <array>
 
-#include "page_context.h"
-#include "page_form.h"
-#include "rx1_settings_core.h"
+#include "terminal/rx1_settings_core.h"
+#include "ui/page_context.h"
+#include "ui/page_form.h"
 
 class QCheckBox;
 class QGroupBox;

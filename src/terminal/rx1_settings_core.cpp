@@ -1,8 +1,8 @@
-#include "rx1_settings_core.h"
+#include "terminal/rx1_settings_core.h"
 
 #include <algorithm>
 
-#include "ini_text_core.h"
+#include "terminal/ini_text_core.h"
 
 namespace zyr::terminal {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "settings_entries.h"
+#include "ui/settings_entries.h"
 
 namespace zyr::terminal {
 

@@ -1,4 +1,4 @@
-#include "rx2_page.h"
+#include "terminal/rx2_page.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,14 +10,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "ini_file.h"
-#include "on_off_slider.h"
-#include "radio_group.h"
-#include "receive_view.h"
-#include "scroll_panel.h"
-#include "station.h"
-#include "station_events.h"
-#include "tab_strip.h"
+#include "protocol/station.h"
+#include "terminal/receive_view.h"
+#include "terminal/tab_strip.h"
+#include "ui/ini_file.h"
+#include "ui/on_off_slider.h"
+#include "ui/radio_group.h"
+#include "ui/scroll_panel.h"
+#include "ui/station_events.h"
 
 using namespace zyr::terminal;
 
@@ -35,8 +35,7 @@ QStringList numbered(const QString& prefix, int count) {
 }  // namespace
 
 TForm_rx2::TForm_rx2(const PageContext& context, QWidget* parent)
-    : PageForm(QStringLiteral("Form_rx2"), QStringLiteral("ZYR地面站-高级收码"), true, parent),
-      ctx_(context) {
+    : PageForm(QStringLiteral("Form_rx2"), QStringLiteral("ZYR地面站-高级收码"), true, parent), ctx_(context) {
     rxView_ = new ReceiveView(QStringLiteral("edt_rx2"), this);
     edt_rx2 = rxView_;
 
@@ -198,9 +197,8 @@ void TForm_rx2::startCommit() {
 
 void TForm_rx2::tmr_saveTimer() {
     tmr_save->stop();
-    const FrameEditor::Shown shown = editor_.commit(frameControls(), dataControls(),
-                                                    TabControl_framenum->currentIndex(),
-                                                    TabControl_datanum->currentIndex());
+    const FrameEditor::Shown shown = editor_.commit(
+        frameControls(), dataControls(), TabControl_framenum->currentIndex(), TabControl_datanum->currentIndex());
     showFrameControls(editor_.Last_FrameSetNum, shown.frame);
     showDataControls(shown.data);
     publishTables();

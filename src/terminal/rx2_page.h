@@ -10,10 +10,10 @@
 
 #include <array>
 
-#include "frame_editor_core.h"
-#include "page_context.h"
-#include "page_form.h"
-#include "rx2_settings_core.h"
+#include "terminal/frame_editor_core.h"
+#include "terminal/rx2_settings_core.h"
+#include "ui/page_context.h"
+#include "ui/page_form.h"
 
 class QCheckBox;
 class QComboBox;

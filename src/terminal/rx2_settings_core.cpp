@@ -1,4 +1,4 @@
-#include "rx2_settings_core.h"
+#include "terminal/rx2_settings_core.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -42,8 +42,8 @@ std::string typeKey(int p) { return "数据类型" + std::to_string(p); }
 int storedInt(const IniLookup& lookup, const std::string& section, const std::string& key, int fallback) {
     const std::optional<long long> n = iniInteger(lookup, section, key);
     if (!n) return fallback;
-    return static_cast<int>(std::clamp<long long>(*n, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+    return static_cast<int>(
+        std::clamp<long long>(*n, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 }  // namespace
 
@@ -75,8 +75,7 @@ Rx2Settings readRx2Settings(const IniLookup& lookup) {
         s.tables.Frame_ShowEnable[k] = iniBool(lookup, sec, "显示", true);
         if (const auto v = lookup(sec, "帧头")) s.Frame_Head[k] = *v;
         if (const auto v = lookup(sec, "功能字")) s.Frame_Fun[k] = *v;
-        for (int p = 0; p < kUserValues; ++p)
-            s.tables.Frame_DataType[k][p] = storedInt(lookup, sec, typeKey(p), Int16);
+        for (int p = 0; p < kUserValues; ++p) s.tables.Frame_DataType[k][p] = storedInt(lookup, sec, typeKey(p), Int16);
     }
     for (int d = 0; d < kDataContainers; ++d) {
         const std::string sec = dataSection(d);

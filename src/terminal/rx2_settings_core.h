@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "settings_entries.h"
-#include "user_frames.h"
+#include "protocol/user_frames.h"
+#include "ui/settings_entries.h"
 
 namespace zyr::terminal {
 

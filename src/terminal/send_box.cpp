@@ -1,4 +1,4 @@
-#include "send_box.h"
+#include "terminal/send_box.h"
 
 #include <algorithm>
 

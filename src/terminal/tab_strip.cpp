@@ -1,4 +1,4 @@
-#include "tab_strip.h"
+#include "terminal/tab_strip.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "view_text_core.h"
+#include "terminal/view_text_core.h"
 
 namespace zyr::terminal {
 

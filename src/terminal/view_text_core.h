@@ -11,7 +11,7 @@
 
 namespace zyr::terminal {
 
-inline constexpr int kViewLineWidth = 256;         // characters per display line at most
+inline constexpr int kViewLineWidth = 256;            // characters per display line at most
 inline constexpr std::size_t kViewMaxChars = 262144;  // characters kept in a view (256 Ki)
 
 // Splits long runs of text for display. Remembers the length of the open last line between

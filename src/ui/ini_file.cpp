@@ -1,4 +1,4 @@
-#include "ini_file.h"
+#include "ui/ini_file.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "settings_entries.h"
+#include "ui/settings_entries.h"
 
 class IniFile {
 public:

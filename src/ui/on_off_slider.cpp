@@ -1,4 +1,4 @@
-#include "on_off_slider.h"
+#include "ui/on_off_slider.h"
 
 #include <QPainter>
 

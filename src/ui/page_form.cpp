@@ -1,4 +1,4 @@
-#include "page_form.h"
+#include "ui/page_form.h"
 
 #include <QCloseEvent>
 

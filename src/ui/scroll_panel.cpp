@@ -1,4 +1,4 @@
-#include "scroll_panel.h"
+#include "ui/scroll_panel.h"
 
 #include <QScrollBar>
 

@@ -1,4 +1,4 @@
-#include "settings_entries.h"
+#include "ui/settings_entries.h"
 
 #include <charconv>
 #include <cstdint>

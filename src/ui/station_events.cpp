@@ -1,4 +1,4 @@
-#include "station_events.h"
+#include "ui/station_events.h"
 
 #include <QMetaMethod>
 

@@ -22,8 +22,8 @@
 #include <functional>
 #include <mutex>
 
-#include "module_settings.h"
-#include "station_hooks.h"
+#include "protocol/module_settings.h"
+#include "protocol/station_hooks.h"
 
 // The PID spin edits the station reads and writes: group 1 .. 18, term 0 = P, 1 = I, 2 = D.
 class PidEdits {

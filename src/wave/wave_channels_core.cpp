@@ -1,4 +1,4 @@
-#include "wave_channels_core.h"
+#include "wave/wave_channels_core.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,15 +7,14 @@
 namespace zyr::wave {
 
 const std::array<const char*, kChannels> S_WAVE_NAME = {
-    "UserData_1",  "UserData_2",  "UserData_3",  "UserData_4",  "UserData_5",  "UserData_6",
-    "UserData_7",  "UserData_8",  "UserData_9",  "UserData_10", "UserData_11", "UserData_12",
-    "UserData_13", "UserData_14", "UserData_15", "UserData_16", "UserData_17", "UserData_18",
-    "UserData_19", "UserData_20", "ACC_X",       "ACC_Y",       "ACC_Z",       "GYR_X",
-    "GYR_Y",       "GYR_Z",       "MAG_X",       "MAG_Y",       "MAG_Z",       "ROL",
-    "PIT",         "YAW",         "ALT",         "ALT_BAR",     "ALT_CSB",     "MOTO1",
-    "MOTO2",       "MOTO3",       "MOTO4",       "MOTO5",       "MOTO6",       "MOTO7",
-    "MOTO8",       "VOTAGE",      "CURRENT",     "R_DIST_FL",   "R_DIST_FR",   "R_DIST_BL",
-    "R_DIST_BR",   "R_ALT_L_1",   "R_ALT_L_2",   "R_LOC_X",     "R_LOC_Y",     "R_LOC_Z",
+    "UserData_1",  "UserData_2",  "UserData_3",  "UserData_4",  "UserData_5",  "UserData_6",  "UserData_7",
+    "UserData_8",  "UserData_9",  "UserData_10", "UserData_11", "UserData_12", "UserData_13", "UserData_14",
+    "UserData_15", "UserData_16", "UserData_17", "UserData_18", "UserData_19", "UserData_20", "ACC_X",
+    "ACC_Y",       "ACC_Z",       "GYR_X",       "GYR_Y",       "GYR_Z",       "MAG_X",       "MAG_Y",
+    "MAG_Z",       "ROL",         "PIT",         "YAW",         "ALT",         "ALT_BAR",     "ALT_CSB",
+    "MOTO1",       "MOTO2",       "MOTO3",       "MOTO4",       "MOTO5",       "MOTO6",       "MOTO7",
+    "MOTO8",       "VOTAGE",      "CURRENT",     "R_DIST_FL",   "R_DIST_FR",   "R_DIST_BL",   "R_DIST_BR",
+    "R_ALT_L_1",   "R_ALT_L_2",   "R_LOC_X",     "R_LOC_Y",     "R_LOC_Z",
 };
 
 const std::array<uint32_t, kSlots> W_COLOR = {
@@ -28,9 +27,7 @@ std::string_view channelName(int channel) {
     return S_WAVE_NAME[static_cast<std::size_t>(channel)];
 }
 
-uint32_t rgbToIniColor(uint32_t rgb) {
-    return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
-}
+uint32_t rgbToIniColor(uint32_t rgb) { return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF); }
 
 uint32_t iniColorToRgb(uint32_t bgr) { return rgbToIniColor(bgr & 0xFFFFFF); }
 

@@ -1,9 +1,9 @@
-#include "wave_chart.h"
+#include "wave/wave_chart.h"
 
 #include <QRubberBand>
 
-#include "wave_curve.h"
-#include "wave_legend_item.h"
+#include "wave/wave_curve.h"
+#include "wave/wave_legend_item.h"
 
 namespace {
 constexpr int kMinDrag = 5;  // pixels a drag must cover to count as a rectangle

@@ -1,4 +1,4 @@
-#include "wave_chart_file.h"
+#include "wave/wave_chart_file.h"
 
 #include <QCborArray>
 #include <QCborMap>
@@ -39,8 +39,7 @@ void writeKey(QCborStreamWriter& w, const char* key) { w.append(QLatin1StringVie
 }  // namespace
 
 bool WaveChartFile::save(const QString& path, const WaveChartData& settings,
-                         const std::array<const zyr::wave::WaveStore*, zyr::wave::kSlots>& stores,
-                         QString* error) {
+                         const std::array<const zyr::wave::WaveStore*, zyr::wave::kSlots>& stores, QString* error) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error) *error = QStringLiteral("无法写入文件：") + file.errorString();
@@ -146,8 +145,7 @@ bool WaveChartFile::load(const QString& path, WaveChartData* out, QString* error
             const uint32_t bits = qFromLittleEndian<uint32_t>(py + 4 * k);
             std::memcpy(&s.y[static_cast<std::size_t>(k)], &bits, 4);
             // Points are stored in the order of their x; anything else is not our file.
-            if (k > 0 && s.x[static_cast<std::size_t>(k)] < s.x[static_cast<std::size_t>(k - 1)])
-                return fail(damaged);
+            if (k > 0 && s.x[static_cast<std::size_t>(k)] < s.x[static_cast<std::size_t>(k - 1)]) return fail(damaged);
         }
     }
     *out = std::move(data);

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "wave_channels_core.h"
-#include "wave_store_core.h"
+#include "wave/wave_channels_core.h"
+#include "wave/wave_store_core.h"
 
 struct WaveChartSlot {
     QString title;

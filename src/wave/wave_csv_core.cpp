@@ -1,4 +1,4 @@
-#include "wave_csv_core.h"
+#include "wave/wave_csv_core.h"
 
 #include <charconv>
 #include <cmath>
@@ -45,7 +45,9 @@ void appendNumber(std::string& out, float v) {
 
 bool writeWaveCsv(std::span<const CsvSlot> slots, const std::function<bool(std::string_view)>& sink) {
     constexpr std::size_t kBlock = 64 * 1024;
-    std::string out = "\xEF\xBB\xBF" "x";
+    std::string out =
+        "\xEF\xBB\xBF"
+        "x";
     for (const CsvSlot& s : slots) {
         out += ',';
         out += csvCell(s.title);
@@ -57,7 +59,8 @@ bool writeWaveCsv(std::span<const CsvSlot> slots, const std::function<bool(std::
         // The smallest x any slot has left.
         int64_t x = std::numeric_limits<int64_t>::max();
         for (std::size_t i = 0; i < slots.size(); ++i)
-            if (slots[i].store && next[i] < slots[i].store->size()) x = std::min<int64_t>(x, slots[i].store->x(next[i]));
+            if (slots[i].store && next[i] < slots[i].store->size())
+                x = std::min<int64_t>(x, slots[i].store->x(next[i]));
         if (x == std::numeric_limits<int64_t>::max()) break;
         appendNumber(out, static_cast<int32_t>(x));
         for (std::size_t i = 0; i < slots.size(); ++i) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "wave_store_core.h"
+#include "wave/wave_store_core.h"
 
 namespace zyr::wave {
 

@@ -1,4 +1,4 @@
-#include "wave_curve.h"
+#include "wave/wave_curve.h"
 
 #include <cmath>
 
@@ -28,8 +28,10 @@ void WaveCurve::draw(QCPPainter* painter) {
     if (line_.size() > static_cast<std::size_t>(columns) * 2) painter->setAntialiasing(false);
     // A value that is not a number breaks the line.
     auto flush = [&] {
-        if (pixels_.size() > 1) painter->drawPolyline(pixels_.constData(), static_cast<int>(pixels_.size()));
-        else if (pixels_.size() == 1) painter->drawPoint(pixels_.front());
+        if (pixels_.size() > 1)
+            painter->drawPolyline(pixels_.constData(), static_cast<int>(pixels_.size()));
+        else if (pixels_.size() == 1)
+            painter->drawPoint(pixels_.front());
     };
     QVector<QPointF> all;
     if (labels_) all.reserve(static_cast<qsizetype>(line_.size()));
@@ -124,8 +126,10 @@ QCPRange WaveCurve::getKeyRange(bool& foundRange, QCP::SignDomain) const {
 
 QCPRange WaveCurve::getValueRange(bool& foundRange, QCP::SignDomain, const QCPRange& inKeyRange) const {
     MinMax mm;
-    if (inKeyRange == QCPRange()) mm = store_->minMax(0, store_->size());
-    else mm = store_->valueRange(inKeyRange.lower, inKeyRange.upper);
+    if (inKeyRange == QCPRange())
+        mm = store_->minMax(0, store_->size());
+    else
+        mm = store_->valueRange(inKeyRange.lower, inKeyRange.upper);
     foundRange = mm.valid();
     return foundRange ? QCPRange(mm.min, mm.max) : QCPRange();
 }

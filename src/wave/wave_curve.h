@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "wave_store_core.h"
+#include "wave/wave_store_core.h"
 
 class WaveCurve : public QCPAbstractPlottable {
     Q_OBJECT

@@ -1,6 +1,6 @@
-#include "wave_legend_item.h"
+#include "wave/wave_legend_item.h"
 
-#include "wave_curve.h"
+#include "wave/wave_curve.h"
 
 namespace {
 constexpr int kBox = 11;
@@ -45,6 +45,6 @@ QSize WaveLegendItem::minimumOuterSizeHint() const {
     const QFontMetrics fm(mFont);
     // Room for a value so entries do not jump when values are switched on.
     const int w = kBox + kGap + fm.horizontalAdvance(curve_->name() + QStringLiteral("  -0000.00"));
-    return QSize(w, std::max(fm.height() + 3, kBox)) + QSize(mMargins.left() + mMargins.right(),
-                                                         mMargins.top() + mMargins.bottom());
+    return QSize(w, std::max(fm.height() + 3, kBox)) +
+           QSize(mMargins.left() + mMargins.right(), mMargins.top() + mMargins.bottom());
 }

@@ -1,4 +1,4 @@
-#include "wave_page.h"
+#include "wave/wave_page.h"
 
 #include <QDate>
 #include <QEvent>
@@ -19,15 +19,15 @@
 
 #include <algorithm>
 
-#include "station.h"
-#include "station_events.h"
-#include "wave_chart.h"
-#include "wave_chart_file.h"
-#include "wave_csv_core.h"
-#include "wave_curve.h"
-#include "wave_legend_item.h"
-#include "waveset2_form.h"
-#include "waveset_form.h"
+#include "protocol/station.h"
+#include "ui/station_events.h"
+#include "wave/wave_chart.h"
+#include "wave/wave_chart_file.h"
+#include "wave/wave_csv_core.h"
+#include "wave/wave_curve.h"
+#include "wave/wave_legend_item.h"
+#include "wave/waveset2_form.h"
+#include "wave/waveset_form.h"
 
 using zyr::wave::AxisRange;
 using zyr::wave::kSlots;
@@ -149,8 +149,7 @@ void TForm_wave::buildUi() {
     hb->addWidget(scr_wave_b, 1);
     RzNumericEdit_wave_pagenum = new QSpinBox(bar);
     RzNumericEdit_wave_pagenum->setObjectName(QStringLiteral("RzNumericEdit_wave_pagenum"));
-    RzNumericEdit_wave_pagenum->setRange(zyr::wave::WaveViewCore::kMinPagenum,
-                                          zyr::wave::WaveViewCore::kMaxPagenumBox);
+    RzNumericEdit_wave_pagenum->setRange(zyr::wave::WaveViewCore::kMinPagenum, zyr::wave::WaveViewCore::kMaxPagenumBox);
     RzNumericEdit_wave_pagenum->setKeyboardTracking(false);
     RzNumericEdit_wave_pagenum->setButtonSymbols(QAbstractSpinBox::NoButtons);
     RzNumericEdit_wave_pagenum->setFixedSize(60, 20);
@@ -162,8 +161,8 @@ void TForm_wave::buildUi() {
     btn_chart_fullscreen = button("btn_chart_fullscreen", QStringLiteral("全屏"));
     btn_chart_set = button("btn_chart_set", QStringLiteral("设置 "));
     btn_chart_set->setStyleSheet(buttonStyle(kRunningColor));
-    for (QPushButton* b : {btn_showval, btn_chart_save, btn_chart_read, btn_chart_showall, btn_chart_fullscreen,
-                           btn_chart_set})
+    for (QPushButton* b :
+         {btn_showval, btn_chart_save, btn_chart_read, btn_chart_showall, btn_chart_fullscreen, btn_chart_set})
         hb->addWidget(b);
     lay->addWidget(bar);
 }
@@ -317,9 +316,7 @@ void TForm_wave::Pagenum_change() {
     applyView();
 }
 
-void TForm_wave::setPagenumBox(int value) {
-    RzNumericEdit_wave_pagenum->setValue(value);
-}
+void TForm_wave::setPagenumBox(int value) { RzNumericEdit_wave_pagenum->setValue(value); }
 
 int TForm_wave::pagenumBox() const { return RzNumericEdit_wave_pagenum->value(); }
 
@@ -384,9 +381,8 @@ void TForm_wave::btn_chart_saveClick() {
     const std::string name = zyr::wave::proposedChartName(
         QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString(),
         QLocale::system().toString(QTime::currentTime(), time.trimmed()).toStdString());
-    const QString chosen = QFileDialog::getSaveFileName(this, QStringLiteral("保存"),
-                                                        ctx_.dataDir + QString::fromStdString(name),
-                                                        QStringLiteral("*.tee (*.tee)"));
+    const QString chosen = QFileDialog::getSaveFileName(
+        this, QStringLiteral("保存"), ctx_.dataDir + QString::fromStdString(name), QStringLiteral("*.tee (*.tee)"));
     if (chosen.isEmpty()) return;
     const QString path = QString::fromStdString(zyr::wave::withChartExtension(chosen.toStdString()));
     QString error;
@@ -394,8 +390,8 @@ void TForm_wave::btn_chart_saveClick() {
 }
 
 void TForm_wave::btn_chart_readClick() {
-    const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("读取"), ctx_.dataDir,
-                                                        QStringLiteral("*.tee (*.tee)"));
+    const QString chosen =
+        QFileDialog::getOpenFileName(this, QStringLiteral("读取"), ctx_.dataDir, QStringLiteral("*.tee (*.tee)"));
     if (chosen.isEmpty()) return;
     QString error;
     if (!readChart(chosen, &error)) showMessage(QStringLiteral("读取波形文件失败：") + error);
@@ -432,8 +428,7 @@ bool TForm_wave::eventFilter(QObject* watched, QEvent* event) {
     // Before the chart lays itself out for its new size.
     if (watched == chart_ && event->type() == QEvent::Resize) fitLegend();
     if (watched == fullScreen_) {
-        const bool esc = event->type() == QEvent::KeyPress &&
-                         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+        const bool esc = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
         if (esc || event->type() == QEvent::Close) {
             leaveFullScreen();
             if (esc) fullScreen_->hide();
@@ -487,8 +482,8 @@ void TForm_wave::showContextMenu(const QPoint& globalPos) {
     menu->addAction(QStringLiteral("导出图片(PDF)..."), this,
                     [exportAs] { exportAs(QStringLiteral("PDF (*.pdf)"), QStringLiteral(".pdf")); });
     menu->addAction(QStringLiteral("导出CSV..."), this, [this] {
-        QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出CSV"), ctx_.dataDir,
-                                                    QStringLiteral("CSV (*.csv)"));
+        QString path =
+            QFileDialog::getSaveFileName(this, QStringLiteral("导出CSV"), ctx_.dataDir, QStringLiteral("CSV (*.csv)"));
         if (path.isEmpty()) return;
         if (!path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) path += QStringLiteral(".csv");
         QString error;
@@ -569,8 +564,8 @@ void TForm_wave::setLegendShown(bool on) {
 
 void TForm_wave::chart1_changewavename() {
     for (int i = 0; i < kSlots; ++i)
-        curve(i)->setName(QString::fromUtf8(
-            zyr::wave::channelName(ctx_.station.wave.WAVE_NAME_SET[static_cast<std::size_t>(i)])));
+        curve(i)->setName(
+            QString::fromUtf8(zyr::wave::channelName(ctx_.station.wave.WAVE_NAME_SET[static_cast<std::size_t>(i)])));
 }
 
 // Chart files -------------------------------------------------------------------------------

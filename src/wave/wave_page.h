@@ -7,12 +7,12 @@
 #include <array>
 #include <cstdint>
 
-#include "page_context.h"
-#include "page_form.h"
-#include "wave_channels_core.h"
-#include "wave_store_core.h"
-#include "wave_staging.h"
-#include "wave_view_core.h"
+#include "protocol/wave_staging.h"
+#include "ui/page_context.h"
+#include "ui/page_form.h"
+#include "wave/wave_channels_core.h"
+#include "wave/wave_store_core.h"
+#include "wave/wave_view_core.h"
 
 class QLineEdit;
 class QPushButton;

@@ -2,10 +2,10 @@
 // the common section "波形设置". The key spellings are those of files already in use.
 #include <QLocale>
 
-#include "ini_file.h"
-#include "station.h"
-#include "wave_settings_core.h"
-#include "wave_page.h"
+#include "protocol/station.h"
+#include "ui/ini_file.h"
+#include "wave/wave_page.h"
+#include "wave/wave_settings_core.h"
 
 using zyr::wave::kSlots;
 

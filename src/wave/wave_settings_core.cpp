@@ -1,4 +1,4 @@
-#include "wave_settings_core.h"
+#include "wave/wave_settings_core.h"
 
 #include <algorithm>
 #include <charconv>

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "settings_entries.h"
-#include "wave_channels_core.h"
+#include "ui/settings_entries.h"
+#include "wave/wave_channels_core.h"
 
 namespace zyr::wave {
 

@@ -1,4 +1,4 @@
-#include "wave_store_core.h"
+#include "wave/wave_store_core.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +14,7 @@ void WaveStore::append(int32_t x, float y) {
     std::vector<WavePoint> all;
     all.reserve(size_ + 1);
     for (std::size_t i = 0; i < size_; ++i) all.push_back(at(i));
-    const auto pos = std::upper_bound(all.begin(), all.end(), x,
-                                      [](int32_t v, const WavePoint& p) { return v < p.x; });
+    const auto pos = std::upper_bound(all.begin(), all.end(), x, [](int32_t v, const WavePoint& p) { return v < p.x; });
     all.insert(pos, WavePoint{x, y});
     clear();
     for (const WavePoint& p : all) appendSorted(p.x, p.y);
@@ -49,16 +48,16 @@ void WaveStore::clear() {
     size_ = 0;
 }
 
-void WaveStore::reserve(std::size_t points) {
-    chunks_.reserve((points + kChunkSize - 1) >> kChunkBits);
-}
+void WaveStore::reserve(std::size_t points) { chunks_.reserve((points + kChunkSize - 1) >> kChunkBits); }
 
 std::size_t WaveStore::lowerBound(double key, std::size_t from, std::size_t to) const {
     std::size_t lo = from, hi = std::min(to, size_);
     while (lo < hi) {
         const std::size_t mid = lo + (hi - lo) / 2;
-        if (x(mid) < key) lo = mid + 1;
-        else hi = mid;
+        if (x(mid) < key)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
     return lo;
 }
@@ -67,8 +66,10 @@ std::size_t WaveStore::upperBound(double key, std::size_t from, std::size_t to) 
     std::size_t lo = from, hi = std::min(to, size_);
     while (lo < hi) {
         const std::size_t mid = lo + (hi - lo) / 2;
-        if (x(mid) <= key) lo = mid + 1;
-        else hi = mid;
+        if (x(mid) <= key)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
     return lo;
 }
@@ -104,9 +105,7 @@ MinMax WaveStore::minMax(std::size_t a, std::size_t b) const {
     return r;
 }
 
-MinMax WaveStore::valueRange(double x0, double x1) const {
-    return minMax(lowerBound(x0), upperBound(x1));
-}
+MinMax WaveStore::valueRange(double x0, double x1) const { return minMax(lowerBound(x0), upperBound(x1)); }
 
 std::size_t WaveStore::memoryBytes() const {
     std::size_t bytes = sizeof(*this) + chunks_.capacity() * sizeof(chunks_[0]) + chunks_.size() * sizeof(Chunk);
@@ -150,8 +149,7 @@ std::size_t nextColumn(const WaveStore& s, double key, std::size_t from, std::si
 
 }  // namespace
 
-void decimate(const WaveStore& store, double x0, double x1, int columns, bool all,
-              std::vector<WavePoint>& out) {
+void decimate(const WaveStore& store, double x0, double x1, int columns, bool all, std::vector<WavePoint>& out) {
     out.clear();
     const std::size_t n = store.size();
     if (n == 0 || !(x1 >= x0)) return;

@@ -43,7 +43,7 @@ class WaveStore {
 public:
     static constexpr int kChunkBits = 14;  // 16384 points, 128 KiB a chunk
     static constexpr std::size_t kChunkSize = std::size_t{1} << kChunkBits;
-    static constexpr int kFanBits = 4;     // 16 entries per summary bucket
+    static constexpr int kFanBits = 4;  // 16 entries per summary bucket
     static constexpr std::size_t kFan = std::size_t{1} << kFanBits;
 
     WaveStore() = default;
@@ -102,7 +102,6 @@ private:
 // extremes and its last point are kept: the drawn line covers exactly the pixels the full
 // line would. One point on either side of the range is included so the line runs to the
 // edges. With `all` set, every point in the range is returned.
-void decimate(const WaveStore& store, double x0, double x1, int columns, bool all,
-              std::vector<WavePoint>& out);
+void decimate(const WaveStore& store, double x0, double x1, int columns, bool all, std::vector<WavePoint>& out);
 
 }  // namespace zyr::wave

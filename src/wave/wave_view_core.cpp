@@ -1,4 +1,4 @@
-#include "wave_view_core.h"
+#include "wave/wave_view_core.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,8 +88,10 @@ bool WaveViewCore::undoZoom(double largestX, bool all) {
     const bool undone = !history_.empty();
     if (undone) {
         const Snapshot s = all ? history_.front() : history_.back();
-        if (all) history_.clear();
-        else history_.pop_back();
+        if (all)
+            history_.clear();
+        else
+            history_.pop_back();
         bottom = s.bottom;
         left = s.left;
         bottomAuto = s.bottomAuto;

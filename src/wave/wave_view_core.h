@@ -38,7 +38,7 @@ public:
     AxisRange bottom{0, 1500};
     bool bottomAuto = false;  // bottom axis fitted to the data (show-all)
     AxisRange left{0, 1};
-    bool leftAuto = true;     // left axis fitted to the visible data
+    bool leftAuto = true;  // left axis fitted to the visible data
 
     bool follow() const { return follow_; }
     bool zoomed() const { return !history_.empty(); }

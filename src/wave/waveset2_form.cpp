@@ -1,4 +1,4 @@
-#include "waveset2_form.h"
+#include "wave/waveset2_form.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "station.h"
-#include "wave_page.h"
+#include "protocol/station.h"
+#include "wave/wave_page.h"
 
 TForm_waveset2::TForm_waveset2(TForm_wave* page)
     : QDialog(page, Qt::Dialog | Qt::FramelessWindowHint), page_(page), slot_(page->CLICKED_LEGENDNUM) {

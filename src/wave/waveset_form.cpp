@@ -1,4 +1,4 @@
-#include "waveset_form.h"
+#include "wave/waveset_form.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -12,8 +12,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "station.h"
-#include "wave_page.h"
+#include "protocol/station.h"
+#include "wave/wave_page.h"
 
 using zyr::wave::kSlots;
 
@@ -33,8 +33,7 @@ QComboBox* channelList(QWidget* parent) {
 
 }  // namespace
 
-TForm_waveset::TForm_waveset(TForm_wave* page)
-    : QDialog(nullptr, Qt::Tool), page_(page) {
+TForm_waveset::TForm_waveset(TForm_wave* page) : QDialog(nullptr, Qt::Tool), page_(page) {
     setObjectName(QStringLiteral("Form_waveset"));
     setWindowTitle(QStringLiteral("ZYR科创地面站--波形设置"));
     setWindowModality(Qt::ApplicationModal);
@@ -124,9 +123,7 @@ TForm_waveset::TForm_waveset(TForm_wave* page)
     if (QWidget* w = page_->window()) move(w->frameGeometry().center() - rect().center());
 }
 
-QColor TForm_waveset::buttonColor(int slot) const {
-    return slot < 0 ? back_ : colors_[static_cast<std::size_t>(slot)];
-}
+QColor TForm_waveset::buttonColor(int slot) const { return slot < 0 ? back_ : colors_[static_cast<std::size_t>(slot)]; }
 
 void TForm_waveset::setButtonColor(int slot, const QColor& c) {
     if (slot < 0) {

@@ -8,7 +8,7 @@
 
 #include <array>
 
-#include "wave_channels_core.h"
+#include "wave/wave_channels_core.h"
 
 class QCheckBox;
 class QComboBox;

@@ -19,31 +19,31 @@
 #include <algorithm>
 #include <vector>
 
-#include "command_sender.h"
-#include "main_settings.h"
-#include "main_window.h"
-#include "marquee_label.h"
-#include "mavlink_page.h"
-#include "on_off_slider.h"
-#include "page_form.h"
-#include "page_frame.h"
-#include "page_table.h"
-#include "pages.h"
-#include "program_settings_page.h"
+#include "app/main_settings.h"
+#include "app/main_window.h"
+#include "app/marquee_label.h"
+#include "app/page_frame.h"
+#include "app/page_table.h"
+#include "app/pages.h"
+#include "app/program_settings_page.h"
+#include "app/start_options.h"
+#include "app/status_bar.h"
+#include "app/status_icons.h"
+#include "app/title_bar.h"
+#include "mavlink/mavlink_page.h"
+#include "protocol/command_sender.h"
+#include "protocol/station.h"
 #include "qt_test_support.h"
-#include "radio_group.h"
-#include "rx1_page.h"
-#include "rx2_page.h"
 #include "screenshot.h"
-#include "simulator.h"
-#include "start_options.h"
+#include "sim/simulator.h"
+#include "state/state_page.h"
+#include "terminal/rx1_page.h"
+#include "terminal/rx2_page.h"
+#include "ui/on_off_slider.h"
+#include "ui/page_form.h"
+#include "ui/radio_group.h"
+#include "ui/station_events.h"
 #include "window_rig.h"
-#include "state_page.h"
-#include "station.h"
-#include "station_events.h"
-#include "status_bar.h"
-#include "status_icons.h"
-#include "title_bar.h"
 
 using namespace zyr::test;
 
@@ -119,13 +119,11 @@ TEST(StartOptions, FastIsTheExactFirstArgument) {
         QStringList args;
         bool fast;
     };
-    const Case cases[] = {{{"-fast"}, true},
-                          {{"-FAST"}, false},
-                          {{"-Fast"}, false},
-                          {{"--demo", "-fast"}, false},
-                          {{"-fast", "--demo"}, true},
-                          {{}, false}};
-    for (const Case& c : cases) EXPECT_EQ(zyr::app::parseStartOptions(c.args, {}).fast, c.fast) << c.args.join(' ').toStdString();
+    const Case cases[] = {{{"-fast"}, true},           {{"-FAST"}, false},
+                          {{"-Fast"}, false},          {{"--demo", "-fast"}, false},
+                          {{"-fast", "--demo"}, true}, {{}, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(zyr::app::parseStartOptions(c.args, {}).fast, c.fast) << c.args.join(' ').toStdString();
     EXPECT_EQ(zyr::app::parseStartOptions({"--data-dir", "/x"}, "/env").dataDir, "/x");
     EXPECT_EQ(zyr::app::parseStartOptions({}, "/env").dataDir, "/env");
     EXPECT_FALSE(zyr::app::parseStartOptions({"--data-dir"}, {}).problem.isEmpty());
@@ -181,7 +179,8 @@ TEST_F(MainWindow, LinkButtonOpensUdpToTheSimulatorAndTheStatusBarFollows) {
     QTest::mouseClick(bar->btn_link, Qt::LeftButton);
     EXPECT_EQ(bar->btn_link->text(), QStringLiteral("断开连接"));
     EXPECT_FALSE(c->gpb_linkset->isEnabled());
-    EXPECT_TRUE(bar->RzLabel_linktype->text().startsWith(QStringLiteral("HostIP:127.0.0.1\nHPort:%1").arg(sim.udpPort())))
+    EXPECT_TRUE(
+        bar->RzLabel_linktype->text().startsWith(QStringLiteral("HostIP:127.0.0.1\nHPort:%1").arg(sim.udpPort())))
         << bar->RzLabel_linktype->text().toStdString();
     // The version request went out twice on opening; its answer fills the labels.
     ASSERT_TRUE(waitUntil([&] { return c->lbl_sw_ver->text() == QStringLiteral("软件版本：V3.00"); }));
@@ -357,7 +356,8 @@ TEST_F(MainWindow, PagesGoBeforeTheServicesTheyWereBuiltWith) {
     ASSERT_FALSE(pages.empty());
     int aliveWhenEventsWent = -1;
     QObject::connect(&w->events(), &QObject::destroyed, [&] {
-        aliveWhenEventsWent = static_cast<int>(std::count_if(pages.begin(), pages.end(), [](const auto& p) { return !p.isNull(); }));
+        aliveWhenEventsWent =
+            static_cast<int>(std::count_if(pages.begin(), pages.end(), [](const auto& p) { return !p.isNull(); }));
     });
     w.reset();
     EXPECT_EQ(aliveWhenEventsWent, 0);

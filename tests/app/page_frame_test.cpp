@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "page_frame.h"
+#include "app/page_frame.h"
 #include "qt_test_support.h"
 
 namespace {
@@ -23,7 +23,6 @@ public:
     QRegion painted;
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::Paint) {
-
             ++paints;
             painted += static_cast<QPaintEvent*>(e)->region();
         }

@@ -11,17 +11,17 @@
 #include <memory>
 #include <vector>
 
-#include "blink_label.h"
-#include "frame.h"
-#include "wave_staging.h"
-#include "page_form.h"
+#include "app/page_table.h"
 #include "page_rig.h"
-#include "page_table.h"
-#include "rx1_page.h"
-#include "rx2_page.h"
-#include "state_page.h"
-#include "station_events.h"
-#include "wave_page.h"
+#include "protocol/frame.h"
+#include "protocol/wave_staging.h"
+#include "state/blink_label.h"
+#include "state/state_page.h"
+#include "terminal/rx1_page.h"
+#include "terminal/rx2_page.h"
+#include "ui/page_form.h"
+#include "ui/station_events.h"
+#include "wave/wave_page.h"
 
 using zyr::test::PageRig;
 

@@ -13,7 +13,7 @@
 #include <deque>
 #include <memory>
 
-#include "binup_page.h"
+#include "binup/binup_page.h"
 #include "page_rig.h"
 
 namespace zyr::test {
@@ -46,7 +46,8 @@ protected:
     }
     static Bytes zyrImage(uint8_t type, uint16_t hw, uint16_t sw, const Bytes& body) {
         Bytes b(10 + body.size());
-        const uint8_t head[10] = {'Z', 'Y', 'R', type, uint8_t(hw >> 8), uint8_t(hw), uint8_t(sw >> 8), uint8_t(sw), 0, 0};
+        const uint8_t head[10] = {'Z',         'Y', 'R', type, uint8_t(hw >> 8), uint8_t(hw), uint8_t(sw >> 8),
+                                  uint8_t(sw), 0,   0};
         std::copy(std::begin(head), std::end(head), b.begin());
         std::copy(body.begin(), body.end(), b.begin() + 10);
         return b;

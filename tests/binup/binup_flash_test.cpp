@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include "binup/flash_tool.h"
 #include "binup_fixture.h"
-#include "flash_tool.h"
 #include "qt_test_support.h"
 
 using namespace zyr;
@@ -24,8 +24,9 @@ protected:
     // A fake tool: records one argument per line, copies its first argument's file when
     // asked, prints a line and exits with `code`.
     void fakeTool(const QString& name, int code, bool copyScript) {
-        QString text = QStringLiteral("#!/bin/sh\nd=$(dirname \"$0\")\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$d/")
-                       + name + QStringLiteral(".args\"\n");
+        QString text =
+            QStringLiteral("#!/bin/sh\nd=$(dirname \"$0\")\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$d/") +
+            name + QStringLiteral(".args\"\n");
         if (copyScript) text += QStringLiteral("cp \"$1\" \"$d/") + name + QStringLiteral(".script\"\n");
         text += QStringLiteral("echo \"") + name + QStringLiteral(" says hello\"\nexit %1\n").arg(code);
         QFile f(bin + QLatin1Char('/') + name);
@@ -53,8 +54,8 @@ TEST_F(BinupFlashTest, JlinkGetsTheScriptPathAndTheScriptQuotesAPathWithSpaces) 
     ASSERT_TRUE(waitForLine("烧写完成"));
     EXPECT_EQ(filters.last(), "ZYRBootloader固件 (*.zyrbl);;bin格式固件 (*.bin);;所有文件 (*.*)");
     const QString script = dir.filePath(QStringLiteral("write.jlink"));
-    const QByteArray expected = "si 1\rexec device=stm32f407vg\rr\rh\rloadbin \"" + file.toUtf8() +
-                                "\" 0x08000000\rr\rg\rq\r\r\n";
+    const QByteArray expected =
+        "si 1\rexec device=stm32f407vg\rr\rh\rloadbin \"" + file.toUtf8() + "\" 0x08000000\rr\rg\rq\r\r\n";
     EXPECT_EQ(read(script), expected);
     EXPECT_EQ(read(bin + QStringLiteral("/JLinkExe.script")), expected);
     EXPECT_EQ(read(bin + QStringLiteral("/JLinkExe.args")), script.toUtf8() + "\n") << "one argument: the script";
@@ -84,8 +85,9 @@ TEST_F(BinupFlashTest, OpenocdWhenJlinkIsMissingAndItsFailureIsReported) {
     page->btn1->click();
     ASSERT_TRUE(waitForLine("烧写失败"));
     EXPECT_TRUE(logged("烧写失败（退出码3）"));
-    const QByteArray expected = "-f\ninterface/jlink.cfg\n-c\ntransport select swd\n-f\ntarget/stm32f1x.cfg\n-c\nprogram {" +
-                                file.toUtf8() + "} 0x08000000 verify reset exit\n";
+    const QByteArray expected =
+        "-f\ninterface/jlink.cfg\n-c\ntransport select swd\n-f\ntarget/stm32f1x.cfg\n-c\nprogram {" + file.toUtf8() +
+        "} 0x08000000 verify reset exit\n";
     EXPECT_EQ(read(bin + QStringLiteral("/openocd.args")), expected);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("write.jlink"))));
 }

@@ -7,10 +7,10 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include "binup/firmware_image.h"
 #include "binup_fixture.h"
-#include "firmware_image.h"
-#include "radio_group.h"
 #include "screenshot.h"
+#include "ui/radio_group.h"
 
 using namespace zyr;
 using namespace zyr::test;
@@ -74,7 +74,10 @@ TEST_F(BinupPageTest, LoadingImagesFillsTheLabels) {
     // The positioning module page's way in: an image offered with its own name; the upgrade
     // tab comes to the front.
     page->pgc_binup->setCurrentIndex(2);
-    const QByteArray embedded("ZYR\x1e\x00\x6e\x00\x6f\x00\x00" "body", 14);
+    const QByteArray embedded(
+        "ZYR\x1e\x00\x6e\x00\x6f\x00\x00"
+        "body",
+        14);
     emit rig.events.upgradeImageOffered(embedded, QStringLiteral("ZYR无线定位模块固件v1.1"));
     EXPECT_EQ(page->pgc_binup->currentIndex(), 0);
     EXPECT_EQ(labels(), (QStringList{"固件名称：ZYR无线定位模块固件v1.1", "适用硬件名称：ZYR无线定位模块",

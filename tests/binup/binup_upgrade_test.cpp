@@ -7,14 +7,14 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 
+#include "binup/firmware_image.h"
 #include "binup_fixture.h"
 #include "fake_hid.h"
-#include "firmware_image.h"
-#include "frame.h"
-#include "link_manager.h"
+#include "link/link_manager.h"
+#include "protocol/frame.h"
 #include "qt_test_support.h"
-#include "radio_group.h"
-#include "simulator.h"
+#include "sim/simulator.h"
+#include "ui/radio_group.h"
 
 using namespace zyr;
 using namespace zyr::test;
@@ -59,8 +59,12 @@ protected:
         if (ended.isEmpty()) return UpgradeResult::Running;
         return ended.first().first().value<UpgradeResult>();
     }
-    sim::UpgradeState loader() { return device->withDevice([](sim::SimDevice& d) { return d.upgrade; }); }
-    int received(uint8_t code) { return device->withDevice([code](sim::SimDevice& d) { return d.framesReceived[code]; }); }
+    sim::UpgradeState loader() {
+        return device->withDevice([](sim::SimDevice& d) { return d.upgrade; });
+    }
+    int received(uint8_t code) {
+        return device->withDevice([code](sim::SimDevice& d) { return d.framesReceived[code]; });
+    }
 
     LinkManager links{rig.station, std::make_unique<FakeHidBackend>()};
     std::unique_ptr<sim::Simulator> device;

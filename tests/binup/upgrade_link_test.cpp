@@ -5,14 +5,14 @@
 
 #include <atomic>
 
+#include "binup/firmware_image.h"
+#include "binup/upgrade_run.h"
 #include "fake_hid.h"
-#include "firmware_image.h"
-#include "frame.h"
-#include "link_manager.h"
+#include "link/link_manager.h"
 #include "loopback_udp.h"
+#include "protocol/frame.h"
 #include "qt_test_support.h"
-#include "simulator.h"
-#include "upgrade_run.h"
+#include "sim/simulator.h"
 
 using namespace zyr;
 using namespace zyr::binup;
@@ -44,7 +44,9 @@ protected:
         for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(i * 29 + (i >> 6));
         return b;
     }
-    int dataFrames() { return device.withDevice([](sim::SimDevice& d) { return d.framesReceived[host::IAP_DATA]; }); }
+    int dataFrames() {
+        return device.withDevice([](sim::SimDevice& d) { return d.framesReceived[host::IAP_DATA]; });
+    }
 
     QuietHooks hooks;
     Station station{hooks};

@@ -1,7 +1,7 @@
 // The J-Link command script byte for byte, and how paths reach each tool.
 #include <gtest/gtest.h>
 
-#include "bootloader_flash.h"
+#include "binup/bootloader_flash.h"
 
 using namespace zyr::binup;
 
@@ -21,8 +21,8 @@ TEST(OpenocdArguments, TargetAndQuotedPath) {
     const auto args = openocdArguments(kTargetF103, "/tmp/a b/bl.bin");
     ASSERT_TRUE(args);
     const std::vector<std::string> expected = {
-        "-f", "interface/jlink.cfg", "-c", "transport select swd", "-f", "target/stm32f1x.cfg",
-        "-c", "program {/tmp/a b/bl.bin} 0x08000000 verify reset exit"};
+        "-f", "interface/jlink.cfg", "-c", "transport select swd",
+        "-f", "target/stm32f1x.cfg", "-c", "program {/tmp/a b/bl.bin} 0x08000000 verify reset exit"};
     EXPECT_EQ(*args, expected);
     EXPECT_EQ(openocdArguments(kTargetF407, "/x.bin")->at(5), "target/stm32f4x.cfg");
     EXPECT_FALSE(openocdArguments(kTargetF407, "/tmp/{x}.bin"));

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "firmware_image.h"
+#include "binup/firmware_image.h"
 
 using namespace zyr::binup;
 
@@ -67,8 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"ZyrBodyIsCheckText", cat(header(4, 110, 111), bytesOf("123456789")), "fc.zyr", ImageKind::Zyr, 9,
                  0xBB3D, "适用硬件名称：ZYRVell飞控", "适用硬件版本：V1.10", "固件版本：V1.11"},
         LoadCase{"BinFileWithMagicIsZyr", cat(header(30, 0x006E, 0x0100), bytesOf("123456789")), "loc.bin",
-                 ImageKind::Zyr, 9, 0xBB3D, "适用硬件名称：ZYR无线定位模块", "适用硬件版本：V1.10",
-                 "固件版本：V2.56"},
+                 ImageKind::Zyr, 9, 0xBB3D, "适用硬件名称：ZYR无线定位模块", "适用硬件版本：V1.10", "固件版本：V2.56"},
         LoadCase{"ZyrFileWithoutMagicIsCustom", bytesOf("ZYX456789"), "odd.zyr", ImageKind::Custom, 9,
                  IdHashCRC16(bytesOf("ZYX456789")), "适用硬件名称：无", "适用硬件版本：无", "固件版本：无"},
         LoadCase{"HeaderOnlyIsEmptyImage", header(1, 100, 200), "empty.zyr", ImageKind::Zyr, 0, 0x0000,
@@ -82,10 +81,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HardwareTypeText, EveryListedTypeAndTheRest) {
-    const std::pair<int, const char*> cases[] = {
-        {0, "其他硬件"}, {1, "ZYRTarn微型四轴"}, {2, "ZYRBrio微型六轴"}, {3, "ZYR微型八轴"}, {4, "ZYRVell飞控"},
-        {5, "ZYR平衡车"}, {10, "ZYR数传"}, {30, "ZYR无线定位模块"}, {6, "未知硬件"}, {11, "未知硬件"}, {255, "未知硬件"}};
-    for (const auto& [type, name] : cases) EXPECT_EQ(hardwareTypeText(type), std::string("适用硬件名称：") + name) << type;
+    const std::pair<int, const char*> cases[] = {{0, "其他硬件"},    {1, "ZYRTarn微型四轴"},  {2, "ZYRBrio微型六轴"},
+                                                 {3, "ZYR微型八轴"}, {4, "ZYRVell飞控"},      {5, "ZYR平衡车"},
+                                                 {10, "ZYR数传"},    {30, "ZYR无线定位模块"}, {6, "未知硬件"},
+                                                 {11, "未知硬件"},   {255, "未知硬件"}};
+    for (const auto& [type, name] : cases)
+        EXPECT_EQ(hardwareTypeText(type), std::string("适用硬件名称：") + name) << type;
 }
 
 // A custom image keeps the header fields of the last ".zyr" image; each load replaces the body.

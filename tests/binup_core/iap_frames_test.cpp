@@ -3,7 +3,7 @@
 
 #include <numeric>
 
-#include "iap_frames.h"
+#include "binup/iap_frames.h"
 
 using namespace zyr::binup;
 using Bytes = std::vector<uint8_t>;
@@ -36,9 +36,17 @@ TEST(IapFrames, FrameLengthOfEachLinkKind) {
         std::optional<int> total;
     };
     const Case cases[] = {
-        {kNrf24, 0, 32},     {kWireless, 0, 50},    {kUsbHid, 0, 50},      {kWired, 0, 256},
-        {kCustom, 100, 100}, {kCustom, 10, 10},     {kCustom, 260, 260},   {kCustom, 261, std::nullopt},
-        {kCustom, 9, std::nullopt}, {kCustom, 4096, std::nullopt}, {5, 0, std::nullopt},
+        {kNrf24, 0, 32},
+        {kWireless, 0, 50},
+        {kUsbHid, 0, 50},
+        {kWired, 0, 256},
+        {kCustom, 100, 100},
+        {kCustom, 10, 10},
+        {kCustom, 260, 260},
+        {kCustom, 261, std::nullopt},
+        {kCustom, 9, std::nullopt},
+        {kCustom, 4096, std::nullopt},
+        {5, 0, std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(frameTotalFor(c.item, c.custom), c.total) << c.item << "/" << c.custom;
     EXPECT_EQ(imageBytesPerFrame(50), 43);

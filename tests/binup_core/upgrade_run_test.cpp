@@ -9,12 +9,12 @@
 #include <mutex>
 #include <set>
 
-#include "command_sender.h"
-#include "firmware_image.h"
-#include "frame.h"
-#include "iap_frames.h"
-#include "station.h"
-#include "upgrade_run.h"
+#include "binup/firmware_image.h"
+#include "binup/iap_frames.h"
+#include "binup/upgrade_run.h"
+#include "protocol/command_sender.h"
+#include "protocol/frame.h"
+#include "protocol/station.h"
 
 using namespace zyr;
 using namespace zyr::binup;
@@ -117,8 +117,8 @@ protected:
             progress_.push_back(p);
         };
         cb.clearDeviceVersion = [this] { add(logs_, "<clear>"); };
-        run = std::make_unique<TBinUpdataThread>(station, [this](std::span<const uint8_t> b) { return loader.send(b); },
-                                                 job, cb, timing);
+        run = std::make_unique<TBinUpdataThread>(
+            station, [this](std::span<const uint8_t> b) { return loader.send(b); }, job, cb, timing);
     }
     UpgradeResult finish() {
         run->join();
@@ -186,9 +186,14 @@ TEST_F(UpgradeRunTest, WholeImageInNumberedFramesThenFinishThreeTimes) {
     EXPECT_EQ(sent[3], buildEraseFrame());
     EXPECT_EQ(sent.back(), buildCommandFrame(host::ACK, cmd::REQ_VERSION));
 
-    const std::vector<std::string> expected = {"重启APP。。。",        "重启APP成功！", "验证IAP。。。", "<clear>",
-                                               "固件升级开始，发送擦除命令。。。", "芯片擦除成功，开始传输固件。。。",
-                                               "【固件升级成功！！！】", "未能确认新固件版本"};
+    const std::vector<std::string> expected = {"重启APP。。。",
+                                               "重启APP成功！",
+                                               "验证IAP。。。",
+                                               "<clear>",
+                                               "固件升级开始，发送擦除命令。。。",
+                                               "芯片擦除成功，开始传输固件。。。",
+                                               "【固件升级成功！！！】",
+                                               "未能确认新固件版本"};
     EXPECT_EQ(logs(), expected);
     std::lock_guard lock(m_);
     ASSERT_EQ(banners_.size(), 1253u);
@@ -246,20 +251,42 @@ TEST_P(UpgradeFailureTest, EndsWithItsLinesAndNoFinishFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, UpgradeFailureTest,
-    ::testing::Values(
-        FailureCase{"SilentDevice", [](ScriptedLoader& l) { l.answerRestart = false; }, UpgradeResult::NoRestart,
-                    {"等待校验数据超时，重试3", "发送失败!", "通信失败，请检查连接！"}, 3, 0},
-        FailureCase{"EraseNotAnswered", [](ScriptedLoader& l) { l.erase = ScriptedLoader::Erase::Silent; },
-                    UpgradeResult::EraseTimeout, {"固件升级开始，发送擦除命令。。。", "等待超时，请重试！"}, 0, 0},
-        FailureCase{"EraseFailed", [](ScriptedLoader& l) { l.erase = ScriptedLoader::Erase::Failed; },
-                    UpgradeResult::EraseFailed, {"擦除失败，请重试！"}, 0, 0},
-        FailureCase{"EraseAnsweredOtherwise", [](ScriptedLoader& l) { l.erase = ScriptedLoader::Erase::Unexpected; },
-                    UpgradeResult::EraseUnexpected, {"通信出错，请检查连接！"}, 0, 0},
-        FailureCase{"FrameThreeNeverAcknowledged", [](ScriptedLoader& l) { l.silentFrame = 3; },
-                    UpgradeResult::FrameFailed, {"等待校验数据超时，重试8", "发送失败!", "第3帧通信出错，请检查连接！"}, 8,
-                    2 + 8},
-        FailureCase{"LinkClosedFailsWithoutWaiting", [](ScriptedLoader& l) { l.linkOpen = false; },
-                    UpgradeResult::NoRestart, {"重启APP。。。", "发送失败!", "通信失败，请检查连接！"}, 0, 0}),
+    ::testing::Values(FailureCase{"SilentDevice",
+                                  [](ScriptedLoader& l) { l.answerRestart = false; },
+                                  UpgradeResult::NoRestart,
+                                  {"等待校验数据超时，重试3", "发送失败!", "通信失败，请检查连接！"},
+                                  3,
+                                  0},
+                      FailureCase{"EraseNotAnswered",
+                                  [](ScriptedLoader& l) { l.erase = ScriptedLoader::Erase::Silent; },
+                                  UpgradeResult::EraseTimeout,
+                                  {"固件升级开始，发送擦除命令。。。", "等待超时，请重试！"},
+                                  0,
+                                  0},
+                      FailureCase{"EraseFailed",
+                                  [](ScriptedLoader& l) { l.erase = ScriptedLoader::Erase::Failed; },
+                                  UpgradeResult::EraseFailed,
+                                  {"擦除失败，请重试！"},
+                                  0,
+                                  0},
+                      FailureCase{"EraseAnsweredOtherwise",
+                                  [](ScriptedLoader& l) { l.erase = ScriptedLoader::Erase::Unexpected; },
+                                  UpgradeResult::EraseUnexpected,
+                                  {"通信出错，请检查连接！"},
+                                  0,
+                                  0},
+                      FailureCase{"FrameThreeNeverAcknowledged",
+                                  [](ScriptedLoader& l) { l.silentFrame = 3; },
+                                  UpgradeResult::FrameFailed,
+                                  {"等待校验数据超时，重试8", "发送失败!", "第3帧通信出错，请检查连接！"},
+                                  8,
+                                  2 + 8},
+                      FailureCase{"LinkClosedFailsWithoutWaiting",
+                                  [](ScriptedLoader& l) { l.linkOpen = false; },
+                                  UpgradeResult::NoRestart,
+                                  {"重启APP。。。", "发送失败!", "通信失败，请检查连接！"},
+                                  0,
+                                  0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UpgradeRunTest, StoppedRunSendsNothingMore) {

@@ -10,14 +10,14 @@
 #include <cmath>
 #include <mutex>
 
+#include "cam/synthetic_paths.h"
 #include "cam_fixture.h"
 #include "fake_hid.h"
-#include "install_paths.h"
-#include "link_manager.h"
+#include "link/link_manager.h"
 #include "loopback_udp.h"
-#include "radio_group.h"
-#include "simulator.h"
-#include "synthetic_paths.h"
+#include "sim/simulator.h"
+#include "ui/install_paths.h"
+#include "ui/radio_group.h"
 
 using namespace zyr;
 using namespace zyr::cam;
@@ -110,7 +110,8 @@ TEST_F(CamEndToEnd, TracksTheSyntheticDiscsAndForwardsThemUntilTheCompanionDies)
         EXPECT_EQ(frames[i].obj2_y, last.OBJ2_Y);
     }
     EXPECT_TRUE(page->reportServerListening());
-    EXPECT_TRUE(page->lbl_pipiestates->text().startsWith("未发现发送数据连接! ")) << page->lbl_pipiestates->text().toStdString();
+    EXPECT_TRUE(page->lbl_pipiestates->text().startsWith("未发现发送数据连接! "))
+        << page->lbl_pipiestates->text().toStdString();
 }
 
 TEST_F(CamEndToEnd, SourceThatCannotOpenShowsOnTheStatusLabel) {

@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
-#include "cam_core.h"
-#include "cam_link.h"
-#include "cam_page.h"
+#include "cam/cam_core.h"
+#include "cam/cam_link.h"
+#include "cam/cam_page.h"
 #include "page_rig.h"
 #include "qt_test_support.h"
 
@@ -48,7 +48,8 @@ protected:
     // The camera program's command socket, recording what arrives.
     void serveCommands() {
         commandServer = std::make_unique<cam::MessageServer>(cam::commandLength);
-        ASSERT_TRUE(commandServer->listen(cam::socketPath(cam::kCommandSocketName))) << commandServer->errorString().toStdString();
+        ASSERT_TRUE(commandServer->listen(cam::socketPath(cam::kCommandSocketName)))
+            << commandServer->errorString().toStdString();
         QObject::connect(commandServer.get(), &cam::MessageServer::message,
                          [this](const QByteArray& m) { commands.emplace_back(m.begin(), m.end()); });
     }

@@ -13,9 +13,9 @@
 #include <QTimer>
 
 #include "cam_fixture.h"
-#include "on_off_slider.h"
-#include "radio_group.h"
-#include "scene_view.h"
+#include "scene3d/scene_view.h"
+#include "ui/on_off_slider.h"
+#include "ui/radio_group.h"
 
 using namespace zyr;
 using namespace zyr::cam;

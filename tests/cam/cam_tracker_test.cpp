@@ -6,9 +6,9 @@
 
 #include <cmath>
 
-#include "cam_tracker.h"
-#include "frame_source.h"
-#include "synthetic_paths.h"
+#include "cam/cam_tracker.h"
+#include "cam/frame_source.h"
+#include "cam/synthetic_paths.h"
 
 using namespace zyr::cam;
 

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "cam_core.h"
-#include "cam_settings_core.h"
-#include "frame.h"
+#include "cam/cam_core.h"
+#include "cam/cam_settings_core.h"
+#include "protocol/frame.h"
 
 using namespace zyr;
 using namespace zyr::cam;
@@ -30,7 +30,8 @@ Bytes withMagic(std::initializer_list<int> tail) {
 
 TargetState stateFor(int x1, int y1, int x2, int y2, int w = 640, int h = 480) {
     TargetState s;
-    applyReport(s, Report{true, uint16_t(x1), uint16_t(y1), true, uint16_t(x2), uint16_t(y2), uint16_t(w), uint16_t(h)});
+    applyReport(s,
+                Report{true, uint16_t(x1), uint16_t(y1), true, uint16_t(x2), uint16_t(y2), uint16_t(w), uint16_t(h)});
     return s;
 }
 
@@ -101,13 +102,13 @@ TEST(CamFrame, CarriesTheStateWithValidByteAndEvenRounding) {
         int sent;
     };
     const Case cases[] = {
-        {0.0f, 640, 480, 0, 0},        // targets on one point
-        {480.0f, 640, 480, 0, 480},    // not smaller than the height
+        {0.0f, 640, 480, 0, 0},      // targets on one point
+        {480.0f, 640, 480, 0, 480},  // not smaller than the height
         {640.0f, 640, 480, 0, 640},
-        {479.5f, 640, 480, 1, 480},    // ties go to the even neighbour
+        {479.5f, 640, 480, 1, 480},  // ties go to the even neighbour
         {2.5f, 640, 480, 1, 2},
         {3.5f, 640, 480, 1, 4},
-        {100.0f, 0, 0, 0, 100},        // no image size yet
+        {100.0f, 0, 0, 0, 100},              // no image size yet
         {90000.0f, 65535, 65535, 0, 65535},  // farther than 16 bits: the largest value
     };
     for (const Case& c : cases) {
@@ -174,9 +175,8 @@ TEST(CamStream, TakesEachMessageHoweverTheBytesArrive) {
         std::vector<Report> got;
         for (std::size_t at = 0; at < joined.size(); at += step) {
             const std::size_t n = std::min(step, joined.size() - at);
-            stream.feed(std::span<const uint8_t>(joined.data() + at, n), [&](std::span<const uint8_t> m) {
-                got.push_back(*parseReport(m));
-            });
+            stream.feed(std::span<const uint8_t>(joined.data() + at, n),
+                        [&](std::span<const uint8_t> m) { got.push_back(*parseReport(m)); });
         }
         ASSERT_EQ(got.size(), 2u);
         EXPECT_EQ(got[0], *parseReport(a));

@@ -11,9 +11,9 @@
 #include <QTemporaryDir>
 #include <QUdpSocket>
 
-#include "capture_format.h"
+#include "capture/capture_format.h"
 #include "qt_test_support.h"
-#include "simulator.h"
+#include "sim/simulator.h"
 
 using namespace zyr;
 
@@ -67,7 +67,9 @@ protected:
         device = std::make_unique<sim::Simulator>(c);
         ASSERT_TRUE(device->startUdp(0)) << text(device->errorString());
     }
-    QStringList link() const { return {QStringLiteral("--udp"), QStringLiteral("127.0.0.1:%1").arg(device->udpPort())}; }
+    QStringList link() const {
+        return {QStringLiteral("--udp"), QStringLiteral("127.0.0.1:%1").arg(device->udpPort())};
+    }
     QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
 
     std::unique_ptr<sim::Simulator> device;
@@ -87,8 +89,10 @@ Decoded decoded(const CliRun& r) {
         const QJsonObject o = QJsonDocument::fromJson(line.toUtf8()).object();
         if (!o.contains(QStringLiteral("code"))) continue;
         d.frames.emplace_back(o.value(QStringLiteral("code")).toInt(), o.value(QStringLiteral("raw")).toString());
-        if (o.contains(QStringLiteral("t"))) d.times.push_back(o.value(QStringLiteral("t")).toDouble());
-        else d.allTimed = false;
+        if (o.contains(QStringLiteral("t")))
+            d.times.push_back(o.value(QStringLiteral("t")).toDouble());
+        else
+            d.allTimed = false;
     }
     return d;
 }
@@ -109,8 +113,10 @@ TEST_F(CaptureCli, RecordThenDecodeKeepsFramesAndTheirTimes) {
     std::vector<uint8_t> raw;
     int sent = 0;
     for (const auto& r : c.records) {
-        if (r.direction == capture::Direction::Sent) ++sent;
-        else raw.insert(raw.end(), r.bytes.begin(), r.bytes.end());
+        if (r.direction == capture::Direction::Sent)
+            ++sent;
+        else
+            raw.insert(raw.end(), r.bytes.begin(), r.bytes.end());
     }
     EXPECT_EQ(sent, 2) << "the version request, twice";
     ASSERT_GT(raw.size(), 500u);
@@ -162,7 +168,8 @@ TEST(CaptureCliReplay, SendsTheReceivedChunksToTheUdpPortAtTheirTime) {
     for (uint8_t i = 0; i < 40; ++i) {
         chunks.push_back({0xAA, 0xAA, 0x05, 0x04, i, 0xD2, 0x00, 0x64, static_cast<uint8_t>(0x97 + i)});
         capture::appendRecord(file, uint64_t{i} * 20000, capture::Direction::Received, chunks.back());
-        if (i % 10 == 0) capture::appendRecord(file, uint64_t{i} * 20000 + 1, capture::Direction::Sent, std::vector<uint8_t>{1, 2});
+        if (i % 10 == 0)
+            capture::appendRecord(file, uint64_t{i} * 20000 + 1, capture::Direction::Sent, std::vector<uint8_t>{1, 2});
     }
     const QString cap = dir.filePath(QStringLiteral("r.zyrcap"));
     {
@@ -181,7 +188,8 @@ TEST(CaptureCliReplay, SendsTheReceivedChunksToTheUdpPortAtTheirTime) {
     };
     QElapsedTimer clock;
     clock.start();
-    const CliRun r = runCli({"replay", cap, "--udp", QStringLiteral("127.0.0.1:%1").arg(station.localPort()), "--speed", "2"}, take);
+    const CliRun r =
+        runCli({"replay", cap, "--udp", QStringLiteral("127.0.0.1:%1").arg(station.localPort()), "--speed", "2"}, take);
     const qint64 took = clock.elapsed();
     ASSERT_EQ(r.code, 0) << text(r.err);
     test::waitUntil([&] {

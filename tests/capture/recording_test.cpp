@@ -12,13 +12,13 @@
 #include <fstream>
 #include <iterator>
 
-#include "capture_format.h"
-#include "frame.h"
-#include "link_manager.h"
+#include "capture/capture_format.h"
+#include "link/link_manager.h"
 #include "loopback_udp.h"
+#include "protocol/frame.h"
 #include "qt_test_support.h"
 #include "recording_hooks.h"
-#include "simulator.h"
+#include "sim/simulator.h"
 
 using namespace zyr;
 using namespace zyr::test;

@@ -9,14 +9,14 @@
 
 #include <fstream>
 
-#include "capture_format.h"
-#include "frame.h"
-#include "link_manager.h"
+#include "capture/capture_format.h"
+#include "link/link_manager.h"
+#include "link/replay_link.h"
 #include "loopback_udp.h"
+#include "protocol/frame.h"
 #include "qt_test_support.h"
 #include "recording_hooks.h"
-#include "replay_link.h"
-#include "simulator.h"
+#include "sim/simulator.h"
 
 using namespace zyr;
 using namespace zyr::test;
@@ -47,7 +47,8 @@ std::string writeCapture(const QTemporaryDir& dir, int frames, uint64_t step = 1
         if (i == 1) capture::appendRecord(file, step + 1, capture::Direction::Sent, hex("AA AF 02 01 A0 FC"));
     }
     const std::string path = dir.filePath(QStringLiteral("p.zyrcap")).toStdString();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     return path;
 }
 

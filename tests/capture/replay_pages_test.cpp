@@ -22,24 +22,24 @@
 #include <functional>
 #include <vector>
 
-#include "capture_format.h"
-#include "excel_page.h"
-#include "frame.h"
-#include "link_manager.h"
-#include "main_window.h"
+#include "app/main_window.h"
+#include "app/pages.h"
+#include "app/program_settings_page.h"
+#include "app/replay_bar.h"
+#include "app/start_options.h"
+#include "capture/capture_format.h"
+#include "excel/excel_page.h"
+#include "link/link_manager.h"
+#include "link/replay_link.h"
+#include "mavlink/mavlink_page.h"
 #include "mavlink_fixture.h"
-#include "mavlink_page.h"
-#include "pages.h"
-#include "program_settings_page.h"
+#include "protocol/frame.h"
+#include "protocol/station.h"
 #include "qt_test_support.h"
-#include "replay_bar.h"
-#include "replay_link.h"
-#include "rx2_page.h"
 #include "screenshot.h"
-#include "start_options.h"
-#include "station.h"
-#include "wave_curve.h"
-#include "wave_page.h"
+#include "terminal/rx2_page.h"
+#include "wave/wave_curve.h"
+#include "wave/wave_page.h"
 
 using namespace zyr;
 using namespace zyr::test;
@@ -153,19 +153,19 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         const std::string file = writeCapture(dir);
-        QByteArray rx2 = "[帧设置0]\r\n使能=1\r\n显示=1\r\n帧头=AAAA\r\n"
-                         "数据类型0=1\r\n数据类型1=4\r\n数据类型2=0\r\n数据类型3=3\r\n";
+        QByteArray rx2 =
+            "[帧设置0]\r\n使能=1\r\n显示=1\r\n帧头=AAAA\r\n"
+            "数据类型0=1\r\n数据类型1=4\r\n数据类型2=0\r\n数据类型3=3\r\n";
         for (int d = 0; d < 4; ++d)
-            rx2 += "[数据设置" + QByteArray::number(d) + "]\r\n数据帧=0\r\n数据地址=" + QByteArray::number(d) +
-                   "\r\n";
+            rx2 += "[数据设置" + QByteArray::number(d) + "]\r\n数据帧=0\r\n数据地址=" + QByteArray::number(d) + "\r\n";
         writeFile(dir, "RX2SET.INI", rx2);
         writeFile(dir, "WAVESET.INI", "[波形设置1]\r\nVisable=1\r\nZoom=2\r\nNameSet=1\r\n");
         writeFile(dir, "MainSet.INI", "[MAVLINK]\r\nEnable=1\r\n");
 
-        w = std::make_unique<TForm_main>(app::parseStartOptions(
-            {QStringLiteral("-fast"), QStringLiteral("--replay"), QString::fromStdString(file),
-             QStringLiteral("--data-dir"), dir.path()},
-            {}));
+        w = std::make_unique<TForm_main>(
+            app::parseStartOptions({QStringLiteral("-fast"), QStringLiteral("--replay"), QString::fromStdString(file),
+                                    QStringLiteral("--data-dir"), dir.path()},
+                                   {}));
         // The replay opens while the window first shows; the bar's pause and speed are set as
         // it opens, before the event loop turns and the first chunk is due.
         QObject::connect(&w->link(), &LinkManager::linkOpened, w.get(), [this] {
@@ -203,10 +203,13 @@ TEST_F(ReplayPages, WaveformSlotsGetTheReplayedValuesOfTheirChannels) {
     ASSERT_TRUE(w->station().wave.Wave_Show_Enable);
     ASSERT_NO_FATAL_FAILURE(play());
 
-    struct Case { int slot; std::function<float(int)> value; };
+    struct Case {
+        int slot;
+        std::function<float(int)> value;
+    };
     const Case cases[] = {
         {0, [](int i) { return static_cast<float>(accX(i)); }},
-        {1, [](int i) { return 2 * user2(i); }},  // zoom 2
+        {1, [](int i) { return 2 * user2(i); }},                // zoom 2
         {2, [](int i) { return static_cast<float>(20 + i); }},  // ACC_Z, a slot left at its default
     };
     for (const Case& c : cases) {

@@ -15,21 +15,21 @@
 
 #include <fstream>
 
-#include "capture_format.h"
-#include "frame.h"
-#include "link_manager.h"
-#include "main_window.h"
-#include "on_off_slider.h"
-#include "pages.h"
-#include "program_settings_page.h"
+#include "app/main_window.h"
+#include "app/pages.h"
+#include "app/program_settings_page.h"
+#include "app/replay_bar.h"
+#include "app/start_options.h"
+#include "app/status_bar.h"
+#include "capture/capture_format.h"
+#include "link/link_manager.h"
+#include "link/replay_link.h"
+#include "protocol/frame.h"
+#include "protocol/station.h"
 #include "qt_test_support.h"
-#include "replay_bar.h"
-#include "replay_link.h"
-#include "rx1_page.h"
 #include "screenshot.h"
-#include "start_options.h"
-#include "station.h"
-#include "status_bar.h"
+#include "terminal/rx1_page.h"
+#include "ui/on_off_slider.h"
 #include "window_rig.h"
 
 using namespace zyr::test;
@@ -38,14 +38,16 @@ namespace {
 
 // POWER frames 20 ms apart for two seconds; the voltage is the frame's number / 100.
 std::string writeCapture(const QTemporaryDir& dir) {
-    std::vector<uint8_t> file = zyr::capture::encodeHeader(zyr::capture::Header{zyr::capture::kVersion, 2, 0, "UDP", "t"});
+    std::vector<uint8_t> file =
+        zyr::capture::encodeHeader(zyr::capture::Header{zyr::capture::kVersion, 2, 0, "UDP", "t"});
     for (uint16_t i = 0; i < 100; ++i) {
         const std::vector<uint8_t> payload{static_cast<uint8_t>(i >> 8), static_cast<uint8_t>(i), 0x00, 0x64};
         zyr::capture::appendRecord(file, uint64_t{i} * 20'000, zyr::capture::Direction::Received,
                                    zyr::buildDeviceFrame(zyr::dev::POWER, payload));
     }
     const std::string path = dir.filePath(QStringLiteral("flight.zyrcap")).toStdString();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     return path;
 }
 

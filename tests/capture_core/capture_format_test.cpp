@@ -2,7 +2,7 @@
 
 #include <numeric>
 
-#include "capture_format.h"
+#include "capture/capture_format.h"
 
 using namespace zyr::capture;
 
@@ -161,6 +161,7 @@ TEST(CaptureFormat, RecordAtOrBefore) {
     Capture c;
     ReadError e;
     ASSERT_TRUE(readCapture(file, c, e));
-    const std::pair<uint64_t, std::size_t> cases[] = {{0, 0}, {1499, 0}, {1500, 1}, {5000, 1}, {70'000'000'000ULL, 2}, {UINT64_MAX, 2}};
+    const std::pair<uint64_t, std::size_t> cases[] = {
+        {0, 0}, {1499, 0}, {1500, 1}, {5000, 1}, {70'000'000'000ULL, 2}, {UINT64_MAX, 2}};
     for (auto [t, want] : cases) EXPECT_EQ(recordAtOrBefore(c, t), want) << t;
 }

@@ -12,7 +12,7 @@
 
 #include <unistd.h>
 
-#include "capture_recorder.h"
+#include "capture/capture_recorder.h"
 
 using namespace zyr::capture;
 namespace fs = std::filesystem;
@@ -30,8 +30,9 @@ constexpr auto kWriterLimit = 20s;
 
 struct TempDir {
     TempDir() {
-        path = fs::temp_directory_path() / ("zyrcap-" + std::to_string(::getpid()) + "-" +
-                                            std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        path =
+            fs::temp_directory_path() / ("zyrcap-" + std::to_string(::getpid()) + "-" +
+                                         std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         fs::create_directories(path);
     }
     ~TempDir() { fs::remove_all(path); }

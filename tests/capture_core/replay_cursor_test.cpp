@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "replay_cursor.h"
+#include "capture/replay_cursor.h"
 
 using namespace zyr::capture;
 

@@ -6,8 +6,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "frame.h"
-#include "simulator.h"
+#include "protocol/frame.h"
+#include "sim/simulator.h"
 
 using namespace zyr;
 
@@ -63,10 +63,10 @@ TEST_F(CliFlashTest, DryRunPrintsHeaderLengthCrcAndFrames) {
     EXPECT_TRUE(r.out.contains(QStringLiteral("length: 53876 bytes")));
     EXPECT_TRUE(r.out.contains(QStringLiteral("frames: 1253")));
     const CliRun wide = runCli({QStringLiteral("flash"), image("fc2.zyr", 0), QStringLiteral("--dry-run"),
-                             QStringLiteral("--frame-len"), QStringLiteral("256")});
+                                QStringLiteral("--frame-len"), QStringLiteral("256")});
     EXPECT_EQ(wide.code, 5) << "an empty image";
     const CliRun bad = runCli({QStringLiteral("flash"), image("fc3.zyr", 10), QStringLiteral("--dry-run"),
-                            QStringLiteral("--frame-len"), QStringLiteral("261")});
+                               QStringLiteral("--frame-len"), QStringLiteral("261")});
     EXPECT_EQ(bad.code, 2);
     EXPECT_TRUE(bad.err.contains(QStringLiteral("--frame-len")));
 }
@@ -77,8 +77,8 @@ TEST_F(CliFlashTest, UpgradeOverUdpLeavesTheImageOnTheDevice) {
     sim::Simulator device(cfg);
     ASSERT_TRUE(device.startUdp(0));
     const QString file = image("fc.zyr", 5000);
-    const CliRun r = runCli(udp(device) + QStringList{QStringLiteral("flash"), file, QStringLiteral("--frame-len"),
-                                                   QStringLiteral("256")});
+    const CliRun r = runCli(
+        udp(device) + QStringList{QStringLiteral("flash"), file, QStringLiteral("--frame-len"), QStringLiteral("256")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("芯片擦除成功，开始传输固件。。。")));
     EXPECT_TRUE(r.err.contains(QStringLiteral("【固件升级成功！！！】")));

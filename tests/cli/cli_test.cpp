@@ -14,9 +14,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "frame.h"
+#include "protocol/frame.h"
 #include "recording_hooks.h"
-#include "simulator.h"
+#include "sim/simulator.h"
 
 using namespace zyr;
 
@@ -208,7 +208,8 @@ TEST(CliDecode, ACaptureIsDecodedFrameByFrame) {
     EXPECT_EQ(rec[1].value(QStringLiteral("offset")).toInt(), 2);
     EXPECT_EQ(rec[1].value(QStringLiteral("name")).toString(), QStringLiteral("POWER"));
     EXPECT_EQ(rec[1].value(QStringLiteral("raw")).toString(), QStringLiteral("AAAA050404D2006497"));
-    EXPECT_DOUBLE_EQ(rec[1].value(QStringLiteral("fields")).toObject().value(QStringLiteral("PLANE_VOTAGE")).toDouble(), 12.34);
+    EXPECT_DOUBLE_EQ(rec[1].value(QStringLiteral("fields")).toObject().value(QStringLiteral("PLANE_VOTAGE")).toDouble(),
+                     12.34);
     EXPECT_EQ(rec[2].value(QStringLiteral("error")).toString(), QStringLiteral("checksum"));
     EXPECT_EQ(rec[2].value(QStringLiteral("offset")).toInt(), 11);
     // After the damaged frame the receiver moves on byte by byte to the good one.
@@ -236,11 +237,13 @@ TEST(CliDecode, AFrameHiddenInADamagedOneKeepsItsOffset) {
     const auto capture = test::concat({hiding, test::devFrame(dev::POWER, "04D2 0064")});
     const CliRun r = runCli({QStringLiteral("decode"), writeCapture(dir, capture)});
     ASSERT_EQ(r.code, 0) << text(r.err);
-    EXPECT_EQ(r.outLines(),
-              QStringList({R"({"offset":0,"error":"checksum"})", R"({"offset":1,"stray":3})",
-                           R"({"offset":4,"code":"0xFB","len":1,"raw":"AAAAFB010151"})", R"({"offset":10,"stray":6})",
-                           R"({"offset":16,"code":"0x05","name":"POWER","len":4,"raw":"AAAA050404D2006497","fields":{"PLANE_VOTAGE":12.34,"PLANE_CURRENT":1}})",
-                           R"({"summary":{"bytes":25,"frames":2,"bad_frames":1,"stray_bytes":9,"pending":0}})"}));
+    EXPECT_EQ(
+        r.outLines(),
+        QStringList(
+            {R"({"offset":0,"error":"checksum"})", R"({"offset":1,"stray":3})",
+             R"({"offset":4,"code":"0xFB","len":1,"raw":"AAAAFB010151"})", R"({"offset":10,"stray":6})",
+             R"({"offset":16,"code":"0x05","name":"POWER","len":4,"raw":"AAAA050404D2006497","fields":{"PLANE_VOTAGE":12.34,"PLANE_CURRENT":1}})",
+             R"({"summary":{"bytes":25,"frames":2,"bad_frames":1,"stray_bytes":9,"pending":0}})"}));
 }
 
 // Kept captures decode to exactly the kept records: the README's example, and a capture of
@@ -282,31 +285,40 @@ TEST_P(CliBadArguments, OneClearLineAndExitTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliBadArguments,
-    ::testing::Values(BadArgs{"", "no command"}, BadArgs{"--udp 127.0.0.1:9 fly", "unknown command fly"},
-                      BadArgs{"version", "needs a link"}, BadArgs{"--udp 127.0.0.1 version", "HOST:PORT"},
-                      BadArgs{"--udp 127.0.0.1:70000 version", "HOST:PORT"},
-                      BadArgs{"--serial /dev/ttyUSB0 --baud fast version", "--baud"},
-                      BadArgs{"--hid 0483 version", "VID:PID"}, BadArgs{"--hid 0483:A001 --udp 127.0.0.1:9 version", "one link"},
-                      BadArgs{"--udp 127.0.0.1:9 pid", "read or write"}, BadArgs{"--udp 127.0.0.1:9 pid write", "one FILE"},
-                      BadArgs{"--udp 127.0.0.1:9 calibrate sideways", "acc, gyro"},
-                      BadArgs{"--udp 127.0.0.1:9 monitor --count x", "--count"},
-                      BadArgs{"--udp 127.0.0.1:9 version --out x.json", "only for pid read"},
-                      BadArgs{"--udp 127.0.0.1:9 version --colour", "unknown option --colour"},
-                      BadArgs{"--udp 127.0.0.1:9 decode capture.bin", "no link"},
-                      BadArgs{"--udp 127.0.0.1:9 record-csv --columns ACC_X --trigger Timer", "needs --out"},
-                      BadArgs{"--udp 127.0.0.1:9 record-csv --columns ACC-X --trigger Timer --out x.csv", "no column 'ACC-X'"},
-                      BadArgs{"--udp 127.0.0.1:9 record-csv --columns ACC_X,,MAG_Z --trigger Timer --out x.csv", "no column ''"},
-                      BadArgs{"--udp 127.0.0.1:9 record-csv --columns ACC_X --trigger Angle_PIT --out x.csv", "no trigger"},
-                      BadArgs{"--udp 127.0.0.1:9 record-csv --columns ACC_X --trigger Timer --rate 501 --out x.csv", "--rate"},
-                      BadArgs{"--udp 127.0.0.1:9 record-csv --columns ACC_X --trigger ACC-X --rate 5 --out x.csv", "goes with --trigger Timer"},
-                      BadArgs{"--udp 127.0.0.1:9 monitor --columns ACC_X", "only for record-csv"}),
+    ::testing::Values(
+        BadArgs{"", "no command"}, BadArgs{"--udp 127.0.0.1:9 fly", "unknown command fly"},
+        BadArgs{"version", "needs a link"}, BadArgs{"--udp 127.0.0.1 version", "HOST:PORT"},
+        BadArgs{"--udp 127.0.0.1:70000 version", "HOST:PORT"},
+        BadArgs{"--serial /dev/ttyUSB0 --baud fast version", "--baud"}, BadArgs{"--hid 0483 version", "VID:PID"},
+        BadArgs{"--hid 0483:A001 --udp 127.0.0.1:9 version", "one link"},
+        BadArgs{"--udp 127.0.0.1:9 pid", "read or write"}, BadArgs{"--udp 127.0.0.1:9 pid write", "one FILE"},
+        BadArgs{"--udp 127.0.0.1:9 calibrate sideways", "acc, gyro"},
+        BadArgs{"--udp 127.0.0.1:9 monitor --count x", "--count"},
+        BadArgs{"--udp 127.0.0.1:9 version --out x.json", "only for pid read"},
+        BadArgs{"--udp 127.0.0.1:9 version --colour", "unknown option --colour"},
+        BadArgs{"--udp 127.0.0.1:9 decode capture.bin", "no link"},
+        BadArgs{"--udp 127.0.0.1:9 record-csv --columns ACC_X --trigger Timer", "needs --out"},
+        BadArgs{"--udp 127.0.0.1:9 record-csv --columns ACC-X --trigger Timer --out x.csv", "no column 'ACC-X'"},
+        BadArgs{"--udp 127.0.0.1:9 record-csv --columns ACC_X,,MAG_Z --trigger Timer --out x.csv", "no column ''"},
+        BadArgs{"--udp 127.0.0.1:9 record-csv --columns ACC_X --trigger Angle_PIT --out x.csv", "no trigger"},
+        BadArgs{"--udp 127.0.0.1:9 record-csv --columns ACC_X --trigger Timer --rate 501 --out x.csv", "--rate"},
+        BadArgs{"--udp 127.0.0.1:9 record-csv --columns ACC_X --trigger ACC-X --rate 5 --out x.csv",
+                "goes with --trigger Timer"},
+        BadArgs{"--udp 127.0.0.1:9 monitor --columns ACC_X", "only for record-csv"}),
     [](const ::testing::TestParamInfo<BadArgs>& info) { return "case" + std::to_string(info.index); });
 
 TEST(CliHelp, EveryCommandHasItsHelp) {
-    const QStringList commands[] = {{"--help"},          {"monitor", "--help"},   {"version", "--help"},
-                                    {"pid", "--help"},   {"pid", "read", "--help"}, {"pid", "write", "--help"},
-                                    {"calibrate", "-h"}, {"send", "--help"},     {"decode", "--help"},
-                                    {"help", "pid", "write"}, {"record-csv", "--help"}};
+    const QStringList commands[] = {{"--help"},
+                                    {"monitor", "--help"},
+                                    {"version", "--help"},
+                                    {"pid", "--help"},
+                                    {"pid", "read", "--help"},
+                                    {"pid", "write", "--help"},
+                                    {"calibrate", "-h"},
+                                    {"send", "--help"},
+                                    {"decode", "--help"},
+                                    {"help", "pid", "write"},
+                                    {"record-csv", "--help"}};
     for (const QStringList& c : commands) {
         const CliRun r = runCli(c);
         EXPECT_EQ(r.code, 0) << text(c.join(' '));
@@ -389,8 +401,8 @@ TEST_F(CliTest, RecordCsvWritesRowsPerTriggerInTheFormatOfThePage) {
         return QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
     };
     const QString out = path("pit.csv");
-    CliRun r = runCli(link(device) + QStringList{"record-csv", "--columns", "Angle_ROL,ACC_X", "--trigger",
-                                                 "Angle-PIT", "--out", out, "--duration", "1"});
+    CliRun r = runCli(link(device) + QStringList{"record-csv", "--columns", "Angle_ROL,ACC_X", "--trigger", "Angle-PIT",
+                                                 "--out", out, "--duration", "1"});
     ASSERT_EQ(r.code, 0) << text(r.err);
     QFile raw(out);
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
@@ -416,7 +428,8 @@ TEST_F(CliTest, RecordCsvWritesRowsPerTriggerInTheFormatOfThePage) {
     lines = fileLines(timed);
     EXPECT_EQ(lines[2], QStringLiteral("时间戳,MAG_Z,"));
     ASSERT_GE(lines.size(), 10);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^0\\.\\d{3},(0|-400),$")).match(lines[3]).hasMatch()) << text(lines[3]);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^0\\.\\d{3},(0|-400),$")).match(lines[3]).hasMatch())
+        << text(lines[3]);
 
     r = runCli(link(device) + QStringList{"record-csv", "--columns", "MAG_Z", "--trigger", "Timer", "--out",
                                           path("no/such/dir.csv"), "--duration", "0.2"});

@@ -9,13 +9,13 @@
 
 #include <memory>
 
-#include "control_page.h"
+#include "control/control_page.h"
 #include "fake_hid.h"
-#include "link_manager.h"
+#include "link/link_manager.h"
 #include "loopback_udp.h"
 #include "page_rig.h"
 #include "qt_test_support.h"
-#include "simulator.h"
+#include "sim/simulator.h"
 #include "virtual_joystick.h"
 
 using namespace zyr;

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "control_page.h"
+#include "control/control_page.h"
 #include "page_rig.h"
 #include "qt_test_support.h"
 #include "virtual_joystick.h"
@@ -43,8 +43,9 @@ protected:
     // The settings file with its Windows line ends as "\n".
     QString controlSetText() const {
         QFile f(dir.filePath(QStringLiteral("ControlSet.INI")));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                                           : QString();
+        return f.open(QIODevice::ReadOnly)
+                   ? QString::fromUtf8(f.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                   : QString();
     }
 
     void build() {

@@ -17,10 +17,10 @@
 
 #include <csignal>
 
+#include "control/control_settings_core.h"
 #include "control_fixture.h"
-#include "control_settings_core.h"
-#include "radio_group.h"
 #include "screenshot.h"
+#include "ui/radio_group.h"
 
 using namespace zyr::test;
 using namespace zyr::control;
@@ -95,9 +95,10 @@ TEST_F(ControlPageTest, FirstStartDefaultsAndTheFileReadAndWritten) {
     page->formClose();
     // Keys already in the file keep their places; every key is written.
     const QString text = controlSetText();
-    for (const char* line : {"THR_JOY=5", "YAW_JOY=0", "ROL_JOY=2", "AUX2_BTN=8", "THR_F=0", "AUX2_TYPE=0", "AUX3_TYPE=1",
-                             "AUX6_TYPE=1"})
-        EXPECT_TRUE(text.contains(QLatin1Char('\n') + QLatin1String(line) + QLatin1Char('\n'))) << line << "\n" << text.toStdString();
+    for (const char* line :
+         {"THR_JOY=5", "YAW_JOY=0", "ROL_JOY=2", "AUX2_BTN=8", "THR_F=0", "AUX2_TYPE=0", "AUX3_TYPE=1", "AUX6_TYPE=1"})
+        EXPECT_TRUE(text.contains(QLatin1Char('\n') + QLatin1String(line) + QLatin1Char('\n'))) << line << "\n"
+                                                                                                << text.toStdString();
     EXPECT_EQ(text.count(QLatin1Char('=')), 32);
 }
 

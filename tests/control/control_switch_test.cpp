@@ -9,12 +9,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include "control_page.h"
-#include "main_window.h"
-#include "on_off_slider.h"
-#include "page_frame.h"
-#include "program_settings_page.h"
-#include "start_options.h"
+#include "app/main_window.h"
+#include "app/page_frame.h"
+#include "app/program_settings_page.h"
+#include "app/start_options.h"
+#include "control/control_page.h"
+#include "ui/on_off_slider.h"
 #include "window_rig.h"
 
 namespace {

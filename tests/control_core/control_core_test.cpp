@@ -5,7 +5,7 @@
 #include <climits>
 #include <vector>
 
-#include "control_core.h"
+#include "control/control_core.h"
 
 using namespace zyr::control;
 
@@ -36,10 +36,10 @@ TEST(ConvertValueMinMax, DeadZoneZeroesAndClampsWithoutShifting) {
         int32_t value, max, min, dead, want;
     };
     const Case cases[] = {
-        {1, 500, -500, 1, 0},     {-1, 500, -500, 1, 0},    {0, 500, -500, 1, 0},
-        {2, 500, -500, 1, 2},     {-2, 500, -500, 1, -2},   {700, 500, -500, 1, 500},
-        {-501, 500, -500, 1, -500}, {500, 500, -500, 1, 500}, {-500, 500, -500, 1, -500},
-        {5, 500, -500, -5, 0},    {6, 500, -500, -5, 6},    {INT32_MIN, 500, -500, 1, -500},
+        {1, 500, -500, 1, 0},           {-1, 500, -500, 1, 0},        {0, 500, -500, 1, 0},
+        {2, 500, -500, 1, 2},           {-2, 500, -500, 1, -2},       {700, 500, -500, 1, 500},
+        {-501, 500, -500, 1, -500},     {500, 500, -500, 1, 500},     {-500, 500, -500, 1, -500},
+        {5, 500, -500, -5, 0},          {6, 500, -500, -5, 6},        {INT32_MIN, 500, -500, 1, -500},
         {INT32_MAX, 500, -500, 1, 500}, {3, 500, -500, INT32_MIN, 0},
     };
     for (const Case& c : cases)
@@ -107,7 +107,8 @@ TEST(ControlTick, CycleFromAnyPositionByThresholds) {
     struct Case {
         int32_t from, to;
     };
-    for (const Case c : {Case{1000, 1500}, {1249, 1500}, {1250, 2000}, {1500, 2000}, {1749, 2000}, {1750, 1000}, {2000, 1000}})
+    for (const Case c :
+         {Case{1000, 1500}, {1249, 1500}, {1250, 2000}, {1500, 2000}, {1749, 2000}, {1750, 1000}, {2000, 1000}})
         EXPECT_EQ(nextButtonPosition(c.from), c.to) << c.from;
 }
 
@@ -210,12 +211,12 @@ TEST(AxisScaling, EndsCentreAndRounding) {
         int32_t want;
     };
     const Case cases[] = {
-        {32767, false, 500},   {-32768, false, -500}, {0, false, 0},
-        {16384, false, 250},   {-16384, false, -250}, {33, false, 1},  // 0.504 rounds up
-        {32, false, 0},        {-33, false, -1},      {-32, false, 0},  // -0.488
-        {32767, true, 500},    {-32768, true, -500},  {327, true, 0},
-        {-327, true, 0},       {360, true, 1},        {16384, true, 247},  // (16384-327)*500/32440 = 247.49
-        {40000, false, 500},   {-40000, false, -500},
+        {32767, false, 500}, {-32768, false, -500}, {0, false, 0},
+        {16384, false, 250}, {-16384, false, -250}, {33, false, 1},   // 0.504 rounds up
+        {32, false, 0},      {-33, false, -1},      {-32, false, 0},  // -0.488
+        {32767, true, 500},  {-32768, true, -500},  {327, true, 0},
+        {-327, true, 0},     {360, true, 1},        {16384, true, 247},  // (16384-327)*500/32440 = 247.49
+        {40000, false, 500}, {-40000, false, -500},
     };
     for (const Case& c : cases) EXPECT_EQ(scaleAxis(c.raw, c.dead), c.want) << c.raw << (c.dead ? " dead zone" : "");
 }

@@ -1,7 +1,7 @@
 // ControlSet.INI as entries: key order, defaults, fallbacks for indexes outside their lists.
 #include <gtest/gtest.h>
 
-#include "control_settings_core.h"
+#include "control/control_settings_core.h"
 #include "ini_store.h"
 
 using namespace zyr;
@@ -45,9 +45,9 @@ TEST(ControlSettings, ValuesOutsideTheirListsFallBackToTheKeysDefault) {
     };
     // Each stored value is unusable; the mapping read is the default one.
     const Case cases[] = {
-        {"THR_JOY", "6"},   {"YAW_JOY", "-1"},   {"ROL_JOY", "x"},       {"PIT_JOY", "99999999999999999999"},
-        {"AUX3_JOY", "1.5"}, {"AUX1_BTN", "20"},  {"AUX6_BTN", "-3"},     {"AUX2_TYPE", "2"},
-        {"AUX5_TYPE", "-1"}, {"THR_F", "yes"},    {"PIT_F", ""},
+        {"THR_JOY", "6"},    {"YAW_JOY", "-1"},  {"ROL_JOY", "x"},   {"PIT_JOY", "99999999999999999999"},
+        {"AUX3_JOY", "1.5"}, {"AUX1_BTN", "20"}, {"AUX6_BTN", "-3"}, {"AUX2_TYPE", "2"},
+        {"AUX5_TYPE", "-1"}, {"THR_F", "yes"},   {"PIT_F", ""},
     };
     for (const Case& c : cases) {
         Store s;

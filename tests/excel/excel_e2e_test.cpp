@@ -7,9 +7,9 @@
 
 #include "excel_fixture.h"
 #include "fake_hid.h"
-#include "link_manager.h"
+#include "link/link_manager.h"
 #include "loopback_udp.h"
-#include "simulator.h"
+#include "sim/simulator.h"
 
 using namespace zyr;
 using namespace zyr::test;
@@ -96,8 +96,9 @@ TEST_F(ExcelEndToEnd, ClosingTheProgramMidRecordingKeepsEveryRow) {
     page->btn_begin->click();
     connectDevice(250);
     // Long enough for rows to have gone to disk in blocks already.
-    ASSERT_TRUE(waitUntil([&] { return page->writer().bytes() > page->writer().pendingBytes() + 200 &&
-                                       page->writer().rows() >= 300; }, 15000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return page->writer().bytes() > page->writer().pendingBytes() + 200 && page->writer().rows() >= 300; },
+        15000));
     const uint64_t sent = stopDevice()[dev::STATUS];
     EXPECT_TRUE(waitUntil([&] { return page->writer().rows() >= sent; }, 5000));
     ASSERT_TRUE(page->recording());

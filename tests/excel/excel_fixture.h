@@ -8,21 +8,21 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
-#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "excel_page.h"
-#include "frame.h"
+#include "excel/excel_page.h"
 #include "page_rig.h"
+#include "protocol/frame.h"
+#include "protocol/station.h"
 #include "qt_test_support.h"
-#include "station.h"
 
 namespace zyr::test {
 

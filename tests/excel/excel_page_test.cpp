@@ -3,12 +3,12 @@
 #include <sys/resource.h>
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QStandardPaths>
-#include <QFileInfo>
 
 #include <csignal>
 #include <cstring>
@@ -38,10 +38,9 @@ TEST_F(ExcelPageTest, ControlsAsSpecified) {
     EXPECT_EQ(page->btn_saveaddr->text(), "...");
     EXPECT_EQ(page->grp_dataset->title(), "数据选择");
     EXPECT_FALSE(page->chk_timestamp->isChecked());
-    const std::pair<int, const char*> boxes[] = {{0, "sCheckBox1"},         {19, "sCheckBox20"},
-                                                 {20, "sCheckBox_accx"},    {25, "sCheckBox_gyrz"},
-                                                 {28, "sCheckBox_magz"},    {29, "sCheckBox_anglerol"},
-                                                 {31, "sCheckBox_angleyaw"}};
+    const std::pair<int, const char*> boxes[] = {
+        {0, "sCheckBox1"},      {19, "sCheckBox20"},        {20, "sCheckBox_accx"},    {25, "sCheckBox_gyrz"},
+        {28, "sCheckBox_magz"}, {29, "sCheckBox_anglerol"}, {31, "sCheckBox_angleyaw"}};
     for (auto [c, name] : boxes) EXPECT_EQ(page->columnBox(c)->objectName(), name);
     for (int c = 0; c < 32; ++c) {
         EXPECT_EQ(page->columnBox(c)->text().toStdString(), zyr::excel::columnHeader(c));

@@ -2,10 +2,10 @@
 // (the page's close handler in the shell's close sequence) with every row in the file.
 #include <QTest>
 
+#include "app/main_window.h"
+#include "app/pages.h"
+#include "app/start_options.h"
 #include "excel_fixture.h"
-#include "main_window.h"
-#include "pages.h"
-#include "start_options.h"
 
 using namespace zyr;
 using namespace zyr::test;

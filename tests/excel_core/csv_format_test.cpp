@@ -9,8 +9,8 @@
 #include <random>
 #include <string>
 
-#include "csv_format.h"
-#include "station.h"
+#include "excel/csv_format.h"
+#include "protocol/station.h"
 
 using namespace zyr;
 using namespace zyr::excel;
@@ -163,8 +163,9 @@ TEST(CsvRows, ColumnsKeepTheirFixedOrderAndEveryCellEndsWithAComma) {
     t.MAG_X = 7, t.MAG_Y = 8, t.MAG_Z = 9, t.ANGLE_X = 10.5f, t.ANGLE_Y = 11.5f, t.ANGLE_Z = 12.5f;
     row.clear();
     RowFormatter(checked, false).appendRow(row, t, 0);
-    EXPECT_EQ(row, "0.25,0.5,0.75,1,1.25,1.5,1.75,2,2.25,2.5,2.75,3,3.25,3.5,3.75,4,4.25,4.5,4.75,5,"
-                   "1,2,3,-4,-5,-6,7,8,9,10.5,11.5,12.5,");
+    EXPECT_EQ(row,
+              "0.25,0.5,0.75,1,1.25,1.5,1.75,2,2.25,2.5,2.75,3,3.25,3.5,3.75,4,4.25,4.5,4.75,5,"
+              "1,2,3,-4,-5,-6,7,8,9,10.5,11.5,12.5,");
 
     // No column chosen: empty lines.
     header.clear();
@@ -176,7 +177,8 @@ TEST(CsvRows, ColumnsKeepTheirFixedOrderAndEveryCellEndsWithAComma) {
 }
 
 TEST(CsvRules, TimerIntervalFromTheRate) {
-    const std::pair<int, int> cases[] = {{100, 9}, {1, 999}, {3, 332}, {300, 2}, {500, 1}, {400, 1}, {2, 499}, {0, 999}};
+    const std::pair<int, int> cases[] = {{100, 9}, {1, 999}, {3, 332}, {300, 2},
+                                         {500, 1}, {400, 1}, {2, 499}, {0, 999}};
     for (auto [rate, ms] : cases) EXPECT_EQ(timerIntervalMs(rate), ms) << rate;
 }
 
@@ -184,8 +186,9 @@ TEST(CsvRules, FileNames) {
     EXPECT_EQ(defaultFileName("2015/4/12", "9:05:03"), "DATA(2015.4.12-9.05.03).csv");
     EXPECT_EQ(defaultFileName("12.04.15", "09:05"), "DATA(12.04.15-09.05).csv");
     const std::pair<const char*, const char*> names[] = {
-        {"log", "log.csv"}, {"/tmp/x/log", "/tmp/x/log.csv"}, {"a.csv", "a.csv"}, {"A.CSV", "A.CSV"},
-        {"a.csv.bak", "a.csv.bak.csv"}, {"csv", "csv.csv"}, {"a.txt", "a.txt.csv"}};
+        {"log", "log.csv"},    {"/tmp/x/log", "/tmp/x/log.csv"}, {"a.csv", "a.csv"},
+        {"A.CSV", "A.CSV"},    {"a.csv.bak", "a.csv.bak.csv"},   {"csv", "csv.csv"},
+        {"a.txt", "a.txt.csv"}};
     for (auto [in, out] : names) EXPECT_EQ(withCsvExtension(in), out) << in;
 }
 

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "csv_writer.h"
+#include "excel/csv_writer.h"
 
 using namespace zyr;
 using namespace zyr::excel;
@@ -22,9 +22,8 @@ namespace {
 class CsvWriterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("zyr_csv_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("zyr_csv_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         path = (dir / "rec.csv").string();

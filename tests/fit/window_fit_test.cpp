@@ -29,20 +29,20 @@
 #include <memory>
 #include <vector>
 
-#include "main_window.h"
-#include "page_form.h"
-#include "page_frame.h"
-#include "page_table.h"
-#include "pages.h"
-#include "program_settings_page.h"
+#include "app/main_window.h"
+#include "app/page_frame.h"
+#include "app/page_table.h"
+#include "app/pages.h"
+#include "app/program_settings_page.h"
+#include "app/start_options.h"
+#include "app/status_bar.h"
+#include "app/status_icons.h"
+#include "app/title_bar.h"
 #include "qt_test_support.h"
-#include "scene_view.h"
+#include "scene3d/scene_view.h"
 #include "screenshot.h"
-#include "start_options.h"
-#include "state_page.h"
-#include "status_bar.h"
-#include "status_icons.h"
-#include "title_bar.h"
+#include "state/state_page.h"
+#include "ui/page_form.h"
 
 using namespace zyr::test;
 
@@ -51,8 +51,8 @@ namespace {
 QString describe(const QWidget* w) {
     QString path;
     for (const QWidget* p = w; p && !p->isWindow(); p = p->parentWidget()) {
-        const QString name = p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className())
-                                                       : p->objectName();
+        const QString name =
+            p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className()) : p->objectName();
         path = path.isEmpty() ? name : name + QLatin1Char('/') + path;
         if (qobject_cast<const PageForm*>(p)) break;
     }
@@ -204,7 +204,8 @@ protected:
             std::function<void(const QWidget*, int)> list = [&](const QWidget* parent, int depth) {
                 for (QWidget* c : visibleChildren(parent)) {
                     const QSize m = QWidgetItem(c).minimumSize();
-                    text += QStringLiteral("\n  %1%2 %3x%4").arg(QString(depth * 2, QLatin1Char(' ')), describe(c))
+                    text += QStringLiteral("\n  %1%2 %3x%4")
+                                .arg(QString(depth * 2, QLatin1Char(' ')), describe(c))
                                 .arg(m.width())
                                 .arg(m.height());
                     if (depth < 2 && !isControl(c)) list(c, depth + 1);

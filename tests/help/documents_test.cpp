@@ -13,14 +13,14 @@
 
 #include <string>
 
-#include "documents.h"
-#include "install_paths.h"
-#include "main_window.h"
-#include "page_frame.h"
-#include "program_settings_page.h"
+#include "app/main_window.h"
+#include "app/page_frame.h"
+#include "app/program_settings_page.h"
+#include "app/start_options.h"
+#include "app/status_bar.h"
+#include "help/documents.h"
 #include "qt_test_support.h"
-#include "start_options.h"
-#include "status_bar.h"
+#include "ui/install_paths.h"
 #include "url_recorder.h"
 
 using namespace zyr::test;
@@ -79,14 +79,14 @@ TEST_F(Documents, FailuresAreReportedWithTheirReasonAndNothingIsOpened) {
         std::size_t opens;  // calls of the opener
     };
     const Case cases[] = {
-        {"not installed", [] {}, [this] { return docs.openHelp(QStringLiteral("HELP-不存在.pdf")); }, "找不到文件 HELP-不存在.pdf",
-         0},
+        {"not installed", [] {}, [this] { return docs.openHelp(QStringLiteral("HELP-不存在.pdf")); },
+         "找不到文件 HELP-不存在.pdf", 0},
         // A folder where the file should go: the write fails (as a file held open by a
         // running program does on other systems).
         {"cannot be written", [this] { QDir(dir.path()).mkpath(QStringLiteral("HELP-基本收码.pdf/inside")); },
          [this] { return docs.openHelp(QStringLiteral("HELP-基本收码.pdf")); }, "无法写入文件", 0},
-        {"no program to open it", [this] { openerWorks = false; }, [this] { return docs.openHelp(QStringLiteral("HELP-EXCEL.pdf")); },
-         "没有可以打开 HELP-EXCEL.pdf 的程序", 1},
+        {"no program to open it", [this] { openerWorks = false; },
+         [this] { return docs.openHelp(QStringLiteral("HELP-EXCEL.pdf")); }, "没有可以打开 HELP-EXCEL.pdf 的程序", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

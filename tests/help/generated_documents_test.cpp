@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "frame.h"
-#include "function_codes.h"
-#include "install_paths.h"
-#include "page_table.h"
+#include "app/page_table.h"
+#include "protocol/frame.h"
+#include "protocol/function_codes.h"
+#include "ui/install_paths.h"
 
 namespace {
 
@@ -57,8 +57,8 @@ TEST(GeneratedDocuments, EveryHelpPdfRendersWithChineseTextAndEmbeddedFont) {
         ASSERT_TRUE(pages.hasMatch());
         EXPECT_GE(pages.captured(1).toInt(), 1);
 
-        const ToolRun text = run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                                                            QStringLiteral("-")});
+        const ToolRun text = run(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
         ASSERT_EQ(text.code, 0);
         // Real help: a good page of Chinese, with the sections every help text has.
         const qsizetype han = text.out.count(QRegularExpression(QStringLiteral("\\p{Han}")));

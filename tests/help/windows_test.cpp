@@ -14,15 +14,15 @@
 #include <QTextBrowser>
 #include <QTimer>
 
-#include "attention_window.h"
-#include "help_page.h"
-#include "main_window.h"
+#include "app/main_window.h"
+#include "app/program_settings_page.h"
+#include "app/start_options.h"
+#include "help/attention_window.h"
+#include "help/help_page.h"
+#include "help/splash.h"
 #include "page_rig.h"
-#include "program_settings_page.h"
 #include "qt_test_support.h"
 #include "screenshot.h"
-#include "splash.h"
-#include "start_options.h"
 #include "url_recorder.h"
 
 using namespace zyr::test;

@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "fake_hid.h"
-#include "link_manager.h"
-#include "loopback_udp.h"
+#include "link/link_manager.h"
 #include "local_udp_socket.h"
+#include "loopback_udp.h"
 #include "qt_test_support.h"
 #include "recording_hooks.h"
 
@@ -37,7 +37,8 @@ protected:
     }
     // Starts a thread that sends one frame.
     std::future<bool> sendFromWorker() {
-        return std::async(std::launch::async, [send = links->sendFunction()] { return send(hex("AA AF 02 01 A0 FC")); });
+        return std::async(std::launch::async,
+                          [send = links->sendFunction()] { return send(hex("AA AF 02 01 A0 FC")); });
     }
     // Waits, without running the event loop, until `n` sends from other threads are posted
     // to the link's thread.

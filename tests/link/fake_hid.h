@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#include "hid_backend.h"
+#include "link/hid_backend.h"
 
 namespace zyr::test {
 
@@ -61,7 +61,8 @@ public:
     }
     int readReport(std::span<uint8_t> buffer, int timeoutMs) override {
         std::unique_lock lock(s_->m);
-        s_->cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return !s_->input.empty() || s_->unplugged; });
+        s_->cv.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                        [&] { return !s_->input.empty() || s_->unplugged; });
         if (s_->unplugged) return -1;
         if (s_->input.empty()) return 0;
         const auto report = std::move(s_->input.front());

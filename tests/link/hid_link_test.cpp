@@ -5,7 +5,7 @@
 #include <numeric>
 
 #include "fake_hid.h"
-#include "link_manager.h"
+#include "link/link_manager.h"
 #include "qt_test_support.h"
 #include "recording_hooks.h"
 

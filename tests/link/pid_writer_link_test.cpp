@@ -3,13 +3,13 @@
 // device before the next one. UDP on 127.0.0.1 and a pty pair, one case each.
 #include <gtest/gtest.h>
 
-#include "command_sender.h"
 #include "fake_hid.h"
-#include "link_manager.h"
+#include "link/link_manager.h"
 #include "loopback_udp.h"
+#include "protocol/command_sender.h"
 #include "qt_test_support.h"
 #include "recording_hooks.h"
-#include "simulator.h"
+#include "sim/simulator.h"
 
 using namespace zyr;
 using namespace zyr::test;

@@ -8,7 +8,7 @@
 #include <numeric>
 
 #include "fake_hid.h"
-#include "link_manager.h"
+#include "link/link_manager.h"
 #include "local_udp_socket.h"
 #include "pty_pair.h"
 #include "qt_test_support.h"
@@ -61,7 +61,8 @@ TEST_F(SerialLinkTest, OpensATypedPathAndShowsIt) {
     links.btn_linkClick();
     expectClosedDisplay();
     EXPECT_EQ(closed.count(), 1);
-    EXPECT_FALSE(links.DATA_SEND_BYTES(buildCommandFrame(host::ACK, cmd::REQ_VERSION))) << "nothing is sent while closed";
+    EXPECT_FALSE(links.DATA_SEND_BYTES(buildCommandFrame(host::ACK, cmd::REQ_VERSION)))
+        << "nothing is sent while closed";
 }
 
 TEST_F(SerialLinkTest, FramesCutAcrossReadsAreDecodedOnce) {

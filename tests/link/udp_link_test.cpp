@@ -4,13 +4,13 @@
 
 #include <QNetworkDatagram>
 
-#include "command_sender.h"
 #include "fake_hid.h"
-#include "link_manager.h"
+#include "link/link_manager.h"
 #include "local_udp_socket.h"
+#include "protocol/command_sender.h"
 #include "qt_test_support.h"
 #include "recording_hooks.h"
-#include "simulator.h"
+#include "sim/simulator.h"
 
 using namespace zyr;
 using namespace zyr::test;
@@ -32,8 +32,9 @@ public:
         return got;
     }
     void sendTo(quint16 port, const std::vector<uint8_t>& bytes) {
-        socket.writeDatagram(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())),
-                             QHostAddress::LocalHost, port);
+        socket.writeDatagram(
+            QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())),
+            QHostAddress::LocalHost, port);
     }
     LocalUdpSocket socket;
     bool bound = false;

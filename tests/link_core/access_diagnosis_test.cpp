@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "access_diagnosis.h"
-#include "device_access_probe.h"
+#include "link/access_diagnosis.h"
+#include "link/device_access_probe.h"
 
 using namespace zyr;
 
@@ -60,28 +60,27 @@ TEST_P(AccessDiagnosis, NamesTheCauseAndTheFix) {
     EXPECT_NE(zh.find(c.chineseMentions), std::string::npos) << zh;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AccessDiagnosis,
-    ::testing::Values(
-        // A serial adapter of group dialout: membership decides.
-        Case{facts(DeviceKind::Serial, "dialout", 0660, false, false, false), AccessProblem::NotInGroup,
-             "sudo usermod -aG dialout pilot", "不在 dialout 组中"},
-        Case{facts(DeviceKind::Serial, "dialout", 0660, true, false, false), AccessProblem::GroupNotInLogin,
-             "Log out and log in again", "本次登录尚未生效"},
-        // Nothing gives the node to a group.
-        Case{facts(DeviceKind::Serial, "root", 0600, false, false, false), AccessProblem::UdevRuleMissing,
-             "mode 0600", "udev 规则"},
-        Case{facts(DeviceKind::Serial, "dialout", 0600, true, true, false), AccessProblem::UdevRuleMissing,
-             "a udev rule must give it to a group", "udev 规则"},
-        // HID nodes: the shipped rule gives them to plugdev and to the seat's user.
-        Case{facts(DeviceKind::Hid, "root", 0600, false, false, false), AccessProblem::UdevRuleMissing,
-             "70-zyrgs.rules", "70-zyrgs.rules"},
-        Case{facts(DeviceKind::Hid, "root", 0600, false, false, true), AccessProblem::UdevRuleNotApplied,
-             "Unplug and replug", "重新插拔"},
-        Case{facts(DeviceKind::Hid, "plugdev", 0660, false, false, true), AccessProblem::NotInGroup,
-             "sudo usermod -aG plugdev pilot", "不在 plugdev 组中"},
-        Case{facts(DeviceKind::Hid, "plugdev", 0660, true, false, true), AccessProblem::GroupNotInLogin,
-             "does not have it yet", "注销并重新登录"}));
+INSTANTIATE_TEST_SUITE_P(Cases, AccessDiagnosis,
+                         ::testing::Values(
+                             // A serial adapter of group dialout: membership decides.
+                             Case{facts(DeviceKind::Serial, "dialout", 0660, false, false, false),
+                                  AccessProblem::NotInGroup, "sudo usermod -aG dialout pilot", "不在 dialout 组中"},
+                             Case{facts(DeviceKind::Serial, "dialout", 0660, true, false, false),
+                                  AccessProblem::GroupNotInLogin, "Log out and log in again", "本次登录尚未生效"},
+                             // Nothing gives the node to a group.
+                             Case{facts(DeviceKind::Serial, "root", 0600, false, false, false),
+                                  AccessProblem::UdevRuleMissing, "mode 0600", "udev 规则"},
+                             Case{facts(DeviceKind::Serial, "dialout", 0600, true, true, false),
+                                  AccessProblem::UdevRuleMissing, "a udev rule must give it to a group", "udev 规则"},
+                             // HID nodes: the shipped rule gives them to plugdev and to the seat's user.
+                             Case{facts(DeviceKind::Hid, "root", 0600, false, false, false),
+                                  AccessProblem::UdevRuleMissing, "70-zyrgs.rules", "70-zyrgs.rules"},
+                             Case{facts(DeviceKind::Hid, "root", 0600, false, false, true),
+                                  AccessProblem::UdevRuleNotApplied, "Unplug and replug", "重新插拔"},
+                             Case{facts(DeviceKind::Hid, "plugdev", 0660, false, false, true),
+                                  AccessProblem::NotInGroup, "sudo usermod -aG plugdev pilot", "不在 plugdev 组中"},
+                             Case{facts(DeviceKind::Hid, "plugdev", 0660, true, false, true),
+                                  AccessProblem::GroupNotInLogin, "does not have it yet", "注销并重新登录"}));
 
 // A private folder that unprivileged accounts may enter.
 class TempFolder {

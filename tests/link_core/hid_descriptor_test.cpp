@@ -1,7 +1,7 @@
 // Report lengths read from HID report descriptors.
 #include <gtest/gtest.h>
 
-#include "hid_descriptor.h"
+#include "link/hid_descriptor.h"
 
 using zyr::parseHidReportDescriptor;
 
@@ -35,16 +35,15 @@ TEST(HidReportDescriptor, UnnumberedReportsGetALeadingZeroByte) {
 
 TEST(HidReportDescriptor, NumberedReportsTakeTheLargestAndSumFieldsOfOneId) {
     const std::vector<uint8_t> d = {
-        0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01,
-        0x85, 0x01,              // Report ID 1
-        0x75, 0x08, 0x95, 0x10,  // 16 bytes
-        0x91, 0x02,              // Output
-        0x75, 0x01, 0x95, 0x04,  // and 4 bits more in the same report
-        0x91, 0x02,              // Output
-        0x85, 0x02,              // Report ID 2
-        0x75, 0x08, 0x95, 0x08,  // 8 bytes
-        0x91, 0x02,              // Output
-        0x95, 0x20, 0x81, 0x02,  // Input, 32 bytes
+        0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x85, 0x01,  // Report ID 1
+        0x75, 0x08, 0x95, 0x10,                                // 16 bytes
+        0x91, 0x02,                                            // Output
+        0x75, 0x01, 0x95, 0x04,                                // and 4 bits more in the same report
+        0x91, 0x02,                                            // Output
+        0x85, 0x02,                                            // Report ID 2
+        0x75, 0x08, 0x95, 0x08,                                // 8 bytes
+        0x91, 0x02,                                            // Output
+        0x95, 0x20, 0x81, 0x02,                                // Input, 32 bytes
         0xC0,
     };
     const auto layout = parseHidReportDescriptor(d);

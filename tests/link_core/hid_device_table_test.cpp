@@ -1,7 +1,7 @@
 // Names shown for HID devices and the order in which the search button tries them.
 #include <gtest/gtest.h>
 
-#include "hid_device_table.h"
+#include "link/hid_device_table.h"
 
 using zyr::hidSearchOrder;
 using zyr::identifyHidDevice;
@@ -26,18 +26,18 @@ TEST_P(HidDeviceName, ShowsIdsAndName) {
     EXPECT_EQ(id.known(), std::string(c.name) != "未知");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, HidDeviceName,
-    ::testing::Values(NameCase{0x0483, 0xA001, "0483", "A001", "ZYRTarn四轴"},
-                      NameCase{0x0483, 0xA002, "0483", "A002", "ZYRBrio六轴"},
-                      NameCase{0x0483, 0xA003, "0483", "A003", "ZYR八轴"},
-                      NameCase{0x0483, 0xA004, "0483", "A004", "ZYRVell飞控"},
-                      NameCase{0x0483, 0xA010, "0483", "A010", "ZYR数传"},
-                      NameCase{0x0483, 0xA011, "0483", "A011", "ZYR遥控"},
-                      NameCase{0x0483, 0xA030, "0483", "A030", "ZYR无线定位模块"},
-                      NameCase{0x0483, 0xA0FF, "0483", "A0FF", "未知"},
-                      NameCase{0x1234, 0xA001, "1234", "A001", "未知"},  // right product, wrong vendor
-                      NameCase{0x0000, 0x000A, "0000", "000A", "未知"}));
+INSTANTIATE_TEST_SUITE_P(Table, HidDeviceName,
+                         ::testing::Values(NameCase{0x0483, 0xA001, "0483", "A001", "ZYRTarn四轴"},
+                                           NameCase{0x0483, 0xA002, "0483", "A002", "ZYRBrio六轴"},
+                                           NameCase{0x0483, 0xA003, "0483", "A003", "ZYR八轴"},
+                                           NameCase{0x0483, 0xA004, "0483", "A004", "ZYRVell飞控"},
+                                           NameCase{0x0483, 0xA010, "0483", "A010", "ZYR数传"},
+                                           NameCase{0x0483, 0xA011, "0483", "A011", "ZYR遥控"},
+                                           NameCase{0x0483, 0xA030, "0483", "A030", "ZYR无线定位模块"},
+                                           NameCase{0x0483, 0xA0FF, "0483", "A0FF", "未知"},
+                                           NameCase{0x1234, 0xA001, "1234", "A001",
+                                                    "未知"},  // right product, wrong vendor
+                                           NameCase{0x0000, 0x000A, "0000", "000A", "未知"}));
 
 TEST(HidDeviceName, NothingSelectedShowsTheFormTexts) {
     const zyr::HidIdentity none;

@@ -4,7 +4,7 @@
 
 #include <numeric>
 
-#include "hid_report.h"
+#include "link/hid_report.h"
 
 using zyr::hidReportCapacity;
 using zyr::hidReportStream;
@@ -45,15 +45,14 @@ TEST_P(PackHidReports, CutsTheStreamIntoWholeReports) {
     EXPECT_EQ(carried, data) << "the stream arrives whole and in order";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Streams, PackHidReports,
-    ::testing::Values(PackCase{130, 65, {63, 63, 4}},  // the terminal's 130 bytes
-                      PackCase{126, 65, {63, 63}},     // an exact multiple: no empty report follows
-                      PackCase{63, 65, {63}}, PackCase{64, 65, {63, 1}}, PackCase{6, 65, {6}},
-                      PackCase{0, 65, {}},            // nothing to send, no report
-                      PackCase{5, 9, {5}}, PackCase{8, 9, {7, 1}}, PackCase{3, 3, {1, 1, 1}},
-                      // the count byte cannot say more than 255
-                      PackCase{300, 1025, {255, 45}}));
+INSTANTIATE_TEST_SUITE_P(Streams, PackHidReports,
+                         ::testing::Values(PackCase{130, 65, {63, 63, 4}},  // the terminal's 130 bytes
+                                           PackCase{126, 65, {63, 63}},  // an exact multiple: no empty report follows
+                                           PackCase{63, 65, {63}}, PackCase{64, 65, {63, 1}}, PackCase{6, 65, {6}},
+                                           PackCase{0, 65, {}},  // nothing to send, no report
+                                           PackCase{5, 9, {5}}, PackCase{8, 9, {7, 1}}, PackCase{3, 3, {1, 1, 1}},
+                                           // the count byte cannot say more than 255
+                                           PackCase{300, 1025, {255, 45}}));
 
 TEST(PackHidReports, RefusesReportsTooShortToCarryAByte) {
     const auto data = stream(4);

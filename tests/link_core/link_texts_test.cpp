@@ -1,7 +1,7 @@
 // What the link button, the settings group and the status label show in each state.
 #include <gtest/gtest.h>
 
-#include "link_texts.h"
+#include "link/link_texts.h"
 
 using namespace zyr;
 

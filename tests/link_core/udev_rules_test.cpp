@@ -10,8 +10,8 @@
 #include <regex>
 #include <set>
 
-#include "access_diagnosis.h"
-#include "hid_device_table.h"
+#include "link/access_diagnosis.h"
+#include "link/hid_device_table.h"
 
 namespace {
 
@@ -32,7 +32,8 @@ std::vector<Rule> readRules(const std::string& path) {
         Rule rule;
         auto it = line.cbegin();
         std::smatch m;
-        while (it != line.cend() && std::regex_search(it, line.cend(), m, item, std::regex_constants::match_continuous)) {
+        while (it != line.cend() &&
+               std::regex_search(it, line.cend(), m, item, std::regex_constants::match_continuous)) {
             rule.push_back({m[1], m[2], m[3]});
             it = m[0].second;
         }
@@ -70,7 +71,8 @@ TEST(UdevRules, EveryHidDeviceOfTheTableGoesToTheSeatUserAndNotToModemManager) {
     for (const Rule& r : rules) {
         for (const auto& a : r) {
             if (a.key.starts_with("ATTR") && (a.key.ends_with("{idVendor}") || a.key.ends_with("{idProduct}"))) {
-                EXPECT_TRUE(std::none_of(a.value.begin(), a.value.end(), ::isupper)) << "sysfs ids are lowercase: " << a.value;
+                EXPECT_TRUE(std::none_of(a.value.begin(), a.value.end(), ::isupper))
+                    << "sysfs ids are lowercase: " << a.value;
             }
             if (a.key == "MODE") {
                 EXPECT_EQ(a.value, "0660") << "never open to everyone";

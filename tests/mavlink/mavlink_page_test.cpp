@@ -11,14 +11,14 @@
 #include <memory>
 
 #include "fake_hid.h"
-#include "link_manager.h"
+#include "link/link_manager.h"
 #include "loopback_udp.h"
+#include "mavlink/mavlink_page.h"
 #include "mavlink_fixture.h"
-#include "mavlink_page.h"
 #include "page_rig.h"
 #include "qt_test_support.h"
 #include "screenshot.h"
-#include "simulator.h"
+#include "sim/simulator.h"
 
 using namespace zyr;
 using namespace zyr::test;
@@ -111,7 +111,8 @@ TEST(MavlinkEndToEnd, ShowsTheSimulatorsFlowValues) {
     page.tmr_mavlink->start();
     rig.commands.DATA_SEND_COMMAND_02(cmd::REQ_VERSION);  // the simulator answers whoever spoke last
 
-    ASSERT_TRUE(waitUntil([&] { return page.monitor().flowRadPackets >= 60 && page.monitor().heartbeats >= 1; }, 15000));
+    ASSERT_TRUE(
+        waitUntil([&] { return page.monitor().flowRadPackets >= 60 && page.monitor().heartbeats >= 1; }, 15000));
     ASSERT_TRUE(waitUntil([&] { return page.RzProgressBar_xhqd->value() == 100; }));
     const auto& m = page.monitor();
     EXPECT_EQ(m.checksumErrors, 0u);

@@ -2,7 +2,7 @@
 // across chunks, the checksum, lost-packet scoring, version 2, large chunks, and the grid.
 #include <gtest/gtest.h>
 
-#include "mavlink_core.h"
+#include "mavlink/mavlink_core.h"
 #include "mavlink_fixture.h"
 
 using namespace zyr::mavlink;
@@ -12,13 +12,20 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-const mav::Values kFlow{{"time_usec", 123456789012.0}, {"flow_comp_m_x", 0.1},  {"flow_comp_m_y", -2.5},
-                        {"ground_distance", 1.25},     {"flow_x", -300},         {"flow_y", 42},
-                        {"sensor_id", 7},              {"quality", 200}};
-const mav::Values kRad{{"time_usec", 99.0},         {"integration_time_us", 4000000000.0}, {"integrated_x", 0.5},
-                       {"integrated_y", -0.75},     {"integrated_xgyro", 1.0},             {"integrated_ygyro", 2.0},
-                       {"integrated_zgyro", -3.0},  {"time_delta_distance_us", 1234},      {"distance", 3.5},
-                       {"temperature", -1234},      {"sensor_id", 3},                      {"quality", 255}};
+const mav::Values kFlow{{"time_usec", 123456789012.0},
+                        {"flow_comp_m_x", 0.1},
+                        {"flow_comp_m_y", -2.5},
+                        {"ground_distance", 1.25},
+                        {"flow_x", -300},
+                        {"flow_y", 42},
+                        {"sensor_id", 7},
+                        {"quality", 200}};
+const mav::Values kRad{{"time_usec", 99.0},        {"integration_time_us", 4000000000.0},
+                       {"integrated_x", 0.5},      {"integrated_y", -0.75},
+                       {"integrated_xgyro", 1.0},  {"integrated_ygyro", 2.0},
+                       {"integrated_zgyro", -3.0}, {"time_delta_distance_us", 1234},
+                       {"distance", 3.5},          {"temperature", -1234},
+                       {"sensor_id", 3},           {"quality", 255}};
 
 void feed(MavlinkMonitor& m, const Bytes& b) { m.MAV_DATA_ANL(b); }
 Bytes cat(std::initializer_list<Bytes> parts) {
@@ -181,7 +188,7 @@ TEST(MavlinkParse, LargeChunksAreParsedInPieces) {
     }
     MavlinkMonitor m;
     feed(m, Bytes(stream.begin(), stream.begin() + 2990));  // a partial packet waits in the buffer
-    feed(m, Bytes(stream.begin() + 2990, stream.end()));     // far more than the room left
+    feed(m, Bytes(stream.begin() + 2990, stream.end()));    // far more than the room left
     EXPECT_EQ(m.flowPackets, static_cast<uint64_t>(flows));
     EXPECT_EQ(m.MAV_DATA_LOST, 0) << "no packet lost between the pieces";
     EXPECT_EQ(m.mav_data_temp_cnt(), 0);

@@ -65,7 +65,8 @@ inline uint8_t crcExtra(const MessageDef& m) {
 }
 
 inline const MessageDef& HEARTBEAT() {
-    static const MessageDef m{"HEARTBEAT", 0,
+    static const MessageDef m{"HEARTBEAT",
+                              0,
                               {{"uint8_t", "type"},
                                {"uint8_t", "autopilot"},
                                {"uint8_t", "base_mode"},
@@ -75,7 +76,8 @@ inline const MessageDef& HEARTBEAT() {
     return m;
 }
 inline const MessageDef& OPTICAL_FLOW() {
-    static const MessageDef m{"OPTICAL_FLOW", 100,
+    static const MessageDef m{"OPTICAL_FLOW",
+                              100,
                               {{"uint64_t", "time_usec"},
                                {"uint8_t", "sensor_id"},
                                {"int16_t", "flow_x"},
@@ -89,7 +91,8 @@ inline const MessageDef& OPTICAL_FLOW() {
     return m;
 }
 inline const MessageDef& OPTICAL_FLOW_RAD() {
-    static const MessageDef m{"OPTICAL_FLOW_RAD", 106,
+    static const MessageDef m{"OPTICAL_FLOW_RAD",
+                              106,
                               {{"uint64_t", "time_usec"},
                                {"uint8_t", "sensor_id"},
                                {"uint32_t", "integration_time_us"},
@@ -119,12 +122,23 @@ inline std::vector<uint8_t> payload(const MessageDef& m, const Values& v, bool w
         if (f.extension && !withExtensions) continue;
         const auto it = v.find(f.name);
         const double x = it == v.end() ? 0.0 : it->second;
-        if (f.type == "uint64_t") { uint64_t t = static_cast<uint64_t>(x); put(&t, 8); }
-        else if (f.type == "uint32_t") { uint32_t t = static_cast<uint32_t>(x); put(&t, 4); }
-        else if (f.type == "float") { float t = static_cast<float>(x); put(&t, 4); }
-        else if (f.type == "int16_t") { int16_t t = static_cast<int16_t>(x); put(&t, 2); }
-        else if (f.type == "uint8_t") { uint8_t t = static_cast<uint8_t>(x); put(&t, 1); }
-        else throw std::logic_error("type " + f.type);
+        if (f.type == "uint64_t") {
+            uint64_t t = static_cast<uint64_t>(x);
+            put(&t, 8);
+        } else if (f.type == "uint32_t") {
+            uint32_t t = static_cast<uint32_t>(x);
+            put(&t, 4);
+        } else if (f.type == "float") {
+            float t = static_cast<float>(x);
+            put(&t, 4);
+        } else if (f.type == "int16_t") {
+            int16_t t = static_cast<int16_t>(x);
+            put(&t, 2);
+        } else if (f.type == "uint8_t") {
+            uint8_t t = static_cast<uint8_t>(x);
+            put(&t, 1);
+        } else
+            throw std::logic_error("type " + f.type);
     }
     return out;
 }
@@ -133,8 +147,8 @@ inline std::vector<uint8_t> v1(const MessageDef& m, uint8_t seq, const Values& v
     const std::vector<uint8_t> p = payload(m, v);
     std::vector<uint8_t> out;
     out.reserve(p.size() + 8);
-    for (uint8_t b : {uint8_t{0xFE}, static_cast<uint8_t>(p.size()), seq, uint8_t{1}, uint8_t{200},
-                      static_cast<uint8_t>(m.id)})
+    for (uint8_t b :
+         {uint8_t{0xFE}, static_cast<uint8_t>(p.size()), seq, uint8_t{1}, uint8_t{200}, static_cast<uint8_t>(m.id)})
         out.push_back(b);
     for (uint8_t b : p) out.push_back(b);
     uint16_t crc = 0xFFFF;

@@ -12,7 +12,7 @@
 #include <mutex>
 #include <thread>
 
-#include "command_sender.h"
+#include "protocol/command_sender.h"
 #include "recording_hooks.h"
 
 using namespace zyr;
@@ -124,14 +124,21 @@ protected:
             rx.post([this, f = buildDeviceFrame(dev::CHECK, payload)] { st.DATA_ANL(f); }, replyDelay);
         };
         switch (script(attempt)) {
-            case Answer::Good: ack(code, sum); break;
-            case Answer::WrongSum: ack(code, static_cast<uint8_t>(sum + 1)); break;
+            case Answer::Good:
+                ack(code, sum);
+                break;
+            case Answer::WrongSum:
+                ack(code, static_cast<uint8_t>(sum + 1));
+                break;
             case Answer::OtherCodeThenGood:
                 ack(0x3A, sum);
                 ack(code, sum);
                 break;
-            case Answer::OtherCodeOnly: ack(0x3A, sum); break;
-            case Answer::Silent: break;
+            case Answer::OtherCodeOnly:
+                ack(0x3A, sum);
+                break;
+            case Answer::Silent:
+                break;
         }
         return true;
     }
@@ -164,13 +171,25 @@ TEST_F(Writer, AcknowledgedSendOutcomes) {
     };
     const std::vector<Case> cases = {
         {"good", [](int) { return Answer::Good; }, true, {}, 1, kPatientAck},
-        {"wrong sum once", [](int a) { return a == 1 ? Answer::WrongSum : Answer::Good; }, true, {"校验出错，重试1"}, 2,
+        {"wrong sum once",
+         [](int a) { return a == 1 ? Answer::WrongSum : Answer::Good; },
+         true,
+         {"校验出错，重试1"},
+         2,
          kPatientAck},
         {"other frame's ack first", [](int) { return Answer::OtherCodeThenGood; }, true, {}, 1, kPatientAck},
-        {"only other frames' acks", [](int a) { return a == 1 ? Answer::OtherCodeOnly : Answer::Good; }, true,
-         {"等待校验数据超时，重试1"}, 2, kShortAck},
-        {"wrong sum every time", [](int) { return Answer::WrongSum; }, false,
-         {"校验出错，重试1", "校验出错，重试2", "校验出错，重试3", "发送失败!"}, 3, kPatientAck},
+        {"only other frames' acks",
+         [](int a) { return a == 1 ? Answer::OtherCodeOnly : Answer::Good; },
+         true,
+         {"等待校验数据超时，重试1"},
+         2,
+         kShortAck},
+        {"wrong sum every time",
+         [](int) { return Answer::WrongSum; },
+         false,
+         {"校验出错，重试1", "校验出错，重试2", "校验出错，重试3", "发送失败!"},
+         3,
+         kPatientAck},
     };
     PidTable t{};
     t[0] = {1, 2, 3};
@@ -233,8 +252,8 @@ TEST_F(Writer, SilentDeviceCostsFiveTimeoutsAndStopsTheWriter) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, 5 * kShortAck);
     EXPECT_EQ(hooks.logSnapshot(),
               (std::vector<std::string>{"发送PID数据帧1....", "等待校验数据超时，重试1", "等待校验数据超时，重试2",
-                                        "等待校验数据超时，重试3", "等待校验数据超时，重试4",
-                                        "等待校验数据超时，重试5", "发送失败!"}));
+                                        "等待校验数据超时，重试3", "等待校验数据超时，重试4", "等待校验数据超时，重试5",
+                                        "发送失败!"}));
     const auto frames = sentFrames();
     ASSERT_EQ(frames.size(), 5u);
     for (const auto& f : frames) EXPECT_EQ(f[2], 0x10);  // no later frame

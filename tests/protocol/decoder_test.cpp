@@ -1,8 +1,8 @@
 // Telemetry and reply decoders: fields, labels, messages, waveform staging and CSV triggers.
 #include <gtest/gtest.h>
 
+#include "protocol/station.h"
 #include "recording_hooks.h"
-#include "station.h"
 
 using namespace zyr;
 using namespace zyr::test;
@@ -107,9 +107,9 @@ TEST_F(Decoders, VersionLabels) {
     EXPECT_EQ(hooks.labels.lbl_pt_ver, "软件协议版本：V4.00");
     EXPECT_EQ(hooks.labels.lbl_bl_ver, "Bootloader版本：V2.00");
     const std::pair<int, const char*> names[] = {
-        {1, "硬件名称：ZYRTarn微型四轴"}, {2, "硬件名称：ZYRBrio微型六轴"}, {3, "硬件名称：ZYR微型八轴"},
-        {5, "硬件名称：ZYR平衡车"},       {10, "硬件名称：ZYR数传"},       {11, "硬件名称：ZYR遥控"},
-        {30, "硬件名称：ZYR无线定位模块"}, {0x30, "硬件名称：其他硬件"},   {0, "硬件名称：其他硬件"}};
+        {1, "硬件名称：ZYRTarn微型四轴"},  {2, "硬件名称：ZYRBrio微型六轴"}, {3, "硬件名称：ZYR微型八轴"},
+        {5, "硬件名称：ZYR平衡车"},        {10, "硬件名称：ZYR数传"},        {11, "硬件名称：ZYR遥控"},
+        {30, "硬件名称：ZYR无线定位模块"}, {0x30, "硬件名称：其他硬件"},     {0, "硬件名称：其他硬件"}};
     for (auto [type, text] : names) {
         std::vector<uint8_t> payload(9, 0);
         payload[0] = static_cast<uint8_t>(type);
@@ -140,12 +140,16 @@ TEST_F(Decoders, PidReadBackFillsEditsAndCompletesOnlyInOrder) {
 }
 
 TEST_F(Decoders, MessagesShownOnlyForKnownPairs) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"01 01", "加速度计校准完成！"}, {"02 01", "陀螺仪校准完成！"},
-        {"03 01", "磁罗盘校准完成！"},   {"10 40", "ZYR数传模块设置成功！"},
-        {"10 A1", "ZYR数传模块恢复默认设置成功！"}, {"30 3A", "ZYR定位模块设置成功！"},
-        {"30 3B", "ZYR定位模块高级设置成功！"},     {"30 A1", "ZYR定位模块恢复默认设置成功！"},
-        {"01 E1", nullptr},                        {"30 40", nullptr}};
+    const std::pair<const char*, const char*> cases[] = {{"01 01", "加速度计校准完成！"},
+                                                         {"02 01", "陀螺仪校准完成！"},
+                                                         {"03 01", "磁罗盘校准完成！"},
+                                                         {"10 40", "ZYR数传模块设置成功！"},
+                                                         {"10 A1", "ZYR数传模块恢复默认设置成功！"},
+                                                         {"30 3A", "ZYR定位模块设置成功！"},
+                                                         {"30 3B", "ZYR定位模块高级设置成功！"},
+                                                         {"30 A1", "ZYR定位模块恢复默认设置成功！"},
+                                                         {"01 E1", nullptr},
+                                                         {"30 40", nullptr}};
     for (auto [payload, text] : cases) {
         hooks.boxes.clear();
         hooks.logs.clear();
@@ -199,8 +203,8 @@ TEST_F(Decoders, WaveformStaging) {
     st.wave.WAVE_NAME_SET[0] = W_NAME_MOTO1 + 3;  // motor 4
     st.wave.WAVE_NAME_SET[1] = W_NAME_MOTO1 + 4;  // motor 5
     st.wave.WAVE_NAME_SET[2] = W_NAME_ACC_X;
-    st.wave.WAVE_NAME_SET[3] = W_NAME_ACC_X;      // same channel twice: only slot 2 draws
-    st.wave.WAVE_NAME_SET[4] = W_NAME_VOTAGE;     // no frame feeds it
+    st.wave.WAVE_NAME_SET[3] = W_NAME_ACC_X;   // same channel twice: only slot 2 draws
+    st.wave.WAVE_NAME_SET[4] = W_NAME_VOTAGE;  // no frame feeds it
     st.wave.WAVE_ZOOM[1] = 10.0f;
     // Chart stopped: nothing staged, x does not move.
     feed(dev::MOTO, "0001 0002 0003 0004 0005 0006 0007 0008");
@@ -211,8 +215,7 @@ TEST_F(Decoders, WaveformStaging) {
     feed(dev::MOTO, "0001 0002 0003 0004 0005 0006 0007 0008");
     feed(dev::SENSER, "0009 0000 0000 0000 0000 0000 0000 0000 0000");
     feed(dev::POWER, "04D2 0064");  // feeds no channel, x stays
-    EXPECT_EQ(hooks.points,
-              (std::vector<WavePoint>{{0, 1, 4.0f}, {1, 1, 50.0f}, {2, 2, 9.0f}}));
+    EXPECT_EQ(hooks.points, (std::vector<WavePoint>{{0, 1, 4.0f}, {1, 1, 50.0f}, {2, 2, 9.0f}}));
     EXPECT_EQ(st.wave.WAVE_XCNT, 3);
     EXPECT_EQ(st.wave.waveXWaveDataTemp[W_NAME_MOTO1], 1);  // shown by no slot: keeps waiting
 }
@@ -222,9 +225,9 @@ TEST_F(Decoders, CsvTriggerFollowsTheWriteEvent) {
         int event;
         int statusRows, senserRows;
     };
-    const Case cases[] = {{csv_event::Angle_ROL, 1, 0}, {31, 1, 0}, {csv_event::Angle_YAW, 1, 0},
-                          {csv_event::ACC_X, 0, 1},     {25, 0, 1}, {csv_event::MAG_Z, 0, 1},
-                          {3, 0, 0},                    {csv_event::Timer, 0, 0}};
+    const Case cases[] = {
+        {csv_event::Angle_ROL, 1, 0}, {31, 1, 0}, {csv_event::Angle_YAW, 1, 0}, {csv_event::ACC_X, 0, 1}, {25, 0, 1},
+        {csv_event::MAG_Z, 0, 1},     {3, 0, 0},  {csv_event::Timer, 0, 0}};
     st.CSV_WRITE_ENABLE = true;
     for (const Case& c : cases) {
         st.options.cbb_writeevt = c.event;

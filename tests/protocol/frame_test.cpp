@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "command_sender.h"
-#include "frame.h"
+#include "protocol/command_sender.h"
+#include "protocol/frame.h"
 #include "recording_hooks.h"
 
 using namespace zyr;

@@ -7,9 +7,9 @@
 #include <optional>
 #include <thread>
 
-#include "frame.h"
+#include "protocol/frame.h"
+#include "protocol/station.h"
 #include "recording_hooks.h"
-#include "station.h"
 
 namespace zyr {
 namespace {
@@ -18,7 +18,9 @@ constexpr uint8_t kData = 0xF1;  // the loader's data-frame command byte
 
 class FollowUp : public ::testing::Test {
 protected:
-    void reply(uint8_t command) { st.DATA_ANL(buildDeviceFrame(dev::IAP_REPLY, std::vector<uint8_t>{command, 0, 0, 1})); }
+    void reply(uint8_t command) {
+        st.DATA_ANL(buildDeviceFrame(dev::IAP_REPLY, std::vector<uint8_t>{command, 0, 0, 1}));
+    }
     IapFollowUp::SendFn recorder() {
         return [this](std::span<const uint8_t> b) {
             sent.emplace_back(b.begin(), b.end());

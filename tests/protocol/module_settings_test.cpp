@@ -1,8 +1,10 @@
 // Settings frames of the radio link and positioning modules, in both directions.
 #include <gtest/gtest.h>
 
-#include "frame.h"
-#include "module_settings.h"
+#include <optional>
+
+#include "protocol/frame.h"
+#include "protocol/module_settings.h"
 #include "recording_hooks.h"
 
 using namespace zyr;
@@ -31,7 +33,7 @@ TEST(ModuleSettings, PositioningFrames) {
     LocationSettings2 adv;
     auto p = adv.encode();
     ASSERT_EQ(p.size(), 17u);
-    EXPECT_EQ(std::vector<uint8_t>(p.begin() + 3, p.begin() + 5), hex("78 C8"));         // 309.20
+    EXPECT_EQ(std::vector<uint8_t>(p.begin() + 3, p.begin() + 5), hex("78 C8"));          // 309.20
     EXPECT_EQ(std::vector<uint8_t>(p.begin() + 11, p.begin() + 15), hex("00 07 A1 20"));  // 500000
     EXPECT_EQ(p[16], 0x01);  // no report selected: distances
     // Offsets travel back exactly as the module sent them.
@@ -47,4 +49,17 @@ TEST(ModuleSettings, PositioningFrames) {
         const auto q = adv.encode();
         EXPECT_EQ(std::vector<uint8_t>(q.begin() + 3, q.begin() + 5), hex(bytes)) << delay;
     }
+}
+
+TEST(ModuleSettings, BaudTextIsAWholeNumberOnly) {
+    struct Case {
+        const char* text;
+        std::optional<uint32_t> value;
+    };
+    const Case cases[] = {
+        {"500000", 500000u}, {" 9600 ", 9600u}, {"+115200", 115200u}, {"4294967295", 4294967295u},
+        {"4294967296", {}},  {"", {}},          {"  ", {}},           {"115200a", {}},
+        {"-1", {}},          {"1e5", {}},       {"12.5", {}},         {"0", 0u},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parseBaud(c.text), c.value) << '"' << c.text << '"';
 }

@@ -3,8 +3,8 @@
 
 #include <limits>
 
+#include "protocol/station.h"
 #include "recording_hooks.h"
-#include "station.h"
 
 using namespace zyr;
 using namespace zyr::test;
@@ -74,27 +74,72 @@ const auto kLen51 = buildDeviceFrame(0x20, std::vector<uint8_t>(51, 0x11));
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReceiveRoad,
     ::testing::Values(
-        ReceiveCase{"SplitFrameDecodedOnce", T_Link_Model::UDP, true,
-                    {hex("AA AA 05"), hex("04 04 D2 00 64 97")}, listing(kPower), false, 0},
-        ReceiveCase{"TwoFramesInOrder", T_Link_Model::UDP, true, {concat({kPower, kStatus})},
-                    listing(kPower) + listing(kStatus), false, 0},
-        ReceiveCase{"StrayBytesBeforeGoodFrame", T_Link_Model::UDP, true, {concat({hex("12 34"), kPower})},
-                    "12-*-34-*-" + listing(kPower), false, 0},
-        ReceiveCase{"Len52IsNoFrameStart", T_Link_Model::UDP, true, {hex("AA AA 01 34 00 00 00 00")},
-                    "AA-*-AA-*-01-*-34-*-", true, 4},
+        ReceiveCase{"SplitFrameDecodedOnce",
+                    T_Link_Model::UDP,
+                    true,
+                    {hex("AA AA 05"), hex("04 04 D2 00 64 97")},
+                    listing(kPower),
+                    false,
+                    0},
+        ReceiveCase{"TwoFramesInOrder",
+                    T_Link_Model::UDP,
+                    true,
+                    {concat({kPower, kStatus})},
+                    listing(kPower) + listing(kStatus),
+                    false,
+                    0},
+        ReceiveCase{"StrayBytesBeforeGoodFrame",
+                    T_Link_Model::UDP,
+                    true,
+                    {concat({hex("12 34"), kPower})},
+                    "12-*-34-*-" + listing(kPower),
+                    false,
+                    0},
+        ReceiveCase{"Len52IsNoFrameStart",
+                    T_Link_Model::UDP,
+                    true,
+                    {hex("AA AA 01 34 00 00 00 00")},
+                    "AA-*-AA-*-01-*-34-*-",
+                    true,
+                    4},
         ReceiveCase{"Len51Accepted", T_Link_Model::UDP, true, {kLen51}, listing(kLen51), false, 0},
-        ReceiveCase{"BadSumRejectedAndResynchronised", T_Link_Model::UDP, true, {concat({kPowerBadSum, kPower})},
-                    "AA-S-\r\nAA-*-05-*-04-*-04-*-D3-*-00-*-64-*-97-*-" + listing(kPower), false, 0},
-        ReceiveCase{"BadSumAcceptedWithCheckOff", T_Link_Model::UDP, false, {kPowerBadSum},
-                    listing(kPowerBadSum), false, 0},
-        ReceiveCase{"HidZeroBytesAreSilent", T_Link_Model::HID, true, {concat({kPower, hex("00 00 00 00 00")})},
-                    listing(kPower), false, 4},
-        ReceiveCase{"ZeroBytesAreStrayOnUdp", T_Link_Model::UDP, true, {concat({kPower, hex("00 00 00 00 00")})},
-                    listing(kPower) + "00-*-", true, 4},
-        ReceiveCase{"FourHeaderBytesWaitForTheRest", T_Link_Model::COM, true,
-                    {concat({kPower, kStatusHead}), kStatusTail}, listing(kPower) + listing(kStatus), false, 0},
-        ReceiveCase{"HostFrameIsNeverADeviceFrame", T_Link_Model::UDP, true, {hex("AA AF 02 01 A0 FC")},
-                    "AA-*-AF-*-", true, 4}),
+        ReceiveCase{"BadSumRejectedAndResynchronised",
+                    T_Link_Model::UDP,
+                    true,
+                    {concat({kPowerBadSum, kPower})},
+                    "AA-S-\r\nAA-*-05-*-04-*-04-*-D3-*-00-*-64-*-97-*-" + listing(kPower),
+                    false,
+                    0},
+        ReceiveCase{
+            "BadSumAcceptedWithCheckOff", T_Link_Model::UDP, false, {kPowerBadSum}, listing(kPowerBadSum), false, 0},
+        ReceiveCase{"HidZeroBytesAreSilent",
+                    T_Link_Model::HID,
+                    true,
+                    {concat({kPower, hex("00 00 00 00 00")})},
+                    listing(kPower),
+                    false,
+                    4},
+        ReceiveCase{"ZeroBytesAreStrayOnUdp",
+                    T_Link_Model::UDP,
+                    true,
+                    {concat({kPower, hex("00 00 00 00 00")})},
+                    listing(kPower) + "00-*-",
+                    true,
+                    4},
+        ReceiveCase{"FourHeaderBytesWaitForTheRest",
+                    T_Link_Model::COM,
+                    true,
+                    {concat({kPower, kStatusHead}), kStatusTail},
+                    listing(kPower) + listing(kStatus),
+                    false,
+                    0},
+        ReceiveCase{"HostFrameIsNeverADeviceFrame",
+                    T_Link_Model::UDP,
+                    true,
+                    {hex("AA AF 02 01 A0 FC")},
+                    "AA-*-AF-*-",
+                    true,
+                    4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FrameEvents, FramesAndStrayRunsInStreamOrder) {
@@ -161,12 +206,26 @@ TEST(FrameEvents, WrongSumIsAcceptedWhileTheCheckIsOff) {
 
 TEST(FunctionCodes, EveryDecodedCodeIsInTheTable) {
     // Decoded device codes below the user frames, with the payload their decoders read.
-    const std::pair<uint8_t, int> decoded[] = {
-        {dev::VER, 9},       {dev::STATUS, 12},  {dev::SENSER, 18},       {dev::RCDATA, 20},
-        {dev::GPSDATA, 12},  {dev::POWER, 4},    {dev::MOTO, 16},         {dev::SENSER2, 6},
-        {dev::FLY_MODEL, 10}, {dev::SPEED, 6},   {dev::PID1, 18},         {dev::PID6, 18},
-        {dev::DISTANCES, 13}, {dev::LOCATION, 6}, {dev::LOCATION_SET, 8}, {dev::LOCATION_SET2, 17},
-        {dev::RADIOLINK_SET, 15}, {dev::MSG, 2}, {dev::CHECK, 2},         {dev::IAP_REPLY, 4}};
+    const std::pair<uint8_t, int> decoded[] = {{dev::VER, 9},
+                                               {dev::STATUS, 12},
+                                               {dev::SENSER, 18},
+                                               {dev::RCDATA, 20},
+                                               {dev::GPSDATA, 12},
+                                               {dev::POWER, 4},
+                                               {dev::MOTO, 16},
+                                               {dev::SENSER2, 6},
+                                               {dev::FLY_MODEL, 10},
+                                               {dev::SPEED, 6},
+                                               {dev::PID1, 18},
+                                               {dev::PID6, 18},
+                                               {dev::DISTANCES, 13},
+                                               {dev::LOCATION, 6},
+                                               {dev::LOCATION_SET, 8},
+                                               {dev::LOCATION_SET2, 17},
+                                               {dev::RADIOLINK_SET, 15},
+                                               {dev::MSG, 2},
+                                               {dev::CHECK, 2},
+                                               {dev::IAP_REPLY, 4}};
     for (const auto& [code, len] : decoded) {
         ASSERT_NE(deviceCode(code), nullptr) << int(code);
         EXPECT_EQ(decoderPayloadLength(code), len) << int(code);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "frame.h"
-#include "station_hooks.h"
+#include "protocol/frame.h"
+#include "protocol/station_hooks.h"
 
 namespace zyr::test {
 
@@ -41,9 +41,7 @@ public:
     void wavePoint(int slot, int32_t x, float y) override { points.push_back({slot, x, y}); }
     void csvRowRequested() override { ++csvRows; }
     void gpsForward(std::span<const uint8_t> frame) override { gps.emplace_back(frame.begin(), frame.end()); }
-    void mavlinkChunk(std::span<const uint8_t> chunk) override {
-        mavlink.emplace_back(chunk.begin(), chunk.end());
-    }
+    void mavlinkChunk(std::span<const uint8_t> chunk) override { mavlink.emplace_back(chunk.begin(), chunk.end()); }
     bool radioLinkSettingsRead(const RadioLinkSettings& s) override {
         radioLink.push_back(s);
         return modulePagesExist;
@@ -121,11 +119,16 @@ inline std::vector<uint8_t> hex(std::string_view s) {
     int hi = -1;
     for (char c : s) {
         int v;
-        if (c >= '0' && c <= '9') v = c - '0';
-        else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-        else continue;
-        if (hi < 0) hi = v;
+        if (c >= '0' && c <= '9')
+            v = c - '0';
+        else if (c >= 'A' && c <= 'F')
+            v = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f')
+            v = c - 'a' + 10;
+        else
+            continue;
+        if (hi < 0)
+            hi = v;
         else {
             out.push_back(static_cast<uint8_t>(hi << 4 | v));
             hi = -1;

@@ -2,8 +2,8 @@
 // the advanced page, and what happens with values that do not fit.
 #include <gtest/gtest.h>
 
+#include "protocol/station.h"
 #include "recording_hooks.h"
-#include "station.h"
 
 using namespace zyr;
 using namespace zyr::test;

@@ -15,15 +15,15 @@
 #include <memory>
 
 #include "fake_hid.h"
-#include "frame.h"
-#include "link_manager.h"
+#include "link/link_manager.h"
 #include "loopback_udp.h"
 #include "page_rig.h"
+#include "protocol/frame.h"
 #include "qt_test_support.h"
-#include "radiolink_core.h"
-#include "radiolink_page.h"
+#include "radiolink/radiolink_core.h"
+#include "radiolink/radiolink_page.h"
 #include "screenshot.h"
-#include "simulator.h"
+#include "sim/simulator.h"
 
 using namespace zyr;
 using namespace zyr::test;
@@ -101,10 +101,10 @@ TEST_F(RadioLinkPageTest, ReadAndRestoreSendTheirCommands) {
 
 TEST_F(RadioLinkPageTest, ReadBackFillsTheControlsAndEnablesWrite) {
     Bytes p = RadioLinkSettings{}.encode();
-    p[0] = 0;                                          // receiving master
-    p[1] = 2;                                          // any non-zero: enabled
+    p[0] = 0;                                            // receiving master
+    p[1] = 2;                                            // any non-zero: enabled
     p[2] = 0x00, p[3] = 0x00, p[4] = 0x25, p[5] = 0x80;  // 9600
-    p[6] = 1;                                          // 1M
+    p[6] = 1;                                            // 1M
     p[7] = 4, p[8] = 5, p[9] = 6;
     p[10] = 7, p[11] = 8, p[12] = 9;
     p[13] = 100, p[14] = 2;
@@ -174,7 +174,7 @@ TEST_F(RadioLinkPageTest, ABadBaudSaysSoAndChangesNoField) {
     page->btn_setWrite->click();
     EXPECT_TRUE(rig.sentFrames().empty());
     ASSERT_EQ(rig.boxes().size(), 2u);
-    EXPECT_EQ(rig.boxes().back(), radiolink::badBaudMessage("115k"));
+    EXPECT_EQ(rig.boxes().back(), badBaudMessage("115k"));
     EXPECT_EQ(page->settings(), RadioLinkSettings{}) << "mode, addresses and channel keep their old values";
 }
 

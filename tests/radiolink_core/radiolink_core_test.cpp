@@ -2,7 +2,7 @@
 // taking the settings all together.
 #include <gtest/gtest.h>
 
-#include "radiolink_core.h"
+#include "radiolink/radiolink_core.h"
 
 using namespace zyr;
 using namespace zyr::radiolink;
@@ -13,8 +13,8 @@ using Bytes = std::vector<uint8_t>;
 
 TEST(RadioLinkFrame, DefaultsAndBaudsOnTheWire) {
     EXPECT_EQ(buildSettingsFrame(RadioLinkSettings{}),
-              (Bytes{0xAA, 0xAF, 0x40, 0x0F, 0x01, 0x00, 0x00, 0x07, 0xA1, 0x20, 0x00, 0x01, 0x00, 0x58, 0x01, 0x00,
-                     0x58, 0x50, 0x0F, 0x82}));
+              (Bytes{0xAA, 0xAF, 0x40, 0x0F, 0x01, 0x00, 0x00, 0x07, 0xA1, 0x20,
+                     0x00, 0x01, 0x00, 0x58, 0x01, 0x00, 0x58, 0x50, 0x0F, 0x82}));
 
     RadioLinkSettings s;
     s.RLink_UartBaud = 115200;
@@ -27,19 +27,6 @@ TEST(RadioLinkFrame, DefaultsAndBaudsOnTheWire) {
     EXPECT_EQ(f[13], 0x11) << "local address before remote";
     EXPECT_EQ(f[14], 0x22);
     EXPECT_EQ(f[17], 3) << "channel after the addresses";
-}
-
-TEST(RadioLinkBaud, WholeNumbersOnly) {
-    struct Case {
-        const char* text;
-        std::optional<uint32_t> value;
-    };
-    const Case cases[] = {
-        {"500000", 500000u}, {" 9600 ", 9600u},       {"+115200", 115200u}, {"4294967295", 4294967295u},
-        {"4294967296", {}},  {"", {}},                {"  ", {}},           {"115200a", {}},
-        {"-1", {}},          {"1e5", {}},             {"12.5", {}},         {"0", 0u},
-    };
-    for (const Case& c : cases) EXPECT_EQ(parseBaud(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(RadioLinkTake, AddressCheckRoundsEachEdit) {

@@ -21,18 +21,17 @@
 #include <memory>
 
 #include "fake_hid.h"
-#include "frame.h"
-#include "link_manager.h"
+#include "link/link_manager.h"
 #include "loopback_udp.h"
 #include "page_rig.h"
+#include "protocol/frame.h"
 #include "qt_test_support.h"
-#include "station_events.h"
-#include "radio_group.h"
-#include "radiolink_core.h"
-#include "radiolocation_page.h"
-#include "scene_view.h"
+#include "radiolocation/radiolocation_page.h"
+#include "scene3d/scene_view.h"
 #include "screenshot.h"
-#include "simulator.h"
+#include "sim/simulator.h"
+#include "ui/radio_group.h"
+#include "ui/station_events.h"
 
 using namespace zyr;
 using namespace zyr::test;
@@ -154,7 +153,7 @@ TEST_F(RadioLocationPageTest, ABadBaudSendsNothingAndChangesNoField) {
     page->cbb_uart_b->setEditText("fast");
     EXPECT_FALSE(page->writeSettings());
     EXPECT_TRUE(rig.sentFrames().empty());
-    EXPECT_EQ(rig.boxes(), std::vector<std::string>{radiolink::badBaudMessage("fast")});
+    EXPECT_EQ(rig.boxes(), std::vector<std::string>{badBaudMessage("fast")});
     EXPECT_EQ(page->advanced().DwmFilterMode, before.DwmFilterMode);
 }
 

@@ -2,7 +2,7 @@
 // scene of the anchor rectangle and the tag.
 #include <gtest/gtest.h>
 
-#include "radiolocation_core.h"
+#include "radiolocation/radiolocation_core.h"
 
 using namespace zyr;
 using namespace zyr::radiolocation;
@@ -23,7 +23,7 @@ TEST(LocationFrames, BytesOnTheWire) {
     EXPECT_EQ((Bytes{f.begin(), f.begin() + 4}), (Bytes{0xAA, 0xAF, 0x3A, 0x08}));
     EXPECT_EQ(payloadOf(f), (Bytes{0x02, 0x01, 0x01, 0xF4, 0x01, 0xF4, 0x00, 0x78}));
 
-    LocationSettings2 adv;  // 309.20 and 500000 by default
+    LocationSettings2 adv;         // 309.20 and 500000 by default
     adv.DwmOffset_X_raw = 0xFF6A;  // -1.50 on the module, 653.86 here: the bytes go back as they came
     const Bytes g = buildAdvancedFrame(adv);
     ASSERT_EQ(g.size(), 22u);

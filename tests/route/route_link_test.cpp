@@ -17,16 +17,16 @@
 #include <vector>
 
 #include "fake_hid.h"
-#include "frame.h"
-#include "link_manager.h"
+#include "link/link_manager.h"
 #include "local_udp_socket.h"
 #include "loopback_udp.h"
 #include "page_rig.h"
 #include "planner_server.h"
+#include "protocol/frame.h"
 #include "qt_test_support.h"
-#include "route_launcher.h"
-#include "route_pipe.h"
-#include "simulator.h"
+#include "route/route_launcher.h"
+#include "route/route_pipe.h"
+#include "sim/simulator.h"
 
 using namespace zyr;
 using namespace zyr::test;
@@ -97,8 +97,8 @@ protected:
         options.sendTimeoutMs = 2000;
     }
     std::unique_ptr<RoutePipe> makePipe() {
-        auto pipe = std::make_unique<RoutePipe>([this](const QString& line) { logs.push_back(line.toStdString()); },
-                                                options);
+        auto pipe =
+            std::make_unique<RoutePipe>([this](const QString& line) { logs.push_back(line.toStdString()); }, options);
         QObject::connect(&rig.events, &StationEvents::gpsFrameReceived, pipe.get(), &RoutePipe::PipeClient_Dmz_TX);
         return pipe;
     }
@@ -220,8 +220,8 @@ TEST_F(RouteLinkTest, ALeftoverSocketIsTakenOverAndALiveOneDisablesReportsOnly) 
     // A second station finds the name held by a live server: it says so, and its GPS
     // forwarding still works.
     PlannerServer planner(options.plannerName);
-    auto second = std::make_unique<RoutePipe>([this](const QString& line) { logs.push_back(line.toStdString()); },
-                                              options);
+    auto second =
+        std::make_unique<RoutePipe>([this](const QString& line) { logs.push_back(line.toStdString()); }, options);
     EXPECT_FALSE(second->Pipe_Init());
     EXPECT_FALSE(second->listening());
     ASSERT_FALSE(logs.empty());
@@ -229,7 +229,8 @@ TEST_F(RouteLinkTest, ALeftoverSocketIsTakenOverAndALiveOneDisablesReportsOnly) 
     const std::vector<uint8_t> f = gpsFrame(2, 7, 10, 20, 30);
     second->PipeClient_Dmz_TX(QByteArrayView(f.data(), static_cast<qsizetype>(f.size())));
     ASSERT_TRUE(waitUntil([&] { return planner.messages.size() == 1; }));
-    EXPECT_EQ(planner.messages[0], QByteArray(reinterpret_cast<const char*>(f.data()), static_cast<qsizetype>(f.size())));
+    EXPECT_EQ(planner.messages[0],
+              QByteArray(reinterpret_cast<const char*>(f.data()), static_cast<qsizetype>(f.size())));
     EXPECT_TRUE(first->listening());
 }
 

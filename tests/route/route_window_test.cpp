@@ -15,18 +15,18 @@
 #include <memory>
 #include <vector>
 
-#include "frame.h"
-#include "geo.h"
-#include "map_view.h"
-#include "planner_link.h"
+#include "protocol/frame.h"
 #include "qt_test_support.h"
-#include "route_file.h"
-#include "route_pipe.h"
-#include "route_window.h"
+#include "route/geo.h"
+#include "route/map_view.h"
+#include "route/planner_link.h"
+#include "route/route_file.h"
+#include "route/route_pipe.h"
+#include "route/route_window.h"
+#include "route/tile_cache.h"
+#include "route/tile_source.h"
 #include "screenshot.h"
-#include "tile_cache.h"
 #include "tile_server.h"
-#include "tile_source.h"
 
 using namespace zyr;
 using namespace zyr::route;
@@ -91,10 +91,13 @@ TEST_F(RouteWindowTest, TilesComeFromTheServerAreCachedOnDiskAndReusedWithoutIt)
     auto w = open(tpl);
     MapView* map = w->map();
     map->setZoom(12);
-    ASSERT_TRUE(waitUntil([&] {
-        map->repaint();
-        return server.served >= 6 && w->tiles()->inFlight() == 0;
-    }, 15000)) << server.served;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            map->repaint();
+            return server.served >= 6 && w->tiles()->inFlight() == 0;
+        },
+        15000))
+        << server.served;
     EXPECT_EQ(w->tiles()->failed(), 0);
 
     // The pixel at the centre shows the tile that holds the centre.
@@ -103,9 +106,11 @@ TEST_F(RouteWindowTest, TilesComeFromTheServerAreCachedOnDiskAndReusedWithoutIt)
     const QImage img = map->grab().toImage();
     const QPoint probe(map->width() / 2 + 3, map->height() / 2 + 30);
     const QPointF world(c.x + 3, c.y + 30);
-    const QColor want = TileServer::colourOf(12, static_cast<int>(world.x() / kTileSize), static_cast<int>(world.y() / kTileSize));
+    const QColor want =
+        TileServer::colourOf(12, static_cast<int>(world.x() / kTileSize), static_cast<int>(world.y() / kTileSize));
     EXPECT_EQ(img.pixelColor(probe), want);
-    const QString cached = QDir(w->tiles()->cacheDir()).filePath(QString::fromStdString(tileCachePath(tpl.toStdString(), {12, tx, ty})));
+    const QString cached =
+        QDir(w->tiles()->cacheDir()).filePath(QString::fromStdString(tileCachePath(tpl.toStdString(), {12, tx, ty})));
     EXPECT_TRUE(QFile::exists(cached)) << cached.toStdString();
     saveScreenshot(w.get(), QStringLiteral("route-tiles"));
 
@@ -115,9 +120,7 @@ TEST_F(RouteWindowTest, TilesComeFromTheServerAreCachedOnDiskAndReusedWithoutIt)
     w.reset();
     auto again = open(tpl);
     again->map()->setZoom(12);
-    ASSERT_TRUE(waitUntil([&] {
-        return again->map()->grab().toImage().pixelColor(probe) == want;
-    }));
+    ASSERT_TRUE(waitUntil([&] { return again->map()->grab().toImage().pixelColor(probe) == want; }));
     EXPECT_EQ(again->tiles()->fetched(), 0);
     EXPECT_EQ(server.served, served);
 }

@@ -61,8 +61,8 @@ private:
         } else {
             ++notFound;
         }
-        s->write("HTTP/1.1 " + status + "\r\nContent-Type: image/png\r\nContent-Length: " + QByteArray::number(body.size()) +
-                 "\r\nConnection: keep-alive\r\n\r\n" + body);
+        s->write("HTTP/1.1 " + status + "\r\nContent-Type: image/png\r\nContent-Length: " +
+                 QByteArray::number(body.size()) + "\r\nConnection: keep-alive\r\n\r\n" + body);
         if (!buf.isEmpty()) serve(s);
     }
     QHash<QTcpSocket*, QByteArray> pending_;

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <vector>
 
-#include "frame.h"
-#include "geo.h"
-#include "tile_source.h"
-#include "vehicle_track.h"
-#include "waypoints.h"
+#include "protocol/frame.h"
+#include "route/geo.h"
+#include "route/tile_source.h"
+#include "route/vehicle_track.h"
+#include "route/waypoints.h"
 
 using namespace zyr;
 using namespace zyr::route;
@@ -63,7 +63,7 @@ TEST(Geo, TilesWrapEastWestAndEndAtThePoles) {
         bool ok;
         int64_t x;
     };
-    const Case cases[] = {{{3, -1, 0}, true, 7}, {{3, 8, 7}, true, 0}, {{3, 17, 2}, true, 1},
+    const Case cases[] = {{{3, -1, 0}, true, 7},  {{3, 8, 7}, true, 0},  {{3, 17, 2}, true, 1},
                           {{3, 0, -1}, false, 0}, {{3, 0, 8}, false, 0}, {{20, 0, 0}, false, 0}};
     for (Case c : cases) {
         EXPECT_EQ(normaliseTile(c.in), c.ok);
@@ -74,8 +74,8 @@ TEST(Geo, TilesWrapEastWestAndEndAtThePoles) {
 }
 
 TEST(Geo, ScaleBarLengthsAreRound) {
-    const std::pair<double, double> cases[] = {{0, 0}, {-5, 0}, {0.7, 0.5}, {3, 2}, {10, 10}, {499, 200},
-                                               {500, 500}, {1234, 1000}, {99999, 50000}};
+    const std::pair<double, double> cases[] = {{0, 0},     {-5, 0},    {0.7, 0.5},   {3, 2},        {10, 10},
+                                               {499, 200}, {500, 500}, {1234, 1000}, {99999, 50000}};
     for (auto [in, out] : cases) EXPECT_DOUBLE_EQ(niceLength(in), out) << in;
 }
 
@@ -159,7 +159,7 @@ TEST(VehicleTrack, ForwardedFramesAreDecodedAndOthersRefused) {
     bad.push_back(buildFrame(kHeadFromDevice, dev::STATUS, std::vector<uint8_t>(12)));
     bad.push_back(buildFrame(kHeadToDevice, dev::GPSDATA, std::vector<uint8_t>(12)));
     bad.push_back(buildFrame(kHeadFromDevice, dev::GPSDATA, std::vector<uint8_t>(8)));  // short payload
-    bad.push_back(gps(3, 11, 1900000000, 0, 0));  // 190 degrees east
+    bad.push_back(gps(3, 11, 1900000000, 0, 0));                                        // 190 degrees east
     bad.push_back({});
     for (std::size_t i = 0; i < bad.size(); ++i) EXPECT_FALSE(parseGpsMessage(bad[i])) << i;
 }

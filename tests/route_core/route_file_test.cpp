@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "json_value.h"
-#include "route_file.h"
+#include "route/json_value.h"
+#include "route/route_file.h"
 
 using namespace zyr::route;
 
@@ -56,7 +56,8 @@ TEST(RouteJson, FilesThatCannotBeLoadedWholeAreRefused) {
         {head + "[{\"lat\": \"1\", \"lon\": 2}]}", "waypoint 1: lat and lon must be numbers"},
         {head + "[{\"lat\": 1, \"lon\": 2, \"alt\": \"high\"}]}", "waypoint 1: alt must be a number"},
         {head + "[{\"lat\": 91, \"lon\": 2}]}", "waypoint 1: latitude out of range"},
-        {head + "[{\"lat\": 1, \"lon\": 2}, {\"lat\": 1, \"lon\": 2, \"speed\": -1}]}", "waypoint 2: speed out of range"},
+        {head + "[{\"lat\": 1, \"lon\": 2}, {\"lat\": 1, \"lon\": 2, \"speed\": -1}]}",
+         "waypoint 2: speed out of range"},
     };
     for (const auto& [text, why] : cases) {
         const RouteRead r = routeFromJson(text);
@@ -71,7 +72,8 @@ TEST(RouteKml, CarriesEveryPointInLonLatAltOrderAndEscapesText) {
     ASSERT_TRUE(r.append({{39.9, 116.4}, 30, 5}));
     ASSERT_TRUE(r.append({{40.1, 116.25}, 45.5, 8}));
     const std::string kml = routeToKml(r, "A & <B> \"航线\"");
-    EXPECT_TRUE(kml.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\">"));
+    EXPECT_TRUE(
+        kml.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kml xmlns=\"http://www.opengis.net/kml/2.2\">"));
     EXPECT_NE(kml.find("<name>A &amp; &lt;B&gt; &quot;航线&quot;</name>"), std::string::npos);
     EXPECT_NE(kml.find("<coordinates>116.4,39.9,30 116.25,40.1,45.5</coordinates>"), std::string::npos) << kml;
     EXPECT_NE(kml.find("<name>WP2</name>"), std::string::npos);

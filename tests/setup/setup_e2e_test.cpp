@@ -11,12 +11,12 @@
 #include <memory>
 
 #include "fake_hid.h"
-#include "link_manager.h"
+#include "link/link_manager.h"
 #include "loopback_udp.h"
 #include "page_rig.h"
 #include "qt_test_support.h"
-#include "setup_page.h"
-#include "simulator.h"
+#include "setup/setup_page.h"
+#include "sim/simulator.h"
 
 using namespace zyr;
 using namespace zyr::test;
@@ -46,7 +46,9 @@ protected:
         for (int g = 0; g < 18; ++g)
             for (int term = 0; term < 3; ++term) page->pidEdit(g + 1, term)->setValue(t[g][term]);
     }
-    Table onDevice() { return device->withDevice([](sim::SimDevice& d) { return d.pid; }); }
+    Table onDevice() {
+        return device->withDevice([](sim::SimDevice& d) { return d.pid; });
+    }
     void setOnDevice(const Table& t) {
         device->withDevice([&](sim::SimDevice& d) { d.pid = t; });
     }
@@ -144,9 +146,9 @@ TEST_F(SetupEndToEnd, ASilentDeviceFailsTheFirstFrameAndLeavesTheEditsAlone) {
     std::vector<std::string> timeouts;
     for (const auto& l : rig.logs())
         if (l.starts_with("等待校验数据超时，重试")) timeouts.push_back(l);
-    EXPECT_EQ(timeouts, (std::vector<std::string>{"等待校验数据超时，重试1", "等待校验数据超时，重试2",
-                                                  "等待校验数据超时，重试3", "等待校验数据超时，重试4",
-                                                  "等待校验数据超时，重试5"}));
+    EXPECT_EQ(timeouts,
+              (std::vector<std::string>{"等待校验数据超时，重试1", "等待校验数据超时，重试2", "等待校验数据超时，重试3",
+                                        "等待校验数据超时，重试4", "等待校验数据超时，重试5"}));
     EXPECT_TRUE(logged("发送失败!"));
     EXPECT_FALSE(logged("PID数据帧1发送成功！"));
     EXPECT_EQ(countLogged("发送PID数据帧"), 1) << "no later frame";

@@ -14,10 +14,10 @@
 #include <mutex>
 #include <vector>
 
-#include "frame.h"
 #include "page_rig.h"
+#include "protocol/frame.h"
 #include "qt_test_support.h"
-#include "setup_page.h"
+#include "setup/setup_page.h"
 
 namespace zyr::test {
 

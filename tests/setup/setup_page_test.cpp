@@ -2,15 +2,15 @@
 // sends, the enable rules of "写入飞控", the read-back into the edits, and the six-face
 // dialogue with its pauses.
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QSlider>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "screenshot.h"
-#include "setup_core.h"
+#include "setup/setup_core.h"
 #include "setup_fixture.h"
 
 using namespace zyr;
@@ -55,10 +55,10 @@ TEST_F(SetupPageTest, ControlsCarryTheirNamesTextsAndRanges) {
     for (const char* n : {"ROL速率", "自稳YAW", "高度保持", "位置保持", "PID11", "PID18"})
         EXPECT_TRUE(names.contains(QString::fromUtf8(n))) << n;
 
-    const std::pair<const char*, const char*> buttons[] = {
-        {"btn_read_set", "读取飞控"},   {"btn_write_set", "写入飞控"}, {"btn_reset", "恢复默认值"},
-        {"btn_cal_gyr", "陀螺仪校准"}, {"btn_cal_acc", "加速度校准"}, {"btn_cal_mag", "罗盘校准"},
-        {"btn_cal_bar", "气压计校准"}, {"btn_cal_acc6", "6面校准"}};
+    const std::pair<const char*, const char*> buttons[] = {{"btn_read_set", "读取飞控"},  {"btn_write_set", "写入飞控"},
+                                                           {"btn_reset", "恢复默认值"},   {"btn_cal_gyr", "陀螺仪校准"},
+                                                           {"btn_cal_acc", "加速度校准"}, {"btn_cal_mag", "罗盘校准"},
+                                                           {"btn_cal_bar", "气压计校准"}, {"btn_cal_acc6", "6面校准"}};
     for (const auto& [name, caption] : buttons) {
         auto* b = page->findChild<QPushButton*>(QLatin1String(name));
         ASSERT_NE(b, nullptr) << name;
@@ -122,8 +122,8 @@ TEST_F(SetupPageTest, EditsCannotLeaveZeroTo65535) {
         int expected;
     };
     const Case cases[] = {
-        {0, nullptr, -3, 0},   {65535, nullptr, 2, 65535}, {100, "70000", 0, 7000},
-        {100, "-5", 0, 5},     {100, "65535", 0, 65535},   {65534, nullptr, 5, 65535},
+        {0, nullptr, -3, 0}, {65535, nullptr, 2, 65535}, {100, "70000", 0, 7000},
+        {100, "-5", 0, 5},   {100, "65535", 0, 65535},   {65534, nullptr, 5, 65535},
     };
     QSpinBox* e = page->pidEdit(7, 2);
     for (const Case& c : cases) {
@@ -195,7 +195,8 @@ TEST_F(SetupPageTest, SixFaceAnswersSendTheFacesInOrderWithThePauseBetween) {
         std::vector<int> sent;
     };
     const Case cases[] = {
-        {{Answer::Ok, Answer::Ok, Answer::Ok, Answer::Ok, Answer::Ok, Answer::Ok}, {0x21, 0x22, 0x23, 0x24, 0x25, 0x26}},
+        {{Answer::Ok, Answer::Ok, Answer::Ok, Answer::Ok, Answer::Ok, Answer::Ok},
+         {0x21, 0x22, 0x23, 0x24, 0x25, 0x26}},
         {{Answer::Ok, Answer::Ok, Answer::Ok, Answer::Cancel}, {0x21, 0x22, 0x23, 0x20}},
         {{Answer::Ok, Answer::Close}, {0x21, 0x20}},
     };
@@ -296,7 +297,8 @@ TEST_F(SetupPageTest, ExportedTablesImportBackAndAFileThatBreaksTheRulesChangesN
         good = f.readAll();
     }
     const Bad cases[] = {
-        {QByteArray(good).replace("\"d\":40000", "\"d\":70000"), "group 18: \"d\" must be a whole number from 0 to 65535"},
+        {QByteArray(good).replace("\"d\":40000", "\"d\":70000"),
+         "group 18: \"d\" must be a whole number from 0 to 65535"},
         {QByteArray(good).replace("\"group\":5,", "\"group\":4,"), "group 4 appears twice"},
         {QByteArray(good).replace("\"i\":901", "\"i\":-901"), "group 9: \"i\" must be a whole number from 0 to 65535"},
     };

@@ -1,7 +1,7 @@
 // The PID table file shared by the setup page and zyrgs-cli.
 #include <gtest/gtest.h>
 
-#include "pid_file_core.h"
+#include "setup/pid_file_core.h"
 
 using namespace zyr;
 using namespace zyr::setup;
@@ -20,7 +20,8 @@ PidTable sample() {
 std::string fileWith(const std::string& entry1, bool withGroup1 = true) {
     std::string s = "{\"groups\":[";
     if (withGroup1) s += entry1 + ",";
-    for (int g = 2; g <= 18; ++g) s += "{\"group\":" + std::to_string(g) + ",\"p\":1,\"i\":2,\"d\":3}" + (g < 18 ? "," : "");
+    for (int g = 2; g <= 18; ++g)
+        s += "{\"group\":" + std::to_string(g) + ",\"p\":1,\"i\":2,\"d\":3}" + (g < 18 ? "," : "");
     return s + "]}";
 }
 
@@ -33,7 +34,8 @@ TEST(PidFile, WrittenTablesReadBackAndTheFormatIsOneGroupPerLine) {
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(*back, sample());
     EXPECT_NE(json.find("    {\"group\":1,\"name\":\"ROL速率\",\"p\":0,\"i\":1000,\"d\":2000},\n"), std::string::npos);
-    EXPECT_NE(json.find("{\"group\":18,\"name\":\"PID18\",\"p\":629,\"i\":1629,\"d\":65535}\n  ]\n}\n"), std::string::npos);
+    EXPECT_NE(json.find("{\"group\":18,\"name\":\"PID18\",\"p\":629,\"i\":1629,\"d\":65535}\n  ]\n}\n"),
+              std::string::npos);
 }
 
 TEST(PidFile, AcceptsAnyOrderOtherKeysEscapesAndWholeNumbersInAnyForm) {
@@ -66,7 +68,7 @@ TEST(PidFile, RefusalsNameTheGroupAndKey) {
         {R"([])", "no \"groups\" array"},
         {fileWith(R"({"group":1,"p":01,"i":2,"d":3})"), "not JSON: expected ',' or '}' at byte 27"},
         {fileWith(ok1) + "x", "not JSON: garbage after the document at byte 561"},
-        {"{\"groups\":[" + std::string(100, '[') , "not JSON: nested too deeply at byte 74"},
+        {"{\"groups\":[" + std::string(100, '['), "not JSON: nested too deeply at byte 74"},
         {"{\"groups\":\"abc", "not JSON: unterminated string at byte 14"},
     };
     for (const Case& c : cases) {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "setup_core.h"
+#include "setup/setup_core.h"
 
 using namespace zyr::setup;
 

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "command_sender.h"
+#include "protocol/command_sender.h"
+#include "protocol/station.h"
 #include "recording_hooks.h"
-#include "sim_device.h"
-#include "station.h"
+#include "sim/sim_device.h"
 
 using namespace zyr;
 using namespace zyr::test;
@@ -118,7 +118,8 @@ TEST_F(SimDeviceTest, UpgradeLoaderKeepsTheImage) {
     uint16_t crc = 0;
     for (uint8_t b : image) {
         crc ^= b;
-        for (int i = 0; i < 8; ++i) crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : static_cast<uint16_t>(crc >> 1);
+        for (int i = 0; i < 8; ++i)
+            crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : static_cast<uint16_t>(crc >> 1);
     }
     std::vector<uint8_t> finish = {0xAA, 0xAF};
     putU32(finish, static_cast<uint32_t>(image.size()));

@@ -11,11 +11,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "command_sender.h"
+#include "protocol/command_sender.h"
+#include "protocol/station.h"
 #include "qt_test_support.h"
 #include "recording_hooks.h"
-#include "simulator.h"
-#include "station.h"
+#include "sim/simulator.h"
 
 using namespace zyr;
 using namespace zyr::test;
@@ -93,8 +93,7 @@ protected:
     }
     static PidTable table(int seed) {
         PidTable t{};
-        for (int g = 0; g < 18; ++g)
-            t[g] = {uint16_t(seed + g), uint16_t(seed * 2 + g), uint16_t(65535 - seed - g)};
+        for (int g = 0; g < 18; ++g) t[g] = {uint16_t(seed + g), uint16_t(seed * 2 + g), uint16_t(65535 - seed - g)};
         return t;
     }
 
@@ -133,9 +132,8 @@ TEST_F(SimOverUdp, TwentyPercentOfRepliesDropped) {
     writeTable(t);
     EXPECT_EQ(simPid(), t);  // every value arrived intact
     const auto logs = hooks.logSnapshot();
-    const auto retries = std::count_if(logs.begin(), logs.end(), [](const std::string& l) {
-        return l.rfind("等待校验数据超时，重试", 0) == 0;
-    });
+    const auto retries = std::count_if(logs.begin(), logs.end(),
+                                       [](const std::string& l) { return l.rfind("等待校验数据超时，重试", 0) == 0; });
     EXPECT_GE(retries, 1);
     EXPECT_EQ(std::count(logs.begin(), logs.end(), "发送失败!"), 0);
     EXPECT_NE(std::find(logs.begin(), logs.end(), "PID数据帧6发送成功！"), logs.end());

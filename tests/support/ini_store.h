@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "settings_entries.h"
+#include "ui/settings_entries.h"
 
 namespace zyr::test {
 

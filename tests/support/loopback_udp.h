@@ -4,8 +4,8 @@
 
 #include <QtGlobal>
 
-#include "link_manager.h"
-#include "link_settings.h"
+#include "link/link_manager.h"
+#include "link/link_settings.h"
 
 namespace zyr::test {
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "command_sender.h"
-#include "page_context.h"
-#include "station.h"
-#include "station_events.h"
+#include "protocol/command_sender.h"
+#include "protocol/station.h"
+#include "ui/page_context.h"
+#include "ui/station_events.h"
 
 namespace zyr::test {
 

@@ -4,8 +4,8 @@
 
 #include <QDir>
 
-#include <string_view>
 #include <QTemporaryDir>
+#include <string_view>
 
 #ifdef ZYRGS_GUI_TESTS
 #include <QApplication>
@@ -26,8 +26,8 @@ int main(int argc, char** argv) {
     // A private runtime folder keeps Qt quiet and keeps tests away from the real one.
     QTemporaryDir runtimeDir;
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtimeDir.isValid()) {
-        QFile::setPermissions(runtimeDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                     QFileDevice::ExeOwner);
+        QFile::setPermissions(runtimeDir.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
     }
     TestApplication app(argc, argv);

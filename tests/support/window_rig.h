@@ -11,13 +11,13 @@
 
 #include <memory>
 
-#include "main_window.h"
-#include "start_options.h"
+#include "app/main_window.h"
+#include "app/start_options.h"
 
 namespace zyr::test {
 
 inline std::unique_ptr<TForm_main> openMainWindow(const QString& dataDir, QStringList args = {},
-                                                   const QByteArray& mainSet = {}) {
+                                                  const QByteArray& mainSet = {}) {
     if (!mainSet.isEmpty()) {
         QFile f(QDir(dataDir).filePath(QStringLiteral("MainSet.INI")));
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));

@@ -10,8 +10,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalSpy>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -22,17 +22,17 @@
 #include <vector>
 
 #include "fake_hid.h"
-#include "hex_text.h"
-#include "link_manager.h"
+#include "link/hex_text.h"
+#include "link/link_manager.h"
+#include "page_rig.h"
+#include "protocol/station.h"
 #include "pty_pair.h"
 #include "qt_test_support.h"
-#include "page_rig.h"
-#include "receive_view.h"
-#include "rx1_page.h"
 #include "screenshot.h"
-#include "send_box.h"
-#include "station.h"
-#include "view_text_core.h"
+#include "terminal/receive_view.h"
+#include "terminal/rx1_page.h"
+#include "terminal/send_box.h"
+#include "terminal/view_text_core.h"
 
 using zyr::test::PtyPair;
 using Bytes = std::vector<uint8_t>;
@@ -283,8 +283,7 @@ TEST_F(Rx1PageTest, AFloodKeepsOnlyTheNewestText) {
     EXPECT_LE(static_cast<std::size_t>(text.size()), zyr::terminal::kViewMaxChars);
     EXPECT_GT(static_cast<std::size_t>(text.size()), zyr::terminal::kViewMaxChars / 2);
     // Shown in display lines of at most the line width...
-    for (const QString& line : text.split(QLatin1Char('\n')))
-        ASSERT_LE(line.size(), zyr::terminal::kViewLineWidth);
+    for (const QString& line : text.split(QLatin1Char('\n'))) ASSERT_LE(line.size(), zyr::terminal::kViewLineWidth);
     // ...but the splits are soft: what the view holds, and what a copy of all of it gives,
     // is the received hex without a single inserted break.
     auto* view = static_cast<ReceiveView*>(page().edt_rx1);
@@ -327,7 +326,8 @@ TEST_F(Rx1PageTest, FirstStartDefaults) {
 
 TEST_F(Rx1PageTest, SettingsRoundTripThroughTheFile) {
     const QString texts[] = {QStringLiteral("AA AF 01"), QStringLiteral("line 1\nline 2\n\n  indented"),
-                             QStringLiteral(" spaced "), QStringLiteral("C:\\dir\\new"), QStringLiteral("中文\n第二行")};
+                             QStringLiteral(" spaced "), QStringLiteral("C:\\dir\\new"),
+                             QStringLiteral("中文\n第二行")};
     for (int n = 1; n <= 5; ++n) {
         box(n).setHex(n % 2 == 0);
         box(n).setText(texts[n - 1]);

@@ -15,15 +15,15 @@
 
 #include <memory>
 
-#include "radio_group.h"
-#include "on_off_slider.h"
-#include "qt_test_support.h"
-#include "rx2_page.h"
-#include "screenshot.h"
-#include "sim_device.h"
 #include "page_rig.h"
-#include "station.h"
-#include "tab_strip.h"
+#include "protocol/station.h"
+#include "qt_test_support.h"
+#include "screenshot.h"
+#include "sim/sim_device.h"
+#include "terminal/rx2_page.h"
+#include "terminal/tab_strip.h"
+#include "ui/on_off_slider.h"
+#include "ui/radio_group.h"
 
 using zyr::test::pump;
 using zyr::test::waitUntil;
@@ -68,7 +68,9 @@ protected:
             if (line.startsWith(key + "=")) return line.mid(key.size() + 1);
         return "<missing>";
     }
-    bool commitDone() { return waitUntil([&] { return !page().tmr_save->isActive(); }, 2000); }
+    bool commitDone() {
+        return waitUntil([&] { return !page().tmr_save->isActive(); }, 2000);
+    }
     void clickTab(TabStrip* strip, int index) { strip->tab(index)->click(); }
 
     QTemporaryDir dir;

@@ -2,7 +2,7 @@
 // they were showing, then shows the slots the tabs now select.
 #include <gtest/gtest.h>
 
-#include "frame_editor_core.h"
+#include "terminal/frame_editor_core.h"
 
 using namespace zyr::terminal;
 

@@ -2,7 +2,7 @@
 // loses the spaces at its ends, so the stored form must carry neither.
 #include <gtest/gtest.h>
 
-#include "ini_text_core.h"
+#include "terminal/ini_text_core.h"
 
 using namespace zyr::terminal;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "rx1_settings_core.h"
 #include "ini_store.h"
+#include "terminal/rx1_settings_core.h"
 
 using namespace zyr::terminal;
 using namespace zyr::test;
@@ -25,10 +25,10 @@ TEST(Rx1Settings, KeysInFileOrder) {
     s.txInterval = 250;
     s.rxHex = false;
     const std::vector<IniEntry> expected{
-        {"发送设置", "TX1", "1"},      {"发送设置", "TX2", "0"},    {"发送设置", "TX3", "1"},
-        {"发送设置", "TX4", "0"},      {"发送设置", "TX5", "1"},    {"发送设置", "TX1STR", ""},
-        {"发送设置", "TX2STR", "AB\\nCD"}, {"发送设置", "TX3STR", ""}, {"发送设置", "TX4STR", ""},
-        {"发送设置", "TX5STR", ""},    {"发送设置", "TX1TIM", "250"}, {"接收设置", "RX", "0"},
+        {"发送设置", "TX1", "1"},          {"发送设置", "TX2", "0"},      {"发送设置", "TX3", "1"},
+        {"发送设置", "TX4", "0"},          {"发送设置", "TX5", "1"},      {"发送设置", "TX1STR", ""},
+        {"发送设置", "TX2STR", "AB\\nCD"}, {"发送设置", "TX3STR", ""},    {"发送设置", "TX4STR", ""},
+        {"发送设置", "TX5STR", ""},        {"发送设置", "TX1TIM", "250"}, {"接收设置", "RX", "0"},
     };
     EXPECT_EQ(rx1SettingsEntries(s), expected);
 }

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "rx2_settings_core.h"
 #include "ini_store.h"
+#include "terminal/rx2_settings_core.h"
 
 using namespace zyr::terminal;
 using namespace zyr::test;
@@ -73,9 +73,12 @@ TEST(Rx2Settings, RoundTrip) {
 TEST(Rx2Settings, ValuesOutsideTheListsAreKeptAndSelectNothing) {
     // A stored number outside its list is kept as it is (the list then shows no selection and
     // the decoder treats it as unknown); text that is no number falls back to the default.
-    const Store store{{{"帧设置2", "数据类型5"}, "9"},  {{"帧设置2", "数据类型6"}, "-1"},
-                      {{"帧设置2", "数据类型7"}, "x"},  {{"数据设置3", "数据帧"}, "12"},
-                      {{"数据设置3", "数据地址"}, "-4"}, {{"数据设置4", "数据地址"}, "30"},
+    const Store store{{{"帧设置2", "数据类型5"}, "9"},
+                      {{"帧设置2", "数据类型6"}, "-1"},
+                      {{"帧设置2", "数据类型7"}, "x"},
+                      {{"数据设置3", "数据帧"}, "12"},
+                      {{"数据设置3", "数据地址"}, "-4"},
+                      {{"数据设置4", "数据地址"}, "30"},
                       {{"数据设置5", "数据帧"}, "99999999999999"}};
     const Rx2Settings s = readRx2Settings(lookupIn(store));
     EXPECT_EQ(s.tables.Frame_DataType[2][5], 9);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "view_text_core.h"
+#include "terminal/view_text_core.h"
 
 using namespace zyr::terminal;
 

@@ -8,7 +8,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
-#include "ini_file.h"
+#include "ui/ini_file.h"
 
 namespace {
 
@@ -30,8 +30,9 @@ protected:
 TEST_F(IniFileTest, GbkFileFromAnOlderVersionReadsAsChinese) {
     // "[波形设置]\r\nLINE_WITH=3\r\n[帧设置0]\r\n帧头=AAAA\r\n" in GBK, as the Windows profile
     // functions of a Chinese system write it.
-    const QByteArray gbk = QByteArray::fromHex("5bb2a8d0cec9e8d6c35d0d0a4c494e455f574954483d330d0a"
-                                               "5bd6a1c9e8d6c3305d0d0ad6a1cdb73d414141410d0a");
+    const QByteArray gbk = QByteArray::fromHex(
+        "5bb2a8d0cec9e8d6c35d0d0a4c494e455f574954483d330d0a"
+        "5bd6a1c9e8d6c3305d0d0ad6a1cdb73d414141410d0a");
     QStringEncoder check("GB18030");
     ASSERT_EQ(gbk, QByteArray(check.encode(QStringLiteral("[波形设置]\r\nLINE_WITH=3\r\n[帧设置0]\r\n帧头=AAAA\r\n"))));
     write(gbk);

@@ -4,9 +4,9 @@
 
 #include <QSignalSpy>
 
-#include "frame.h"
-#include "station.h"
-#include "station_events.h"
+#include "protocol/frame.h"
+#include "protocol/station.h"
+#include "ui/station_events.h"
 
 namespace {
 
@@ -46,7 +46,9 @@ TEST_F(StationEventsTest, MessagesAndCalibrationReports) {
 class FakeEdits : public PidEdits {
 public:
     int pidEditValue(int group, int term) const override { return cells.at(std::size_t((group - 1) * 3 + term)); }
-    void setPidEditValue(int group, int term, int value) override { cells.at(std::size_t((group - 1) * 3 + term)) = value; }
+    void setPidEditValue(int group, int term, int value) override {
+        cells.at(std::size_t((group - 1) * 3 + term)) = value;
+    }
     std::array<int, 54> cells{};
 };
 

@@ -4,8 +4,8 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 
-#include "on_off_slider.h"
-#include "radio_group.h"
+#include "ui/on_off_slider.h"
+#include "ui/radio_group.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "settings_entries.h"
+#include "ui/settings_entries.h"
 
 namespace {
 
@@ -13,18 +13,30 @@ TEST(SettingsEntries, IntegerParserTakesDecimalsOnly) {
         std::optional<long long> value;
     };
     const Case cases[] = {
-        {"0", 0},          {"42", 42},       {" 42\t", 42},     {"+7", 7},   {"-12", -12},
-        {"42\r", 42},      {"", std::nullopt}, {" ", std::nullopt}, {"12ab", std::nullopt},
-        {"1.5", std::nullopt}, {"0x10", std::nullopt}, {"- 1", std::nullopt}, {"++1", std::nullopt},
-        {"9223372036854775807", 9223372036854775807LL}, {"9223372036854775808", std::nullopt},
+        {"0", 0},
+        {"42", 42},
+        {" 42\t", 42},
+        {"+7", 7},
+        {"-12", -12},
+        {"42\r", 42},
+        {"", std::nullopt},
+        {" ", std::nullopt},
+        {"12ab", std::nullopt},
+        {"1.5", std::nullopt},
+        {"0x10", std::nullopt},
+        {"- 1", std::nullopt},
+        {"++1", std::nullopt},
+        {"9223372036854775807", 9223372036854775807LL},
+        {"9223372036854775808", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(zyr::parseIniInteger(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(SettingsEntries, TypedReadsFallBackOnMissingMalformedOrOutOfRange) {
-    const std::map<std::string, std::string> file{
-        {"n", "123"}, {"bad", "x1"}, {"big", "3000000000"}, {"on", "1"}, {"two", "2"}, {"off", "0"}};
-    const zyr::IniLookup lookup = [&](const std::string& section, const std::string& key) -> std::optional<std::string> {
+    const std::map<std::string, std::string> file{{"n", "123"}, {"bad", "x1"}, {"big", "3000000000"},
+                                                  {"on", "1"},  {"two", "2"},  {"off", "0"}};
+    const zyr::IniLookup lookup = [&](const std::string& section,
+                                      const std::string& key) -> std::optional<std::string> {
         if (section != "S") return std::nullopt;
         const auto it = file.find(key);
         return it == file.end() ? std::nullopt : std::optional<std::string>(it->second);

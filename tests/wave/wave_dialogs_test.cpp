@@ -10,11 +10,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include "wave_chart.h"
-#include "wave_curve.h"
+#include "wave/wave_chart.h"
+#include "wave/wave_curve.h"
+#include "wave/waveset2_form.h"
+#include "wave/waveset_form.h"
 #include "wave_fixture.h"
-#include "waveset2_form.h"
-#include "waveset_form.h"
 
 using namespace zyr;
 
@@ -60,7 +60,12 @@ TEST_F(WaveDialogs, SettingsDialogShowsThePagesState) {
 }
 
 TEST_F(WaveDialogs, PresetsThenOk) {
-    struct Case { const char* preset; int slot1, slot20; const char* name1; const char* name20; };
+    struct Case {
+        const char* preset;
+        int slot1, slot20;
+        const char* name1;
+        const char* name20;
+    };
     for (const Case c : {Case{"btn_setwaveuser", 0, 19, "UserData_1", "UserData_20"},
                          Case{"btn_setwavefly", 20, 39, "ACC_X", "MOTO5"}}) {
         TForm_waveset dlg(page.get());

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "page_rig.h"
-#include "station.h"
-#include "wave_page.h"
+#include "protocol/station.h"
+#include "wave/wave_page.h"
 
 namespace zyr::test {
 
@@ -33,9 +33,22 @@ struct WavePageFixture {
 
 // A STATUS frame (roll, pitch, yaw ×100, fused altitude ×100, mode, armed).
 inline std::vector<uint8_t> statusFrame(int16_t roll, int16_t pitch = 0, int16_t yaw = 0) {
-    std::vector<uint8_t> f = {0xAA, 0xAA, 0x01, 12,
-                              uint8_t(roll >> 8), uint8_t(roll), uint8_t(pitch >> 8), uint8_t(pitch),
-                              uint8_t(yaw >> 8), uint8_t(yaw), 0, 0, 0x27, 0x10, 1, 0};
+    std::vector<uint8_t> f = {0xAA,
+                              0xAA,
+                              0x01,
+                              12,
+                              uint8_t(roll >> 8),
+                              uint8_t(roll),
+                              uint8_t(pitch >> 8),
+                              uint8_t(pitch),
+                              uint8_t(yaw >> 8),
+                              uint8_t(yaw),
+                              0,
+                              0,
+                              0x27,
+                              0x10,
+                              1,
+                              0};
     uint8_t sum = 0;
     for (uint8_t b : f) sum = uint8_t(sum + b);
     f.push_back(sum);

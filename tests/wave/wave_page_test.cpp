@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSpinBox>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -14,12 +14,12 @@
 
 #include "qt_test_support.h"
 #include "screenshot.h"
-#include "sim_device.h"
-#include "wave_chart.h"
-#include "wave_curve.h"
+#include "sim/sim_device.h"
+#include "wave/wave_chart.h"
+#include "wave/wave_curve.h"
+#include "wave/wave_legend_item.h"
+#include "wave/waveset2_form.h"
 #include "wave_fixture.h"
-#include "wave_legend_item.h"
-#include "waveset2_form.h"
 
 using namespace zyr;
 using zyr::test::statusFrame;
@@ -159,7 +159,11 @@ TEST_F(WavePage, PageWidthBoxAppliesOnEnter) {
 }
 
 TEST_F(WavePage, WheelMovesOrScalesTheLeftAxis) {
-    struct Case { Qt::KeyboardModifiers mods; int delta; QCPRange want; };
+    struct Case {
+        Qt::KeyboardModifiers mods;
+        int delta;
+        QCPRange want;
+    };
     const Case cases[] = {
         {Qt::ControlModifier, -120, {-10.5, 21}},
         {Qt::NoModifier, -120, {-9.4, 20.6}},
@@ -296,9 +300,10 @@ TEST_F(WavePage, SettingsFileReadsClampsAndWritesBack) {
     {
         QFile f(iniPath());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[波形设置3]\nVisable=1\ncolor=255\nZoom=0\nNameSet=31\n"
-                "[波形设置4]\nZoom=2.5\nNameSet=99\n"
-                "[波形设置]\nbackwall_color=15790320\nDrawAllPoints=1\nWAVE_PAGENUM=5\nLINE_WITH=2\n");
+        f.write(
+            "[波形设置3]\nVisable=1\ncolor=255\nZoom=0\nNameSet=31\n"
+            "[波形设置4]\nZoom=2.5\nNameSet=99\n"
+            "[波形设置]\nbackwall_color=15790320\nDrawAllPoints=1\nWAVE_PAGENUM=5\nLINE_WITH=2\n");
     }
     create();
     EXPECT_EQ(station.wave.WAVE_ZOOM[3], 1.0f);
@@ -366,14 +371,21 @@ TEST_F(WavePage, ChartFileRoundTripAndDamagedFiles) {
     QFile whole(path);
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
     const QByteArray good = whole.readAll();
-    struct Bad { const char* name; QByteArray bytes; };
+    struct Bad {
+        const char* name;
+        QByteArray bytes;
+    };
     const Bad bad[] = {
         {"truncated", good.left(good.size() / 2)},
         {"foreign", QByteArray("[波形设置]\nLINE_WITH=1\n")},
         {"empty", QByteArray()},
         {"flipped", QByteArray(good).replace("ZYR wave chart", "ZYR wave chare")},
-        {"short points", QByteArray(good).replace(QByteArray("\x65" "count\x19\x0b\xb8", 9),
-                                                   QByteArray("\x65" "count\x19\x0b\xb9", 9))},
+        {"short points", QByteArray(good).replace(QByteArray("\x65"
+                                                             "count\x19\x0b\xb8",
+                                                             9),
+                                                  QByteArray("\x65"
+                                                             "count\x19\x0b\xb9",
+                                                             9))},
     };
     for (const Bad& b : bad) {
         QFile f(dataDir() + b.name + ".tee");

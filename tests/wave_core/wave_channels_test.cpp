@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "wave_channels_core.h"
-#include "wave_staging.h"
+#include "protocol/wave_staging.h"
+#include "wave/wave_channels_core.h"
 
 using namespace zyr::wave;
 
@@ -29,7 +29,9 @@ TEST(WaveChannels, SettingsRules) {
     EXPECT_EQ(W_COLOR[0], 0x009298u);
     EXPECT_EQ(W_COLOR[19], 0x808080u);
 
-    struct ZoomCase { float in, out; };
+    struct ZoomCase {
+        float in, out;
+    };
     for (ZoomCase c : {ZoomCase{0, 1}, {-2.5f, 1}, {NAN, 1}, {0.25f, 0.25f}, {3, 3}})
         EXPECT_EQ(sanitizeZoom(c.in), c.out) << c.in;
     EXPECT_EQ(sanitizePagenum(5), 10);

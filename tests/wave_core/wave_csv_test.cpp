@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "wave_csv_core.h"
+#include "wave/wave_csv_core.h"
 
 using zyr::wave::CsvSlot;
 using zyr::wave::WaveStore;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ini_store.h"
-#include "wave_settings_core.h"
+#include "wave/wave_settings_core.h"
 
 using namespace zyr::wave;
 using zyr::test::lookupIn;
@@ -37,9 +37,9 @@ TEST(WaveSettings, MissingFileGivesDefaultsAndUnusableValuesAreMended) {
     EXPECT_EQ(defaults.perSlot[0].channel, defaultChannel(0));
     EXPECT_EQ(defaults.perSlot[5].color, W_COLOR[5]);
 
-    const zyr::test::Store bad{{{"波形设置3", "NameSet"}, "54"},   {{"波形设置4", "NameSet"}, "-1"},
-                               {{"波形设置3", "Zoom"}, "0"},       {{"波形设置4", "Zoom"}, "abc"},
-                               {{"波形设置5", "Zoom"}, " 1.25 "},  {{"波形设置", "WAVE_PAGENUM"}, "3"},
+    const zyr::test::Store bad{{{"波形设置3", "NameSet"}, "54"},  {{"波形设置4", "NameSet"}, "-1"},
+                               {{"波形设置3", "Zoom"}, "0"},      {{"波形设置4", "Zoom"}, "abc"},
+                               {{"波形设置5", "Zoom"}, " 1.25 "}, {{"波形设置", "WAVE_PAGENUM"}, "3"},
                                {{"波形设置", "LINE_WITH"}, "99"}};
     const WaveSettings s = readWaveSettings(lookupIn(bad));
     EXPECT_EQ(s.perSlot[3].channel, defaultChannel(3));

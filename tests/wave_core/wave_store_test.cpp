@@ -5,7 +5,7 @@
 #include <limits>
 #include <random>
 
-#include "wave_store_core.h"
+#include "wave/wave_store_core.h"
 
 using zyr::wave::decimate;
 using zyr::wave::MinMax;
@@ -41,8 +41,8 @@ TEST(WaveStore, RangeMinMaxMatchesScan) {
     const WaveStore s = randomWalk(70'003, 7);
     std::mt19937 rng(3);
     std::vector<std::pair<std::size_t, std::size_t>> ranges = {
-        {0, 0}, {0, 1}, {5, 6}, {0, 16}, {15, 17}, {0, 256}, {255, 4097}, {16383, 16385},
-        {69'990, 70'003}, {0, 70'003}, {1, 70'002}, {4096, 65'536}, {100, 100'000}};
+        {0, 0},         {0, 1},           {5, 6},      {0, 16},     {15, 17},       {0, 256},      {255, 4097},
+        {16383, 16385}, {69'990, 70'003}, {0, 70'003}, {1, 70'002}, {4096, 65'536}, {100, 100'000}};
     for (int k = 0; k < 500; ++k) {
         std::size_t a = rng() % s.size(), b = rng() % (s.size() + 1);
         if (a > b) std::swap(a, b);
@@ -93,13 +93,16 @@ TEST(WaveStore, NotANumberIsLeftOutOfExtremes) {
 // it, keep its first and last point, and stay small: the line looks as if all were drawn.
 TEST(WaveStore, DecimatedLineKeepsEveryColumnsEnvelope) {
     const WaveStore s = randomWalk(200'000, 11, 3);
-    struct Case { double x0, x1; int columns; };
+    struct Case {
+        double x0, x1;
+        int columns;
+    };
     for (const Case c : {Case{0, 600'000, 1500}, Case{123'456, 345'678, 800}, Case{500'000, 520'000, 97}}) {
         std::vector<WavePoint> line;
         decimate(s, c.x0, c.x1, c.columns, false, line);
         ASSERT_LE(line.size(), static_cast<std::size_t>(c.columns) * 4 + 8);
-        ASSERT_TRUE(std::is_sorted(line.begin(), line.end(),
-                                   [](const WavePoint& a, const WavePoint& b) { return a.x < b.x; }));
+        ASSERT_TRUE(
+            std::is_sorted(line.begin(), line.end(), [](const WavePoint& a, const WavePoint& b) { return a.x < b.x; }));
         const double w = (c.x1 - c.x0) / c.columns;
         for (int col = 0; col < c.columns; ++col) {
             const double lo = c.x0 + col * w, hi = lo + w;
@@ -114,10 +117,14 @@ TEST(WaveStore, DecimatedLineKeepsEveryColumnsEnvelope) {
             }
         }
         // The line runs past both edges (where there are points) so it reaches the borders.
-        if (s.firstX() < c.x0) EXPECT_LT(line.front().x, c.x0);
-        else EXPECT_EQ(line.front().x, s.firstX());
-        if (s.lastX() > c.x1) EXPECT_GT(line.back().x, c.x1);
-        else EXPECT_EQ(line.back().x, s.lastX());
+        if (s.firstX() < c.x0)
+            EXPECT_LT(line.front().x, c.x0);
+        else
+            EXPECT_EQ(line.front().x, s.firstX());
+        if (s.lastX() > c.x1)
+            EXPECT_GT(line.back().x, c.x1);
+        else
+            EXPECT_EQ(line.back().x, s.lastX());
     }
 }
 

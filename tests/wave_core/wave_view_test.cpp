@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "wave_view_core.h"
+#include "wave/wave_view_core.h"
 
 using zyr::wave::AxisRange;
 using zyr::wave::WaveViewCore;
@@ -42,7 +42,10 @@ TEST(WaveView, UpkeepExtendsTheScrollBarAndFollows) {
 TEST(WaveView, FollowModeUsesTheLastTwentieth) {
     View t;
     t.v.upkeep(2000);
-    struct Step { int pos; bool follow; };
+    struct Step {
+        int pos;
+        bool follow;
+    };
     for (Step s : {Step{400, false}, {474, false}, {475, true}, {480, true}, {0, false}, {500, true}}) {
         t.v.setPosition(s.pos);
         EXPECT_EQ(t.follow, s.follow) << s.pos;
@@ -53,9 +56,14 @@ TEST(WaveView, FollowModeUsesTheLastTwentieth) {
 }
 
 TEST(WaveView, PageWidthChanges) {
-    struct Case { int box; int32_t xcnt; AxisRange shown; int max, pos; };
+    struct Case {
+        int box;
+        int32_t xcnt;
+        AxisRange shown;
+        int max, pos;
+    };
     const Case cases[] = {
-        {10000, 2000, {0, 10000}, 0, 0},     // wider than the data: first page
+        {10000, 2000, {0, 10000}, 0, 0},  // wider than the data: first page
         {500, 2000, {1500, 2000}, 1500, 1500},
         {1500, 1500, {0, 1500}, 0, 0},
     };
@@ -78,12 +86,14 @@ TEST(WaveView, PageWidthChanges) {
 }
 
 TEST(WaveView, WheelRules) {
-    struct Case { bool up, ctrl, other; AxisRange want; bool manual; };
+    struct Case {
+        bool up, ctrl, other;
+        AxisRange want;
+        bool manual;
+    };
     const Case cases[] = {
-        {false, true, false, {-10.5, 21}, true},
-        {true, true, false, {-10 / 1.05, 20 / 1.05}, true},
-        {false, false, false, {-9.4, 20.6}, true},
-        {true, false, false, {-10.6, 19.4}, true},
+        {false, true, false, {-10.5, 21}, true},   {true, true, false, {-10 / 1.05, 20 / 1.05}, true},
+        {false, false, false, {-9.4, 20.6}, true}, {true, false, false, {-10.6, 19.4}, true},
         {true, true, true, {0, 1}, false},  // Ctrl with another modifier: nothing
         {false, false, true, {0, 1}, false},
     };

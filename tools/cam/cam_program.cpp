@@ -1,11 +1,11 @@
-#include "cam_program.h"
+#include "cam/cam_program.h"
 
 #include <QDateTime>
 #include <QTimer>
 
 #include <cstdio>
 
-#include "cam_link.h"
+#include "cam/cam_link.h"
 
 namespace zyr::cam {
 
@@ -29,9 +29,8 @@ bool CamProgram::start() {
         return false;
     }
     reports_ = new MessageClient(socketPath(kReportSocketName), options_.reconnectMs, this);
-    connect(reports_, &MessageClient::connectedChanged, this, [this](bool on) {
-        log_(on ? QStringLiteral("station connected") : QStringLiteral("station went away"));
-    });
+    connect(reports_, &MessageClient::connectedChanged, this,
+            [this](bool on) { log_(on ? QStringLiteral("station connected") : QStringLiteral("station went away")); });
     log_(QStringLiteral("waiting for the station's camera start"));
     return true;
 }

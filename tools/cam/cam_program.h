@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "cam_core.h"
-#include "cam_tracker.h"
-#include "frame_source.h"
+#include "cam/cam_core.h"
+#include "cam/cam_tracker.h"
+#include "cam/frame_source.h"
 
 class QTimer;
 
@@ -32,10 +32,10 @@ public:
 };
 
 struct CamOptions {
-    std::string source;      // "test", a video file, or empty for the camera
+    std::string source;        // "test", a video file, or empty for the camera
     int frameIntervalMs = 33;  // pace of the synthetic scene and files; a camera paces itself
-    int reconnectMs = 200;   // retry period while the station's report socket is away
-    int reopenMs = 1000;     // a failed camera is tried again after this with the same request
+    int reconnectMs = 200;     // retry period while the station's report socket is away
+    int reopenMs = 1000;       // a failed camera is tried again after this with the same request
 };
 
 class CamProgram : public QObject {

@@ -1,4 +1,4 @@
-#include "cam_tracker.h"
+#include "cam/cam_tracker.h"
 
 #include <opencv2/imgproc.hpp>
 

@@ -5,7 +5,7 @@
 
 #include <opencv2/core.hpp>
 
-#include "cam_core.h"
+#include "cam/cam_core.h"
 
 namespace zyr::cam {
 

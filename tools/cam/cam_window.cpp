@@ -1,4 +1,4 @@
-#include "cam_window.h"
+#include "cam/cam_window.h"
 
 #include <QDialog>
 #include <QFormLayout>
@@ -35,7 +35,8 @@ void CamWindow::openImageSettings(FrameSource& source) {
     const struct {
         int property;
         const char* caption;
-    } settings[] = {{cv::CAP_PROP_BRIGHTNESS, "亮度"}, {cv::CAP_PROP_CONTRAST, "对比度"}, {cv::CAP_PROP_EXPOSURE, "曝光"}};
+    } settings[] = {
+        {cv::CAP_PROP_BRIGHTNESS, "亮度"}, {cv::CAP_PROP_CONTRAST, "对比度"}, {cv::CAP_PROP_EXPOSURE, "曝光"}};
     int shown = 0;
     for (const auto& s : settings) {
         const double value = source.setting(s.property);

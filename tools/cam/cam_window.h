@@ -5,7 +5,7 @@
 
 #include <QLabel>
 
-#include "cam_program.h"
+#include "cam/cam_program.h"
 
 namespace zyr::cam {
 

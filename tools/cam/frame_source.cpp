@@ -1,11 +1,11 @@
-#include "frame_source.h"
+#include "cam/frame_source.h"
 
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 
 #include <cmath>
 
-#include "synthetic_paths.h"
+#include "cam/synthetic_paths.h"
 
 namespace zyr::cam {
 
@@ -21,8 +21,8 @@ cv::Mat syntheticFrame(long index, int width, int height) {
         cv::circle(img, cv::Point(int(std::lround(p.x * (1 << kShift))), int(std::lround(p.y * (1 << kShift)))),
                    int(std::lround(paths.discRadius() * (1 << kShift))), colour, cv::FILLED, cv::LINE_8, kShift);
     };
-    disc(paths.disc1(index), cv::Scalar(40, 200, 40));   // green: hue 85 of 255
-    disc(paths.disc2(index), cv::Scalar(220, 60, 30));   // blue: hue about 160 of 255
+    disc(paths.disc1(index), cv::Scalar(40, 200, 40));  // green: hue 85 of 255
+    disc(paths.disc2(index), cv::Scalar(220, 60, 30));  // blue: hue about 160 of 255
     return img;
 }
 

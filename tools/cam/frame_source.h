@@ -20,8 +20,15 @@ public:
     virtual bool read(cv::Mat& out) = 0;
     virtual std::string error() const { return error_; }
     // Image settings the source supports (brightness, contrast, exposure), -1 when not.
-    virtual double setting(int property) const { (void)property; return -1; }
-    virtual bool setSetting(int property, double value) { (void)property; (void)value; return false; }
+    virtual double setting(int property) const {
+        (void)property;
+        return -1;
+    }
+    virtual bool setSetting(int property, double value) {
+        (void)property;
+        (void)value;
+        return false;
+    }
 
 protected:
     std::string error_;

@@ -8,8 +8,8 @@
 
 #include <memory>
 
-#include "cam_program.h"
-#include "cam_window.h"
+#include "cam/cam_program.h"
+#include "cam/cam_window.h"
 
 int main(int argc, char** argv) {
     bool headless = false;
@@ -22,9 +22,10 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Tracks two coloured targets and reports them to the station."));
     parser.addHelpOption();
-    const QCommandLineOption source(QStringLiteral("source"),
-                                    QStringLiteral("'test' for a synthetic scene, or a video file, instead of the camera."),
-                                    QStringLiteral("test|FILE"));
+    const QCommandLineOption source(
+        QStringLiteral("source"),
+        QStringLiteral("'test' for a synthetic scene, or a video file, instead of the camera."),
+        QStringLiteral("test|FILE"));
     const QCommandLineOption noWindow(QStringLiteral("headless"), QStringLiteral("Run without a window."));
     const QCommandLineOption interval(QStringLiteral("frame-interval"),
                                       QStringLiteral("Milliseconds between images of the synthetic scene or a file."),

@@ -30,7 +30,9 @@ struct DiscPaths {
         const double a = angle(frame);
         return {centreX() - radius2() * std::cos(a), centreY() - radius2() * std::sin(a)};
     }
-    static double angle(long frame) { return 2 * 3.14159265358979323846 * double(frame % kFramesPerTurn) / kFramesPerTurn; }
+    static double angle(long frame) {
+        return 2 * 3.14159265358979323846 * double(frame % kFramesPerTurn) / kFramesPerTurn;
+    }
 };
 
 }  // namespace zyr::cam

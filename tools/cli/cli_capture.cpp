@@ -1,4 +1,4 @@
-#include "cli_capture.h"
+#include "cli/cli_capture.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "capture_format.h"
-#include "capture_recorder.h"
-#include "frame_tap.h"
-#include "replay_cursor.h"
+#include "capture/capture_format.h"
+#include "capture/capture_recorder.h"
+#include "capture/replay_cursor.h"
+#include "cli/frame_tap.h"
 
 namespace zyr::cli {
 
@@ -44,8 +44,8 @@ int runRecord(Session& s, const Options& o) {
     const bool lost = s.linkLost();
     s.links.stopRecording();
     std::fprintf(stderr, "zyrgs-cli: recorded %llu bytes received, %llu sent to %s\n",
-                 static_cast<unsigned long long>(s.station.RX_Count), static_cast<unsigned long long>(s.station.TX_Count.load()),
-                 o.out.c_str());
+                 static_cast<unsigned long long>(s.station.RX_Count),
+                 static_cast<unsigned long long>(s.station.TX_Count.load()), o.out.c_str());
     if (lost) {
         complain("the link was lost");
         return kFailed;
@@ -73,8 +73,10 @@ int decodeBytes(std::span<const uint8_t> bytes) {
         tap.feed(r.bytes);
     }
     tap.finish();
-    if (c.tornBytes) complain("the last record is cut short (" + std::to_string(c.tornBytes) + " bytes) and was left out");
-    if (c.damagedAt) complain("the capture is damaged at byte " + std::to_string(*c.damagedAt) + "; what follows was not read");
+    if (c.tornBytes)
+        complain("the last record is cut short (" + std::to_string(c.tornBytes) + " bytes) and was left out");
+    if (c.damagedAt)
+        complain("the capture is damaged at byte " + std::to_string(*c.damagedAt) + "; what follows was not read");
     return kOk;
 }
 

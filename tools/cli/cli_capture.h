@@ -5,8 +5,8 @@
 #include <span>
 #include <string>
 
-#include "cli_options.h"
-#include "cli_session.h"
+#include "cli/cli_options.h"
+#include "cli/cli_session.h"
 
 namespace zyr::cli {
 

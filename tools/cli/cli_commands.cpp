@@ -1,6 +1,6 @@
-#include "cli_commands.h"
+#include "cli/cli_commands.h"
 
-#include "cli_capture.h"
+#include "cli/cli_capture.h"
 
 #include <QThread>
 
@@ -8,9 +8,9 @@
 #include <iostream>
 #include <string>
 
-#include "frame_tap.h"
-#include "json_text.h"
-#include "pid_file.h"
+#include "cli/frame_tap.h"
+#include "cli/pid_file.h"
+#include "protocol/json_text.h"
 
 namespace zyr::cli {
 
@@ -157,14 +157,15 @@ int runCalibrate(Session& s, const Options& o) {
     // Six faces, each confirmed on the terminal; the device gets face k as 0x20 + k and,
     // when the user gives up, 0x20.
     static const char* const kFaces[6] = {
-        "请将飞行器水平稳定放置，然后点击确定。",   "请将飞行器机头朝上垂直稳定放置，然后点击确定。",
+        "请将飞行器水平稳定放置，然后点击确定。",         "请将飞行器机头朝上垂直稳定放置，然后点击确定。",
         "请将飞行器左侧朝上垂直稳定放置，然后点击确定。", "请将飞行器右侧朝上垂直稳定放置，然后点击确定。",
         "请将飞行器机尾朝上垂直稳定放置，然后点击确定。", "请将飞行器背面朝上水平稳定放置，然后点击确定。"};
     for (int k = 1; k <= 6; ++k) {
         std::printf("传感器六面校准:%d\n%s\n[Enter = OK, q = cancel] ", k, kFaces[k - 1]);
         std::fflush(stdout);
         std::string answer;
-        const bool ok = static_cast<bool>(std::getline(std::cin, answer)) && answer.find_first_of("qQnN") == std::string::npos;
+        const bool ok =
+            static_cast<bool>(std::getline(std::cin, answer)) && answer.find_first_of("qQnN") == std::string::npos;
         if (!ok || g_interrupted) {
             s.sender.DATA_SEND_COMMAND_01(cmd::CAL_SIX_FACE_EXIT);
             s.runUntil([] { return false; }, 50);  // let the frame leave
@@ -185,7 +186,7 @@ int runCalibrate(Session& s, const Options& o) {
 
 int runSend(Session& s, const Options& o) {
     if (!s.links.DATA_SEND_STR(o.hex, true)) return kFailed;  // the link logged why
-    s.runUntil([] { return false; }, 20);                      // let the bytes leave
+    s.runUntil([] { return false; }, 20);                     // let the bytes leave
     return kOk;
 }
 

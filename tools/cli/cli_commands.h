@@ -1,8 +1,8 @@
 // The commands of zyrgs-cli other than monitor. Each returns the exit code.
 #pragma once
 
-#include "cli_options.h"
-#include "cli_session.h"
+#include "cli/cli_options.h"
+#include "cli/cli_session.h"
 
 namespace zyr::cli {
 

@@ -1,17 +1,17 @@
-#include "cli_flash.h"
+#include "cli/cli_flash.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <unistd.h>
 
-#include "firmware_image.h"
-#include "iap_frames.h"
-#include "upgrade_run.h"
+#include "binup/firmware_image.h"
+#include "binup/iap_frames.h"
+#include "binup/upgrade_run.h"
 
 namespace zyr::cli {
 
@@ -110,8 +110,9 @@ int runFlash(Session& s, const Options& o) {
     UpgradeJob job{image.Bin_Byte, image.BIN_CRC, imageBytesPerFrame(frameTotal(o)),
                    image.custom ? std::nullopt : std::optional<int>(image.BIN_SW_VER)};
     CommandSender& sender = s.sender;
-    TBinUpdataThread run(station, [&sender](std::span<const uint8_t> b) { return sender.DATA_SEND_BYTES(b); },
-                         std::move(job), std::move(cb));
+    TBinUpdataThread run(
+        station, [&sender](std::span<const uint8_t> b) { return sender.DATA_SEND_BYTES(b); }, std::move(job),
+        std::move(cb));
     int versions = s.hooks.versionCount();
     s.runUntil(
         [&] {

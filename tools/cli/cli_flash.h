@@ -2,8 +2,8 @@
 // and log lines as the firmware page.
 #pragma once
 
-#include "cli_options.h"
-#include "cli_session.h"
+#include "cli/cli_options.h"
+#include "cli/cli_session.h"
 
 namespace zyr::cli {
 

@@ -1,4 +1,4 @@
-#include "cli_hooks.h"
+#include "cli/cli_hooks.h"
 
 #include <cstdio>
 

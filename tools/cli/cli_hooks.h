@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "command_sender.h"
-#include "station_hooks.h"
+#include "protocol/command_sender.h"
+#include "protocol/station_hooks.h"
 
 namespace zyr::cli {
 

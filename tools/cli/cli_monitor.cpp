@@ -1,4 +1,4 @@
-#include "cli_monitor.h"
+#include "cli/cli_monitor.h"
 
 #include <unistd.h>
 
@@ -8,7 +8,7 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "frame_tap.h"
+#include "cli/frame_tap.h"
 
 namespace zyr::cli {
 
@@ -25,17 +25,17 @@ std::string format(const char* fmt, auto... args) {
 std::string snapshotTable(const Station& st, const std::string& linkText) {
     const Telemetry& s = st.snap;
     std::string t;
-    t += format("ZYR monitor  %s  rx %" PRIu64 " B  tx %" PRIu64 " B  events %" PRIu64 "  data %s\n", linkText.c_str(), st.RX_Count,
-                st.TX_Count.load(), st.LINK_STA, st.DATA_ERROR ? "error" : "ok");
+    t += format("ZYR monitor  %s  rx %" PRIu64 " B  tx %" PRIu64 " B  events %" PRIu64 "  data %s\n", linkText.c_str(),
+                st.RX_Count, st.TX_Count.load(), st.LINK_STA, st.DATA_ERROR ? "error" : "ok");
     t += format("Attitude  roll %8.2f  pitch %8.2f  yaw %8.2f  alt %8.2f m  mode %u  %s\n", s.ANGLE_X, s.ANGLE_Y,
                 s.ANGLE_Z, s.ALT_USE, s.FLY_MODEL, s.FLY_ARMED ? "ARMED" : "disarmed");
-    t += format("Sensors   acc %6d %6d %6d  gyro %6d %6d %6d  mag %6d %6d %6d\n", s.ACC_X, s.ACC_Y, s.ACC_Z,
-                s.GYRO_X, s.GYRO_Y, s.GYRO_Z, s.MAG_X, s.MAG_Y, s.MAG_Z);
+    t += format("Sensors   acc %6d %6d %6d  gyro %6d %6d %6d  mag %6d %6d %6d\n", s.ACC_X, s.ACC_Y, s.ACC_Z, s.GYRO_X,
+                s.GYRO_Y, s.GYRO_Z, s.MAG_X, s.MAG_Y, s.MAG_Z);
     t += format("Altitude  baro %8.2f m  ultrasonic %6.2f m\n", s.ALT_BAR, s.ALT_CSB);
     t += format("RC        thr %4d yaw %4d rol %4d pit %4d  aux %4d %4d %4d %4d %4d %4d\n", s.RC_THROT, s.RC_YAW,
                 s.RC_ROLL, s.RC_PITCH, s.RC_AUX1, s.RC_AUX2, s.RC_AUX3, s.RC_AUX4, s.RC_AUX5, s.RC_AUX6);
-    t += format("Motors    %4d %4d %4d %4d %4d %4d %4d %4d\n", s.MOTO_PWM_1, s.MOTO_PWM_2, s.MOTO_PWM_3,
-                s.MOTO_PWM_4, s.MOTO_PWM_5, s.MOTO_PWM_6, s.MOTO_PWM_7, s.MOTO_PWM_8);
+    t += format("Motors    %4d %4d %4d %4d %4d %4d %4d %4d\n", s.MOTO_PWM_1, s.MOTO_PWM_2, s.MOTO_PWM_3, s.MOTO_PWM_4,
+                s.MOTO_PWM_5, s.MOTO_PWM_6, s.MOTO_PWM_7, s.MOTO_PWM_8);
     t += format("Power     %6.2f V  %6.2f A\n", s.PLANE_VOTAGE, s.PLANE_CURRENT);
     t += format("GPS       fix %u  sats %u  lat %.7f  lng %.7f  home %.2f\n", s.Gps_Data.Sta, s.Gps_Data.Svn,
                 s.Gps_Data.Lat, s.Gps_Data.Lng, s.Gps_Data.RtA);

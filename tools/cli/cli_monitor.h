@@ -2,8 +2,8 @@
 // per frame received.
 #pragma once
 
-#include "cli_options.h"
-#include "cli_session.h"
+#include "cli/cli_options.h"
+#include "cli/cli_session.h"
 
 namespace zyr::cli {
 

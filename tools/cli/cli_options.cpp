@@ -1,6 +1,6 @@
-#include "cli_options.h"
+#include "cli/cli_options.h"
 
-#include "cli_record_csv.h"
+#include "cli/cli_record_csv.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -11,10 +11,9 @@ namespace zyr::cli {
 
 namespace {
 
-const std::set<std::string> kValueOptions = {"--udp",   "--local-port", "--serial", "--baud",     "--hid",
-                                             "--timeout", "--out",      "--count",  "--duration", "--interval",
-                                             "--columns", "--trigger",  "--rate",     "--frame-len",
-                                             "--record", "--speed"};
+const std::set<std::string> kValueOptions = {
+    "--udp",      "--local-port", "--serial",  "--baud",    "--hid",  "--timeout",   "--out",    "--count",
+    "--duration", "--interval",   "--columns", "--trigger", "--rate", "--frame-len", "--record", "--speed"};
 const std::set<std::string> kCalibrations = {"acc", "gyro", "mag", "baro", "six-face"};
 
 template <typename T>
@@ -44,14 +43,17 @@ std::string joined(const std::vector<std::string>& words) {
 
 std::string LinkChoice::describe() const {
     switch (kind) {
-        case Kind::Udp: return "udp " + host + ":" + std::to_string(port);
-        case Kind::Serial: return device + " at " + std::to_string(baud) + " baud";
+        case Kind::Udp:
+            return "udp " + host + ":" + std::to_string(port);
+        case Kind::Serial:
+            return device + " at " + std::to_string(baud) + " baud";
         case Kind::Hid: {
             char text[16];
             std::snprintf(text, sizeof text, "%04X:%04X", vendorId, productId);
             return std::string("HID device ") + text;
         }
-        case Kind::None: break;
+        case Kind::None:
+            break;
     }
     return "no link";
 }
@@ -129,7 +131,8 @@ void takeCommand(const std::vector<std::string>& positional, Options& o) {
         }
         o.command.resize(2);
     } else if (cmd == "calibrate") {
-        if (extra != 1 || !kCalibrations.count(positional[1])) fail("calibrate needs one of acc, gyro, mag, baro, six-face");
+        if (extra != 1 || !kCalibrations.count(positional[1]))
+            fail("calibrate needs one of acc, gyro, mag, baro, six-face");
         o.calibration = positional[1];
     } else if (cmd == "send") {
         if (extra == 0) fail("send needs the bytes in hex, e.g. send \"AA AF 02 01 A0 FC\"");
@@ -160,7 +163,8 @@ void checkOptionsFitTheCommand(const Words& w, const Options& o) {
         if (w.values.count(option) && !allowed) fail(std::string(option) + " is only for " + where);
     };
     const bool csv = cmd == "record-csv";
-    onlyFor("--out", (cmd == "pid" && w.positional[1] == "read") || csv || cmd == "record", "pid read, record-csv and record");
+    onlyFor("--out", (cmd == "pid" && w.positional[1] == "read") || csv || cmd == "record",
+            "pid read, record-csv and record");
     onlyFor("--count", cmd == "monitor", "monitor");
     onlyFor("--duration", cmd == "monitor" || csv || cmd == "record", "monitor, record-csv and record");
     onlyFor("--record", cmd == "monitor", "monitor");
@@ -171,7 +175,8 @@ void checkOptionsFitTheCommand(const Words& w, const Options& o) {
     onlyFor("--interval", cmd == "monitor", "monitor");
     onlyFor("--frame-len", cmd == "flash", "flash");
     if (o.dryRun && cmd != "flash") fail("--dry-run is only for flash");
-    if (o.json && cmd != "monitor" && cmd != "version" && cmd != "decode") fail("--json is only for monitor and version");
+    if (o.json && cmd != "monitor" && cmd != "version" && cmd != "decode")
+        fail("--json is only for monitor and version");
 }
 
 // The link: at most one, none for decode, and its values.
@@ -265,7 +270,8 @@ void takeValues(Words& w, Options& o) {
     }
     if (w.values.count("--speed")) {
         const std::string& v = w.values["--speed"];
-        if (v == "max") o.speed = 0;
+        if (v == "max")
+            o.speed = 0;
         else if (!wholeNumber(v, o.speed) || o.speed < 1 || o.speed > 1000)
             fail("--speed needs a factor from 1 to 1000 or max, not '" + v + "'");
     }
@@ -305,8 +311,10 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
 std::string usageText(const std::vector<std::string>& command) {
     static const char* const kLink =
         "Link (exactly one):\n"
-        "  --udp HOST:PORT [--local-port P]  UDP to the device at HOST:PORT; listen on port P (default 0: any free port)\n"
-        "  --serial DEV [--baud B]           serial port DEV (a name such as ttyUSB0 or a path), B baud (default 115200)\n"
+        "  --udp HOST:PORT [--local-port P]  UDP to the device at HOST:PORT; listen on port P (default 0: any free "
+        "port)\n"
+        "  --serial DEV [--baud B]           serial port DEV (a name such as ttyUSB0 or a path), B baud (default "
+        "115200)\n"
         "  --hid VID:PID                     the first USB HID device with these ids, in hex (e.g. 0483:A001)\n";
     const std::string key = joined(command);
     if (key.empty())
@@ -336,7 +344,8 @@ std::string usageText(const std::vector<std::string>& command) {
                "3 device or port not found or busy, 4 permission denied, 5 file error, 130 interrupted.\n";
     if (key == "monitor")
         return std::string(
-                   "Usage: zyrgs-cli LINK monitor [--json] [--count N] [--duration S] [--interval MS] [--record FILE]\n\n"
+                   "Usage: zyrgs-cli LINK monitor [--json] [--count N] [--duration S] [--interval MS] [--record "
+                   "FILE]\n\n"
                    "Shows the live telemetry. On a terminal the table is redrawn every MS milliseconds\n"
                    "(default 200); with --json one JSON object is printed per frame received.\n"
                    "  --count N      stop after N frames (--json) or N tables\n"

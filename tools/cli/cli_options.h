@@ -40,19 +40,19 @@ struct Options {
     std::string calibration;           // calibrate WHAT
     bool json = false;
     bool help = false;
-    bool version = false;             // --version: print the program's version
+    bool version = false;  // --version: print the program's version
     std::optional<int> timeoutMs;
-    std::optional<long> count;        // monitor --count
-    std::optional<double> duration;   // monitor --duration, seconds
-    int intervalMs = 200;             // monitor refresh
-    std::string csvColumns;           // record-csv --columns ACC_X,Angle_ROL
-    std::string csvTrigger;           // record-csv --trigger Angle-PIT
-    std::optional<int> csvRate;       // record-csv --rate, rows per second for Timer
-    bool csvTimestamp = false;        // record-csv --timestamp
-    std::optional<int> frameLen;      // flash --frame-len: total frame length, 10 .. 260
-    bool dryRun = false;              // flash --dry-run
-    std::string record;               // monitor --record FILE: capture of the link
-    int speed = 1;                    // replay --speed: 1, 2, 4, 8 ... or 0 for as fast as possible
+    std::optional<long> count;       // monitor --count
+    std::optional<double> duration;  // monitor --duration, seconds
+    int intervalMs = 200;            // monitor refresh
+    std::string csvColumns;          // record-csv --columns ACC_X,Angle_ROL
+    std::string csvTrigger;          // record-csv --trigger Angle-PIT
+    std::optional<int> csvRate;      // record-csv --rate, rows per second for Timer
+    bool csvTimestamp = false;       // record-csv --timestamp
+    std::optional<int> frameLen;     // flash --frame-len: total frame length, 10 .. 260
+    bool dryRun = false;             // flash --dry-run
+    std::string record;              // monitor --record FILE: capture of the link
+    int speed = 1;                   // replay --speed: 1, 2, 4, 8 ... or 0 for as fast as possible
 };
 
 struct ParseResult {

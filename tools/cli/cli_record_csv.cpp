@@ -1,4 +1,4 @@
-#include "cli_record_csv.h"
+#include "cli/cli_record_csv.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -6,7 +6,7 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "csv_writer.h"
+#include "excel/csv_writer.h"
 
 namespace zyr::cli {
 

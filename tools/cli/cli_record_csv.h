@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "cli_options.h"
-#include "cli_session.h"
+#include "cli/cli_options.h"
+#include "cli/cli_session.h"
 
 namespace zyr::cli {
 

@@ -1,4 +1,4 @@
-#include "cli_session.h"
+#include "cli/cli_session.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -76,7 +76,8 @@ int Session::open(const LinkChoice& link) {
             const auto& list = links.hidDevices();
             int found = -1;
             for (std::size_t i = 0; i < list.size() && found < 0; ++i)
-                if (list[i].vendorId == link.vendorId && list[i].productId == link.productId) found = static_cast<int>(i);
+                if (list[i].vendorId == link.vendorId && list[i].productId == link.productId)
+                    found = static_cast<int>(i);
             if (found < 0) {
                 complain("no " + link.describe() + " is connected");
                 return kLinkUnavailable;
@@ -84,7 +85,9 @@ int Session::open(const LinkChoice& link) {
             links.nrDeviceBox_hidChange(found);
             break;
         }
-        case LinkChoice::Kind::None: complain("no link given"); return kUsage;
+        case LinkChoice::Kind::None:
+            complain("no link given");
+            return kUsage;
     }
     links.setSettings(s);
 
@@ -98,10 +101,18 @@ int Session::open(const LinkChoice& link) {
     }
     const LinkOpenFailure& f = links.lastOpenFailure();
     switch (f.kind) {
-        case LinkOpenFailure::Kind::PermissionDenied: complain(f.advice); return kPermissionDenied;
-        case LinkOpenFailure::Kind::NotFound: complain("cannot open " + link.describe() + ": no such device"); break;
-        case LinkOpenFailure::Kind::Busy: complain(link.describe() + " is in use by another program"); break;
-        case LinkOpenFailure::Kind::BadSetting: complain(f.detail); return kUsage;
+        case LinkOpenFailure::Kind::PermissionDenied:
+            complain(f.advice);
+            return kPermissionDenied;
+        case LinkOpenFailure::Kind::NotFound:
+            complain("cannot open " + link.describe() + ": no such device");
+            break;
+        case LinkOpenFailure::Kind::Busy:
+            complain(link.describe() + " is in use by another program");
+            break;
+        case LinkOpenFailure::Kind::BadSetting:
+            complain(f.detail);
+            return kUsage;
         default:
             if (link.kind == LinkChoice::Kind::Udp)
                 complain("cannot listen on UDP port " + std::to_string(link.localPort) + ": " + f.detail);

@@ -5,11 +5,11 @@
 #include <atomic>
 #include <functional>
 
-#include "cli_hooks.h"
-#include "cli_options.h"
-#include "command_sender.h"
-#include "link_manager.h"
-#include "station.h"
+#include "cli/cli_hooks.h"
+#include "cli/cli_options.h"
+#include "link/link_manager.h"
+#include "protocol/command_sender.h"
+#include "protocol/station.h"
 
 namespace zyr::cli {
 

@@ -1,8 +1,8 @@
-#include "frame_tap.h"
+#include "cli/frame_tap.h"
 
 #include <cstdio>
 
-#include "json_text.h"
+#include "protocol/json_text.h"
 
 namespace zyr::cli {
 
@@ -21,7 +21,9 @@ std::string fieldsOf(uint8_t code, Station& st, CliHooks& hooks, const std::stri
     JsonObject f;
     switch (code) {
         case dev::VER:
-            f.add("HARDWARE_TYPE", s.HARDWARE_TYPE).add("VER_HARDWARE", s.VER_HARDWARE).add("VER_SOFTWARE", s.VER_SOFTWARE);
+            f.add("HARDWARE_TYPE", s.HARDWARE_TYPE)
+                .add("VER_HARDWARE", s.VER_HARDWARE)
+                .add("VER_SOFTWARE", s.VER_SOFTWARE);
             f.add("VER_PROTOCOL", s.VER_PROTOCOL).add("VER_BOOTLOADER", s.VER_BOOTLOADER);
             break;
         case dev::STATUS:
@@ -42,13 +44,17 @@ std::string fieldsOf(uint8_t code, Station& st, CliHooks& hooks, const std::stri
             f.add("Sta", s.Gps_Data.Sta).add("Svn", s.Gps_Data.Svn).add("Lat", s.Gps_Data.Lat, 10);
             f.add("Lng", s.Gps_Data.Lng, 10).add("RtA", s.Gps_Data.RtA);
             break;
-        case dev::POWER: f.add("PLANE_VOTAGE", s.PLANE_VOTAGE).add("PLANE_CURRENT", s.PLANE_CURRENT); break;
+        case dev::POWER:
+            f.add("PLANE_VOTAGE", s.PLANE_VOTAGE).add("PLANE_CURRENT", s.PLANE_CURRENT);
+            break;
         case dev::MOTO:
             f.add("MOTO_PWM_1", s.MOTO_PWM_1).add("MOTO_PWM_2", s.MOTO_PWM_2).add("MOTO_PWM_3", s.MOTO_PWM_3);
             f.add("MOTO_PWM_4", s.MOTO_PWM_4).add("MOTO_PWM_5", s.MOTO_PWM_5).add("MOTO_PWM_6", s.MOTO_PWM_6);
             f.add("MOTO_PWM_7", s.MOTO_PWM_7).add("MOTO_PWM_8", s.MOTO_PWM_8);
             break;
-        case dev::SENSER2: f.add("ALT_BAR", s.ALT_BAR).add("ALT_CSB", s.ALT_CSB); break;
+        case dev::SENSER2:
+            f.add("ALT_BAR", s.ALT_BAR).add("ALT_CSB", s.ALT_CSB);
+            break;
         case dev::FLY_MODEL:
             f.add("FLY_MODEL_AUX1_LOW", s.FLY_MODEL_AUX1_LOW).add("FLY_MODEL_AUX1_MID", s.FLY_MODEL_AUX1_MID);
             f.add("FLY_MODEL_AUX1_HIG", s.FLY_MODEL_AUX1_HIG).add("FLY_MODEL_AUX2_LOW", s.FLY_MODEL_AUX2_LOW);
@@ -57,7 +63,9 @@ std::string fieldsOf(uint8_t code, Station& st, CliHooks& hooks, const std::stri
             f.add("FLY_MODEL_AUX3_HIG", s.FLY_MODEL_AUX3_HIG);
             break;
         case dev::SPEED:
-            f.add("PLANE_SPEED_X", s.PLANE_SPEED_X).add("PLANE_SPEED_Y", s.PLANE_SPEED_Y).add("PLANE_SPEED_Z", s.PLANE_SPEED_Z);
+            f.add("PLANE_SPEED_X", s.PLANE_SPEED_X)
+                .add("PLANE_SPEED_Y", s.PLANE_SPEED_Y)
+                .add("PLANE_SPEED_Z", s.PLANE_SPEED_Z);
             break;
         case dev::DISTANCES:
             f.add("RADIO_DIST_FL", s.RADIO_DIST_FL).add("RADIO_DIST_FR", s.RADIO_DIST_FR);
@@ -71,10 +79,12 @@ std::string fieldsOf(uint8_t code, Station& st, CliHooks& hooks, const std::stri
             if (newMessage) f.add("text", *newMessage);
             break;
         case dev::CHECK:
-            f.add("Data_Check_Get_Fream", st.Data_Check_Get_Fream.load()).add("Data_Check_Get", st.Data_Check_Get.load());
+            f.add("Data_Check_Get_Fream", st.Data_Check_Get_Fream.load())
+                .add("Data_Check_Get", st.Data_Check_Get.load());
             break;
         case dev::IAP_REPLY:
-            f.add("Data_IAPCommand", st.Data_IAPCommand.load()).add("Data_IAPCommand_Data1", st.Data_IAPCommand_Data1.load());
+            f.add("Data_IAPCommand", st.Data_IAPCommand.load())
+                .add("Data_IAPCommand_Data1", st.Data_IAPCommand_Data1.load());
             f.add("Data_IAPCommand_Data2", st.Data_IAPCommand_Data2.load());
             break;
         default:
@@ -84,7 +94,8 @@ std::string fieldsOf(uint8_t code, Station& st, CliHooks& hooks, const std::stri
                 for (int g = 3 * n - 2; g <= 3 * n; ++g) {
                     JsonObject o;
                     o.add("group", g);
-                    for (int t = 0; t < 3; ++t) o.add(t == 0 ? "p" : t == 1 ? "i" : "d", hooks.pidEditValue(g, t) & 0xFFFF);
+                    for (int t = 0; t < 3; ++t)
+                        o.add(t == 0 ? "p" : t == 1 ? "i" : "d", hooks.pidEditValue(g, t) & 0xFFFF);
                     groups += (g > 3 * n - 2 ? "," : "") + o.str();
                 }
                 f.addRaw("groups", groups + "]");

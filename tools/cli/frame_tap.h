@@ -12,8 +12,8 @@
 #include <span>
 #include <string>
 
-#include "cli_hooks.h"
-#include "station.h"
+#include "cli/cli_hooks.h"
+#include "protocol/station.h"
 
 namespace zyr {
 class JsonObject;

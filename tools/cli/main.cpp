@@ -4,13 +4,13 @@
 
 #include <cstdio>
 
-#include "cli_capture.h"
-#include "cli_commands.h"
-#include "cli_flash.h"
-#include "cli_monitor.h"
-#include "cli_options.h"
-#include "cli_record_csv.h"
-#include "cli_session.h"
+#include "cli/cli_capture.h"
+#include "cli/cli_commands.h"
+#include "cli/cli_flash.h"
+#include "cli/cli_monitor.h"
+#include "cli/cli_options.h"
+#include "cli/cli_record_csv.h"
+#include "cli/cli_session.h"
 #include "zyrgs_version.h"
 
 using namespace zyr::cli;

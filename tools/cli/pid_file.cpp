@@ -1,4 +1,4 @@
-#include "pid_file.h"
+#include "cli/pid_file.h"
 
 #include <QFile>
 

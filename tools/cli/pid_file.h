@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "command_sender.h"
-#include "pid_file_core.h"
+#include "protocol/command_sender.h"
+#include "setup/pid_file_core.h"
 
 namespace zyr::cli {
 

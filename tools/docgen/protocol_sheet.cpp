@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "frame.h"
-#include "function_codes.h"
-#include "module_settings.h"
-#include "user_frames.h"
+#include "protocol/frame.h"
+#include "protocol/function_codes.h"
+#include "protocol/module_settings.h"
+#include "protocol/user_frames.h"
 
 namespace {
 
@@ -67,15 +67,15 @@ DeviceLayout layoutOf(const FunctionCode& fc) {
                      {"u8", "FLY_MODEL", "飞行模式"},
                      {"u8", "FLY_ARMED", "0 上锁，1 解锁"}}};
         case Decoder::Senser:
-            return {"加速度计、陀螺仪、磁罗盘原始值",
-                    repeated("i16", {"ACC_X", "ACC_Y", "ACC_Z", "GYRO_X", "GYRO_Y", "GYRO_Z", "MAG_X", "MAG_Y", "MAG_Z"},
-                             "原始整数")};
+            return {
+                "加速度计、陀螺仪、磁罗盘原始值",
+                repeated("i16", {"ACC_X", "ACC_Y", "ACC_Z", "GYRO_X", "GYRO_Y", "GYRO_Z", "MAG_X", "MAG_Y", "MAG_Z"},
+                         "原始整数")};
         case Decoder::RcData:
-            return {"十个接收机通道",
-                    repeated("u16",
-                             {"RC_THROT", "RC_YAW", "RC_ROLL", "RC_PITCH", "RC_AUX1", "RC_AUX2", "RC_AUX3", "RC_AUX4",
-                              "RC_AUX5", "RC_AUX6"},
-                             "通道值")};
+            return {"十个接收机通道", repeated("u16",
+                                               {"RC_THROT", "RC_YAW", "RC_ROLL", "RC_PITCH", "RC_AUX1", "RC_AUX2",
+                                                "RC_AUX3", "RC_AUX4", "RC_AUX5", "RC_AUX6"},
+                                               "通道值")};
         case Decoder::Gps:
             return {"定位状态、卫星数、经纬度、返航方位",
                     {{"u8", "Sta", "定位状态"},
@@ -86,18 +86,17 @@ DeviceLayout layoutOf(const FunctionCode& fc) {
         case Decoder::Power:
             return {"电池电压与电流", {{"u16", "PLANE_VOTAGE", "÷100，伏"}, {"u16", "PLANE_CURRENT", "÷100，安"}}};
         case Decoder::Moto:
-            return {"八路电机输出",
-                    repeated("i16",
-                             {"MOTO_PWM_1", "MOTO_PWM_2", "MOTO_PWM_3", "MOTO_PWM_4", "MOTO_PWM_5", "MOTO_PWM_6",
-                              "MOTO_PWM_7", "MOTO_PWM_8"},
-                             "输出值")};
+            return {"八路电机输出", repeated("i16",
+                                             {"MOTO_PWM_1", "MOTO_PWM_2", "MOTO_PWM_3", "MOTO_PWM_4", "MOTO_PWM_5",
+                                              "MOTO_PWM_6", "MOTO_PWM_7", "MOTO_PWM_8"},
+                                             "输出值")};
         case Decoder::Senser2:
             return {"气压高度与超声波高度", {{"i32", "ALT_BAR", "÷100"}, {"u16", "ALT_CSB", "÷100"}}};
         case Decoder::FlyModel: {
             std::vector<Field> f{{"u8", "（保留）", "不读取"}};
-            for (const char* n : {"FLY_MODEL_AUX1_LOW", "FLY_MODEL_AUX1_MID", "FLY_MODEL_AUX1_HIG", "FLY_MODEL_AUX2_LOW",
-                                  "FLY_MODEL_AUX2_MID", "FLY_MODEL_AUX2_HIG", "FLY_MODEL_AUX3_LOW", "FLY_MODEL_AUX3_MID",
-                                  "FLY_MODEL_AUX3_HIG"})
+            for (const char* n : {"FLY_MODEL_AUX1_LOW", "FLY_MODEL_AUX1_MID", "FLY_MODEL_AUX1_HIG",
+                                  "FLY_MODEL_AUX2_LOW", "FLY_MODEL_AUX2_MID", "FLY_MODEL_AUX2_HIG",
+                                  "FLY_MODEL_AUX3_LOW", "FLY_MODEL_AUX3_MID", "FLY_MODEL_AUX3_HIG"})
                 f.push_back({"u8", n, "模式编号"});
             return {"飞行模式开关分配", f};
         }
@@ -154,10 +153,12 @@ DeviceLayout layoutOf(const FunctionCode& fc) {
         case Decoder::Message:
             return {"消息：消息号与结果码（校准完成、设置已保存）", {{"u8", "消息号", ""}, {"u8", "结果码", ""}}};
         case Decoder::Check:
-            return {"应答：回显的功能码与校验和", {{"u8", "功能码", "所收帧的功能码"}, {"u8", "SUM", "所收帧的校验和"}}};
+            return {"应答：回显的功能码与校验和",
+                    {{"u8", "功能码", "所收帧的功能码"}, {"u8", "SUM", "所收帧的校验和"}}};
         case Decoder::IapReply:
             return {"升级引导程序的应答",
-                    {{"u8", "Data_IAPCommand", "命令"}, {"u8", "Data_IAPCommand_Data1", ""},
+                    {{"u8", "Data_IAPCommand", "命令"},
+                     {"u8", "Data_IAPCommand_Data1", ""},
                      {"u16", "Data_IAPCommand_Data2", ""}}};
         case Decoder::UserFrame:
             return {"用户帧：字段由“高级收码”页的用户帧表定义（见“用户帧类型”）", {}};
@@ -235,17 +236,24 @@ int main(int argc, char** argv) {
     w.text(env, r + 1, 0, "例：读取版本信息命令 AA AF 02 01 A0 FC（0xAA+0xAF+0x02+0x01+0xA0=0x1FC，取低8位0xFC）");
 
     // Device to ground station: one block per code, one row per field.
-    lxw_worksheet* dev = w.sheet("下位机到上位机",
-                                 {{"功能码", 9}, {"名称", 14}, {"读取字节", 9}, {"内容", 36}, {"偏移", 6}, {"类型", 6},
-                                  {"字段", 22}, {"比例/说明", 18}});
+    lxw_worksheet* dev = w.sheet("下位机到上位机", {{"功能码", 9},
+                                                    {"名称", 14},
+                                                    {"读取字节", 9},
+                                                    {"内容", 36},
+                                                    {"偏移", 6},
+                                                    {"类型", 6},
+                                                    {"字段", 22},
+                                                    {"比例/说明", 18}});
     r = 1;
     int mismatches = 0;
     for (const FunctionCode& fc : kDeviceCodes) {
         const DeviceLayout layout = layoutOf(fc);
         w.text(dev, r, 0, hex(fc.code));
         w.text(dev, r, 1, fc.name);
-        if (fc.decoder == Decoder::UserFrame) w.text(dev, r, 2, "LEN");
-        else w.number(dev, r, 2, fc.minLen);
+        if (fc.decoder == Decoder::UserFrame)
+            w.text(dev, r, 2, "LEN");
+        else
+            w.number(dev, r, 2, fc.minLen);
         w.text(dev, r, 3, layout.content);
         int offset = 0;
         if (layout.fields.empty()) ++r;
@@ -280,8 +288,7 @@ int main(int argc, char** argv) {
          "每帧三组PID，每项u16；下位机以CHECK帧应答"},
         {hex(host::CAMERA), "CAMERA", "13", "视觉程序的目标标志、目标位置与距离"},
         {hex(host::LOCATION_SET), "Location Set", std::to_string(LocationSettings::kPayloadLen), "定位模块设置"},
-        {hex(host::LOCATION_SET2), "Location Set2", std::to_string(LocationSettings2::kPayloadLen),
-         "定位模块高级设置"},
+        {hex(host::LOCATION_SET2), "Location Set2", std::to_string(LocationSettings2::kPayloadLen), "定位模块高级设置"},
         {hex(host::RADIOLINK_SET), "RadioLink Set", std::to_string(RadioLinkSettings::kPayloadLen), "数传模块设置"},
         {hex(host::IAP), "IAP", "2 或 8", "升级引导程序命令"},
         {hex(host::IAP_DATA), "IAP DATA", "块长度+2", "固件数据帧：块序号与一块固件数据"},
@@ -312,7 +319,8 @@ int main(int argc, char** argv) {
     };
     static const char* const kFaceNames[] = {"六面校准第1面", "六面校准第2面", "六面校准第3面",
                                              "六面校准第4面", "六面校准第5面", "六面校准第6面"};
-    for (unsigned i = 0; i < 6; ++i) cmdRows.push_back({host::CONMAND, cmd::CAL_SIX_FACE_1 + i, "CAL_SIX_FACE", kFaceNames[i]});
+    for (unsigned i = 0; i < 6; ++i)
+        cmdRows.push_back({host::CONMAND, cmd::CAL_SIX_FACE_1 + i, "CAL_SIX_FACE", kFaceNames[i]});
     cmdRows.push_back({host::ACK, cmd::REQ_PID, "REQ_PID", "请求PID表（PID1 .. PID6）"});
     cmdRows.push_back({host::ACK, cmd::REQ_LOCATION_SET, "REQ_LOCATION_SET", "请求定位模块设置"});
     cmdRows.push_back({host::ACK, cmd::REQ_RADIOLINK_SET, "REQ_RADIOLINK_SET", "请求数传模块设置"});
@@ -351,9 +359,9 @@ int main(int argc, char** argv) {
     }
     ++r;
     w.text(user, r++, 0,
-           "用户帧功能码 " + hex(dev::USER_FIRST) + " .. " + hex(dev::USER_LAST) + "，共 " + std::to_string(kUserFrames) +
-               " 帧；每帧最多 " + std::to_string(kUserValues) + " 个数值，按表中类型依次排列，填入 " +
-               std::to_string(kDataContainers) + " 个数据容器 USER_DATA。");
+           "用户帧功能码 " + hex(dev::USER_FIRST) + " .. " + hex(dev::USER_LAST) + "，共 " +
+               std::to_string(kUserFrames) + " 帧；每帧最多 " + std::to_string(kUserValues) +
+               " 个数值，按表中类型依次排列，填入 " + std::to_string(kDataContainers) + " 个数据容器 USER_DATA。");
 
     const lxw_error closed = workbook_close(w.wb);
     if (closed != LXW_NO_ERROR) {

@@ -1,4 +1,4 @@
-#include "geo.h"
+#include "route/geo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,8 @@ constexpr double kDeg = std::numbers::pi / 180.0;
 double distanceMetres(LatLon a, LatLon b) {
     const double p1 = a.lat * kDeg, p2 = b.lat * kDeg;
     const double dp = p2 - p1, dl = (b.lon - a.lon) * kDeg;
-    const double h = std::sin(dp / 2) * std::sin(dp / 2) + std::cos(p1) * std::cos(p2) * std::sin(dl / 2) * std::sin(dl / 2);
+    const double h =
+        std::sin(dp / 2) * std::sin(dp / 2) + std::cos(p1) * std::cos(p2) * std::sin(dl / 2) * std::sin(dl / 2);
     return 2 * kEarthRadius * std::asin(std::min(1.0, std::sqrt(h)));
 }
 

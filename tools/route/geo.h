@@ -7,7 +7,7 @@
 
 namespace zyr::route {
 
-inline constexpr double kEarthRadius = 6371008.8;    // metres, mean radius
+inline constexpr double kEarthRadius = 6371008.8;     // metres, mean radius
 inline constexpr double kMercatorRadius = 6378137.0;  // metres, the projection's sphere
 inline constexpr double kMaxLatitude = 85.0511287798066;
 inline constexpr int kTileSize = 256;

@@ -5,9 +5,9 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-#include "route_socket_names.h"
-#include "route_window.h"
-#include "tile_cache.h"
+#include "route/route_socket_names.h"
+#include "route/route_window.h"
+#include "route/tile_cache.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -17,10 +17,13 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Route planner for the ZYR ground station"));
     parser.addHelpOption();
-    const QCommandLineOption tiles(QStringLiteral("tiles"), QStringLiteral("Tile URL template with {z}, {x} and {y}; empty for none."),
+    const QCommandLineOption tiles(QStringLiteral("tiles"),
+                                   QStringLiteral("Tile URL template with {z}, {x} and {y}; empty for none."),
                                    QStringLiteral("url"));
-    const QCommandLineOption cache(QStringLiteral("cache-dir"), QStringLiteral("Folder of the tile cache."), QStringLiteral("dir"));
-    const QCommandLineOption socket(QStringLiteral("socket"), QStringLiteral("Socket name the station forwards GPS frames to."),
+    const QCommandLineOption cache(QStringLiteral("cache-dir"), QStringLiteral("Folder of the tile cache."),
+                                   QStringLiteral("dir"));
+    const QCommandLineOption socket(QStringLiteral("socket"),
+                                    QStringLiteral("Socket name the station forwards GPS frames to."),
                                     QStringLiteral("name"));
     parser.addOptions({tiles, cache, socket});
     parser.process(app);
@@ -29,9 +32,10 @@ int main(int argc, char** argv) {
     QSettings settings;
     zyr::route::RouteWindowOptions o;
     o.tileTemplate = parser.isSet(tiles) ? parser.value(tiles) : settings.value(QStringLiteral("tiles")).toString();
-    o.cacheDir = parser.isSet(cache)
-                     ? parser.value(cache)
-                     : QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("tiles"));
+    o.cacheDir =
+        parser.isSet(cache)
+            ? parser.value(cache)
+            : QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("tiles"));
     o.socketName = parser.isSet(socket) ? parser.value(socket)
                                         : zyr::route::socketName(QString::fromLatin1(zyr::route::kPlannerSocket));
     zyr::route::RouteWindow window(o);

@@ -1,4 +1,4 @@
-#include "map_view.h"
+#include "route/map_view.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tile_cache.h"
-#include "vehicle_track.h"
-#include "waypoints.h"
+#include "route/tile_cache.h"
+#include "route/vehicle_track.h"
+#include "route/waypoints.h"
 
 namespace zyr::route {
 

@@ -13,7 +13,7 @@
 
 #include <optional>
 
-#include "geo.h"
+#include "route/geo.h"
 
 namespace zyr::route {
 

@@ -1,4 +1,4 @@
-#include "planner_link.h"
+#include "route/planner_link.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>

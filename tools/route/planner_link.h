@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QString>
 
-#include "vehicle_track.h"
+#include "route/vehicle_track.h"
 
 class QLocalServer;
 

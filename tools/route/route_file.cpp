@@ -1,11 +1,11 @@
-#include "route_file.h"
+#include "route/route_file.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
 
-#include "json_text.h"
-#include "json_value.h"
+#include "protocol/json_text.h"
+#include "route/json_value.h"
 
 namespace zyr::route {
 
@@ -16,8 +16,8 @@ std::string numberText(double v) {
 }
 
 std::string routeToJson(const Route& route) {
-    std::string out = "{\n  \"format\": " + jsonQuoted(kRouteFormat) + ",\n  \"version\": " +
-                      std::to_string(kRouteFormatVersion) + ",\n  \"waypoints\": [";
+    std::string out = "{\n  \"format\": " + jsonQuoted(kRouteFormat) +
+                      ",\n  \"version\": " + std::to_string(kRouteFormatVersion) + ",\n  \"waypoints\": [";
     bool first = true;
     for (const Waypoint& w : route.points()) {
         out += first ? "\n" : ",\n";
@@ -85,14 +85,24 @@ std::string xmlEscaped(std::string_view s) {
     std::string out;
     for (const char c : s) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default:
-            // Control characters other than tab and line breaks are not allowed in XML 1.0.
-            if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r') out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                // Control characters other than tab and line breaks are not allowed in XML 1.0.
+                if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r') out += c;
         }
     }
     return out;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "waypoints.h"
+#include "route/waypoints.h"
 
 namespace zyr::route {
 

@@ -1,4 +1,4 @@
-#include "route_window.h"
+#include "route/route_window.h"
 
 #include <QCheckBox>
 #include <QDockWidget>
@@ -17,11 +17,11 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "map_view.h"
-#include "planner_link.h"
-#include "route_file.h"
-#include "tile_cache.h"
-#include "tile_source.h"
+#include "route/map_view.h"
+#include "route/planner_link.h"
+#include "route/route_file.h"
+#include "route/tile_cache.h"
+#include "route/tile_source.h"
 
 namespace zyr::route {
 
@@ -33,8 +33,7 @@ QString metresText(double m) {
 
 }  // namespace
 
-RouteWindow::RouteWindow(const RouteWindowOptions& options, QWidget* parent)
-    : QMainWindow(parent), options_(options) {
+RouteWindow::RouteWindow(const RouteWindowOptions& options, QWidget* parent) : QMainWindow(parent), options_(options) {
     setObjectName(QStringLiteral("RouteWindow"));
     setWindowTitle(QStringLiteral("ZYR 航线规划"));
     resize(1100, 720);
@@ -63,12 +62,13 @@ void RouteWindow::buildActions() {
     bar->setObjectName(QStringLiteral("toolbar"));
     bar->setMovable(false);
     bar->addAction(QStringLiteral("打开航线"), this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("打开航线"), {}, QStringLiteral("航线 (*.json)"));
+        const QString path =
+            QFileDialog::getOpenFileName(this, QStringLiteral("打开航线"), {}, QStringLiteral("航线 (*.json)"));
         if (!path.isEmpty() && !loadRoute(path)) QMessageBox::warning(this, QStringLiteral("打开航线"), lastError_);
     });
     bar->addAction(QStringLiteral("保存航线"), this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("保存航线"), QStringLiteral("route.json"),
-                                                          QStringLiteral("航线 (*.json)"));
+        const QString path = QFileDialog::getSaveFileName(
+            this, QStringLiteral("保存航线"), QStringLiteral("route.json"), QStringLiteral("航线 (*.json)"));
         if (!path.isEmpty() && !saveRoute(path)) QMessageBox::warning(this, QStringLiteral("保存航线"), lastError_);
     });
     bar->addAction(QStringLiteral("导出 KML"), this, [this] {
@@ -97,7 +97,8 @@ void RouteWindow::buildActions() {
     chk_follow->setChecked(true);
     bar->addWidget(chk_follow);
     bar->addSeparator();
-    bar->addAction(QStringLiteral("帮助"), this, [this] { QMessageBox::information(this, QStringLiteral("航线规划帮助"), helpText()); });
+    bar->addAction(QStringLiteral("帮助"), this,
+                   [this] { QMessageBox::information(this, QStringLiteral("航线规划帮助"), helpText()); });
 }
 
 void RouteWindow::buildSidePanel() {
@@ -108,8 +109,8 @@ void RouteWindow::buildSidePanel() {
     auto* v = new QVBoxLayout(panel);
     tbl_waypoints = new QTableWidget(0, 5, panel);
     tbl_waypoints->setObjectName(QStringLiteral("tbl_waypoints"));
-    tbl_waypoints->setHorizontalHeaderLabels(
-        {QStringLiteral("纬度"), QStringLiteral("经度"), QStringLiteral("高度 m"), QStringLiteral("速度 m/s"), QStringLiteral("航段")});
+    tbl_waypoints->setHorizontalHeaderLabels({QStringLiteral("纬度"), QStringLiteral("经度"), QStringLiteral("高度 m"),
+                                              QStringLiteral("速度 m/s"), QStringLiteral("航段")});
     tbl_waypoints->setSelectionBehavior(QAbstractItemView::SelectRows);
     tbl_waypoints->setSelectionMode(QAbstractItemView::SingleSelection);
     tbl_waypoints->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -117,7 +118,8 @@ void RouteWindow::buildSidePanel() {
     connect(tbl_waypoints, &QTableWidget::cellChanged, this, &RouteWindow::tableEdited);
     connect(tbl_waypoints, &QTableWidget::itemSelectionChanged, this, [this] {
         const auto rows = tbl_waypoints->selectionModel()->selectedRows();
-        map_->select(rows.isEmpty() ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(rows.first().row())));
+        map_->select(rows.isEmpty() ? std::nullopt
+                                    : std::optional<std::size_t>(static_cast<std::size_t>(rows.first().row())));
     });
     v->addWidget(tbl_waypoints, 1);
     auto* buttons = new QHBoxLayout;
@@ -203,11 +205,14 @@ void RouteWindow::tableEdited(int row, int column) {
 
 void RouteWindow::showFix(const GpsFix& fix) {
     track_.add(fix);
-    QString text = QStringLiteral("飞行器：卫星 %1 颗，%2").arg(fix.satellites).arg(fix.status ? QStringLiteral("已定位") : QStringLiteral("未定位"));
+    QString text = QStringLiteral("飞行器：卫星 %1 颗，%2")
+                       .arg(fix.satellites)
+                       .arg(fix.status ? QStringLiteral("已定位") : QStringLiteral("未定位"));
     if (fix.status) {
         text += QStringLiteral("\n纬度 %1，经度 %2").arg(fix.pos.lat, 0, 'f', 7).arg(fix.pos.lon, 0, 'f', 7);
         if (const auto b = track_.homeBearing())
-            text += QStringLiteral("\n返航方位 %1°，距家 %2").arg(*b, 0, 'f', 1).arg(metresText(*track_.homeDistance()));
+            text +=
+                QStringLiteral("\n返航方位 %1°，距家 %2").arg(*b, 0, 'f', 1).arg(metresText(*track_.homeDistance()));
         if (chk_follow->isChecked()) map_->setCentre(fix.pos);
     }
     text += QStringLiteral("\n飞控返航角 %1°").arg(static_cast<double>(fix.returnAngle), 0, 'f', 2);
@@ -224,10 +229,13 @@ bool RouteWindow::writeFile(const QString& path, const QByteArray& data) {
     return true;
 }
 
-bool RouteWindow::saveRoute(const QString& path) { return writeFile(path, QByteArray::fromStdString(routeToJson(route_))); }
+bool RouteWindow::saveRoute(const QString& path) {
+    return writeFile(path, QByteArray::fromStdString(routeToJson(route_)));
+}
 
 bool RouteWindow::exportKml(const QString& path) {
-    return writeFile(path, QByteArray::fromStdString(routeToKml(route_, QFileInfo(path).completeBaseName().toStdString())));
+    return writeFile(path,
+                     QByteArray::fromStdString(routeToKml(route_, QFileInfo(path).completeBaseName().toStdString())));
 }
 
 bool RouteWindow::loadRoute(const QString& path) {
@@ -259,7 +267,8 @@ QString RouteWindow::helpText() {
         "航线规划\n\n"
         "地图：在空白处单击添加航点；拖动航点可移动；右键单击航点或选中后按 Delete 删除；"
         "拖动空白处平移，滚轮缩放。右侧表格中可修改每个航点的高度和速度，下方显示总距离和预计飞行时间。\n\n"
-        "地图瓦片：在“地图瓦片地址”中填入含 {z}、{x}、{y} 的瓦片地址（您自己的瓦片服务器，或您已接受其使用条款的公共服务器），"
+        "地图瓦片：在“地图瓦片地址”中填入含 {z}、{x}、{y} "
+        "的瓦片地址（您自己的瓦片服务器，或您已接受其使用条款的公共服务器），"
         "瓦片会缓存在本机。留空时离线工作，显示以米为单位的网格。\n\n"
         "飞行器：地面站收到的每一帧 GPS 数据都会转发到本程序，显示位置、航迹（最近 10000 个点）、卫星数和返航方位。\n\n"
         "文件：航线可保存为 JSON 文件并重新打开，也可导出为 KML 供其他软件使用。\n\n"

@@ -5,8 +5,8 @@
 #include <QMainWindow>
 #include <QString>
 
-#include "vehicle_track.h"
-#include "waypoints.h"
+#include "route/vehicle_track.h"
+#include "route/waypoints.h"
 
 class QCheckBox;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "tile_cache.h"
+#include "route/tile_cache.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +9,7 @@
 #include <QSaveFile>
 #include <QUrl>
 
-#include "tile_source.h"
+#include "route/tile_source.h"
 
 namespace zyr::route {
 

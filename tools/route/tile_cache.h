@@ -11,7 +11,7 @@
 
 #include <deque>
 
-#include "geo.h"
+#include "route/geo.h"
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -34,8 +34,8 @@ public:
     // cache or requested from the server (tileArrived follows).
     QImage tile(const TileId& id);
 
-    int fetched() const { return fetched_; }        // tiles downloaded
-    int failed() const { return failed_; }          // requests that gave no image
+    int fetched() const { return fetched_; }  // tiles downloaded
+    int failed() const { return failed_; }    // requests that gave no image
     int inFlight() const { return static_cast<int>(active_.size()); }
 
     int maxParallel = 4;
@@ -52,8 +52,8 @@ private:
     QString template_;
     QNetworkAccessManager* net_ = nullptr;
     QCache<QString, QImage> memory_{256};
-    QSet<QString> active_;     // requested, not answered
-    QSet<QString> missing_;    // answered without an image; not asked again for this template
+    QSet<QString> active_;   // requested, not answered
+    QSet<QString> missing_;  // answered without an image; not asked again for this template
     std::deque<TileId> queue_;
     int fetched_ = 0;
     int failed_ = 0;

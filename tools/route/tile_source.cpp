@@ -1,4 +1,4 @@
-#include "tile_source.h"
+#include "route/tile_source.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -7,7 +7,8 @@ namespace zyr::route {
 
 std::string tileTemplateProblem(std::string_view t) {
     if (t.empty()) return {};
-    if (!t.starts_with("http://") && !t.starts_with("https://")) return "the address must start with http:// or https://";
+    if (!t.starts_with("http://") && !t.starts_with("https://"))
+        return "the address must start with http:// or https://";
     for (std::string_view field : {"{z}", "{x}", "{y}"})
         if (t.find(field) == std::string_view::npos) return "the address must contain {z}, {x} and {y}";
     for (const char c : t)

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "geo.h"
+#include "route/geo.h"
 
 namespace zyr::route {
 

@@ -1,6 +1,6 @@
-#include "vehicle_track.h"
+#include "route/vehicle_track.h"
 
-#include "frame.h"
+#include "protocol/frame.h"
 
 namespace zyr::route {
 

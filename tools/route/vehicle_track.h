@@ -8,12 +8,12 @@
 #include <span>
 #include <vector>
 
-#include "geo.h"
+#include "route/geo.h"
 
 namespace zyr::route {
 
 struct GpsFix {
-    uint8_t status = 0;      // 0: no fix
+    uint8_t status = 0;  // 0: no fix
     uint8_t satellites = 0;
     LatLon pos;
     float returnAngle = 0.0f;  // the device's return-to-home angle, degrees

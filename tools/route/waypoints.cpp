@@ -1,4 +1,4 @@
-#include "waypoints.h"
+#include "route/waypoints.h"
 
 #include <cmath>
 
@@ -7,7 +7,8 @@ namespace zyr::route {
 std::string waypointProblem(const Waypoint& w) {
     if (!std::isfinite(w.pos.lat) || w.pos.lat < -90.0 || w.pos.lat > 90.0) return "latitude out of range";
     if (!std::isfinite(w.pos.lon) || w.pos.lon < -180.0 || w.pos.lon > 180.0) return "longitude out of range";
-    if (!std::isfinite(w.altitude) || w.altitude < kMinAltitude || w.altitude > kMaxAltitude) return "altitude out of range";
+    if (!std::isfinite(w.altitude) || w.altitude < kMinAltitude || w.altitude > kMaxAltitude)
+        return "altitude out of range";
     if (!std::isfinite(w.speed) || w.speed < 0.0 || w.speed > kMaxSpeed) return "speed out of range";
     return {};
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "geo.h"
+#include "route/geo.h"
 
 namespace zyr::route {
 

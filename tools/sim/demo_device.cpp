@@ -1,6 +1,6 @@
-#include "demo_device.h"
+#include "sim/demo_device.h"
 
-#include "simulator.h"
+#include "sim/simulator.h"
 
 namespace zyr::sim {
 

@@ -1,4 +1,4 @@
-#include "mavlink_v1.h"
+#include "sim/mavlink_v1.h"
 
 #include <cstring>
 

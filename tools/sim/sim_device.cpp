@@ -1,4 +1,4 @@
-#include "sim_device.h"
+#include "sim/sim_device.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +24,8 @@ uint32_t floatBits(float f) {
 
 PidValues defaultPid() {
     PidValues p{};
-    for (int g = 0; g < 18; ++g) p[g] = {static_cast<uint16_t>(100 + 10 * g), static_cast<uint16_t>(20 + g), static_cast<uint16_t>(5 * g)};
+    for (int g = 0; g < 18; ++g)
+        p[g] = {static_cast<uint16_t>(100 + 10 * g), static_cast<uint16_t>(20 + g), static_cast<uint16_t>(5 * g)};
     return p;
 }
 
@@ -34,9 +35,9 @@ void append(std::vector<uint8_t>& out, const uint8_t* buf, std::size_t n) { out.
 // Every tick: attitude, raw sensors, motors, receiver.
 void putEveryTick(const MotionSample& s, std::vector<uint8_t>& out) {
     uint8_t buf[ZYR_DT_FRAME_MAX];
-    zyr_dt_status_t status{centi(s.roll), centi(s.pitch), centi(s.yaw),
-                           static_cast<int32_t>(std::lround(s.alt * 100.0)), s.flyMode,
-                           static_cast<uint8_t>(s.armed ? 1 : 0)};
+    zyr_dt_status_t status{centi(s.roll), centi(s.pitch),
+                           centi(s.yaw),  static_cast<int32_t>(std::lround(s.alt * 100.0)),
+                           s.flyMode,     static_cast<uint8_t>(s.armed ? 1 : 0)};
     append(out, buf, zyr_dt_build_status(buf, sizeof buf, &status));
     const double r = s.roll * M_PI / 180.0, p = s.pitch * M_PI / 180.0, y = s.yaw * M_PI / 180.0;
     zyr_dt_sensor_t sensor{};
@@ -74,8 +75,13 @@ void putEveryFifthTick(const MotionSample& s, double now, bool anchorsOn, std::v
     zyr_dt_speed_t speed{centi(s.vx), centi(s.vy), centi(s.climb)};
     append(out, buf, zyr_dt_build_speed(buf, sizeof buf, &speed));
     const auto& d = s.anchorDistances;
-    zyr_dt_distances_t dist{anchorsOn ? uint8_t{0x3F} : uint8_t{0}, centiU(d[0]), centiU(d[1]),
-                            centiU(d[2]), centiU(d[3]), centiU(d[4]), centiU(d[5])};
+    zyr_dt_distances_t dist{anchorsOn ? uint8_t{0x3F} : uint8_t{0},
+                            centiU(d[0]),
+                            centiU(d[1]),
+                            centiU(d[2]),
+                            centiU(d[3]),
+                            centiU(d[4]),
+                            centiU(d[5])};
     append(out, buf, zyr_dt_build_distances(buf, sizeof buf, &dist));
     zyr_dt_location_t loc{centi(s.tag[0]), centi(s.tag[1]), centi(s.tag[2])};
     append(out, buf, zyr_dt_build_location(buf, sizeof buf, &loc));
@@ -111,13 +117,27 @@ void putFlyModel(std::vector<uint8_t>& out) {
 // MAVLink OPTICAL_FLOW and OPTICAL_FLOW_RAD of the sample.
 void putOpticalFlow(MavlinkV1Writer& mavlink, const MotionSample& s, double now, std::vector<uint8_t>& out) {
     const uint64_t usec = static_cast<uint64_t>(now * 1e6);
-    OpticalFlow of{usec, static_cast<float>(s.vx), static_cast<float>(s.vy), static_cast<float>(s.alt),
-                   static_cast<int16_t>(std::lround(s.vx * 10.0)), static_cast<int16_t>(std::lround(s.vy * 10.0)),
-                   0, static_cast<uint8_t>(200 + 50 * std::sin(now))};
+    OpticalFlow of{usec,
+                   static_cast<float>(s.vx),
+                   static_cast<float>(s.vy),
+                   static_cast<float>(s.alt),
+                   static_cast<int16_t>(std::lround(s.vx * 10.0)),
+                   static_cast<int16_t>(std::lround(s.vy * 10.0)),
+                   0,
+                   static_cast<uint8_t>(200 + 50 * std::sin(now))};
     mavlink.opticalFlow(of, out);
-    OpticalFlowRad rad{usec, 20000, static_cast<float>(0.01 * s.vx), static_cast<float>(0.01 * s.vy),
-                       static_cast<float>(s.rollRate * 0.0003), static_cast<float>(s.pitchRate * 0.0003),
-                       static_cast<float>(s.yawRate * 0.0003), 20000, static_cast<float>(s.alt), 2500, 0, of.quality};
+    OpticalFlowRad rad{usec,
+                       20000,
+                       static_cast<float>(0.01 * s.vx),
+                       static_cast<float>(0.01 * s.vy),
+                       static_cast<float>(s.rollRate * 0.0003),
+                       static_cast<float>(s.pitchRate * 0.0003),
+                       static_cast<float>(s.yawRate * 0.0003),
+                       20000,
+                       static_cast<float>(s.alt),
+                       2500,
+                       0,
+                       of.quality};
     mavlink.opticalFlowRad(rad, out);
 }
 
@@ -173,8 +193,8 @@ void SimDevice::reply(const uint8_t* frame, std::size_t n, double now, double ex
         txBusyUntil_ = due;
     }
     // Keep replies in due order; equal times keep their order of creation.
-    auto at = std::upper_bound(pending_.begin(), pending_.end(), due,
-                               [](double d, const Pending& p) { return d < p.due; });
+    auto at =
+        std::upper_bound(pending_.begin(), pending_.end(), due, [](double d, const Pending& p) { return d < p.due; });
     pending_.insert(at, Pending{due, std::vector<uint8_t>(frame, frame + n)});
 }
 
@@ -265,7 +285,8 @@ void SimDevice::handleRequest(uint8_t req, double now) {
             break;
         case ZYR_DT_REQ_DEFAULTS:
             restoreDefaults();
-            if (config_.hardwareType == ZYR_DT_HW_RADIOLINK) replyMsg(ZYR_DT_MSG_RADIOLINK, ZYR_DT_MSG_RES_DEFAULTS, now);
+            if (config_.hardwareType == ZYR_DT_HW_RADIOLINK)
+                replyMsg(ZYR_DT_MSG_RADIOLINK, ZYR_DT_MSG_RES_DEFAULTS, now);
             if (config_.hardwareType == ZYR_DT_HW_LOCATION) replyMsg(ZYR_DT_MSG_LOCATION, ZYR_DT_MSG_RES_DEFAULTS, now);
             break;
         default:
@@ -276,11 +297,20 @@ void SimDevice::handleRequest(uint8_t req, double now) {
 void SimDevice::handleCommand(uint8_t cmd, double now) {
     calibrations.push_back(cmd);
     switch (cmd) {
-        case ZYR_DT_CMD_CAL_ACC: replyMsg(ZYR_DT_MSG_CAL_ACC, ZYR_DT_MSG_RES_DONE, now, kCalibrationSeconds); break;
-        case ZYR_DT_CMD_CAL_GYRO: replyMsg(ZYR_DT_MSG_CAL_GYRO, ZYR_DT_MSG_RES_DONE, now, kCalibrationSeconds); break;
-        case ZYR_DT_CMD_CAL_MAG: replyMsg(ZYR_DT_MSG_CAL_MAG, ZYR_DT_MSG_RES_DONE, now, kCalibrationSeconds); break;
-        case ZYR_DT_CMD_CAL_BARO: break;  // done silently: the station shows no message for it
-        case ZYR_DT_CMD_CAL6_EXIT: sixFaceStep = 0; break;
+        case ZYR_DT_CMD_CAL_ACC:
+            replyMsg(ZYR_DT_MSG_CAL_ACC, ZYR_DT_MSG_RES_DONE, now, kCalibrationSeconds);
+            break;
+        case ZYR_DT_CMD_CAL_GYRO:
+            replyMsg(ZYR_DT_MSG_CAL_GYRO, ZYR_DT_MSG_RES_DONE, now, kCalibrationSeconds);
+            break;
+        case ZYR_DT_CMD_CAL_MAG:
+            replyMsg(ZYR_DT_MSG_CAL_MAG, ZYR_DT_MSG_RES_DONE, now, kCalibrationSeconds);
+            break;
+        case ZYR_DT_CMD_CAL_BARO:
+            break;  // done silently: the station shows no message for it
+        case ZYR_DT_CMD_CAL6_EXIT:
+            sixFaceStep = 0;
+            break;
         default:
             if (cmd >= ZYR_DT_CMD_CAL6_FACE1 && cmd <= ZYR_DT_CMD_CAL6_FACE6) {
                 // Faces must come in order; a face out of turn starts the sequence again.
@@ -362,15 +392,33 @@ void SimDevice::describe(const zyr_dt_frame_t& f) {
     }
     const char* what = "";
     switch (f.code) {
-        case ZYR_DT_FC_COMMAND: what = "calibration command"; break;
-        case ZYR_DT_FC_REQUEST: what = "request"; break;
-        case ZYR_DT_FC_CONTROL: what = "control channels"; break;
-        case ZYR_DT_FC_CAMERA: what = "camera targets"; break;
-        case ZYR_DT_FC_LOCATION_SET: what = "positioning settings"; break;
-        case ZYR_DT_FC_LOCATION_SET2: what = "positioning advanced settings"; break;
-        case ZYR_DT_FC_RADIOLINK_SET: what = "radio link settings"; break;
-        case ZYR_DT_FC_IAP: what = "upgrade command"; break;
-        case ZYR_DT_FC_IMAGE: what = "firmware block"; break;
+        case ZYR_DT_FC_COMMAND:
+            what = "calibration command";
+            break;
+        case ZYR_DT_FC_REQUEST:
+            what = "request";
+            break;
+        case ZYR_DT_FC_CONTROL:
+            what = "control channels";
+            break;
+        case ZYR_DT_FC_CAMERA:
+            what = "camera targets";
+            break;
+        case ZYR_DT_FC_LOCATION_SET:
+            what = "positioning settings";
+            break;
+        case ZYR_DT_FC_LOCATION_SET2:
+            what = "positioning advanced settings";
+            break;
+        case ZYR_DT_FC_RADIOLINK_SET:
+            what = "radio link settings";
+            break;
+        case ZYR_DT_FC_IAP:
+            what = "upgrade command";
+            break;
+        case ZYR_DT_FC_IMAGE:
+            what = "firmware block";
+            break;
         default:
             if (f.code >= ZYR_DT_FC_PID1 && f.code <= ZYR_DT_FC_PID6) what = "PID frame";
             break;

@@ -13,22 +13,22 @@
 #include <vector>
 
 #include "ZYR_DT.h"
-#include "mavlink_v1.h"
-#include "sim_motion.h"
+#include "sim/mavlink_v1.h"
+#include "sim/sim_motion.h"
 
 namespace zyr::sim {
 
 struct SimConfig {
-    double rateHz = 50.0;       // telemetry ticks per second; 0 sends no telemetry
+    double rateHz = 50.0;  // telemetry ticks per second; 0 sends no telemetry
     uint8_t hardwareType = ZYR_DT_HW_FC;
-    bool mavlink = false;       // also send MAVLink v1 HEARTBEAT and optical flow
-    double dropReplies = 0.0;   // probability that a reply is not sent
-    int delayRepliesMs = 0;     // extra delay before every reply
-    double corrupt = 0.0;       // probability that an outgoing frame has one byte damaged
-    bool silent = false;        // listen, never answer
+    bool mavlink = false;      // also send MAVLink v1 HEARTBEAT and optical flow
+    double dropReplies = 0.0;  // probability that a reply is not sent
+    int delayRepliesMs = 0;    // extra delay before every reply
+    double corrupt = 0.0;      // probability that an outgoing frame has one byte damaged
+    bool silent = false;       // listen, never answer
     uint32_t seed = 1;
-    bool verbose = false;       // describe every received frame
-    double roomWidth = 5.0;     // positioning room, metres (left-right and front-back)
+    bool verbose = false;    // describe every received frame
+    double roomWidth = 5.0;  // positioning room, metres (left-right and front-back)
     double roomLength = 5.0;
     // Upgrade loader faults: report the erase as failed; never answer image frame k (0: none).
     bool eraseFails = false;
@@ -77,10 +77,10 @@ public:
     UpgradeState upgrade;
     std::vector<zyr_dt_rc_t> controlFrames;
     std::vector<zyr_dt_camera_t> cameraFrames;
-    std::vector<uint8_t> calibrations;  // calibration command bytes in order of arrival
-    std::map<uint8_t, int> framesReceived;  // by function code
+    std::vector<uint8_t> calibrations;          // calibration command bytes in order of arrival
+    std::map<uint8_t, int> framesReceived;      // by function code
     std::map<uint8_t, uint64_t> telemetrySent;  // telemetry and user frames built, by function code
-    int sixFaceStep = 0;                    // faces accepted in order so far
+    int sixFaceStep = 0;                        // faces accepted in order so far
     uint64_t ticks = 0;
 
 private:

@@ -1,4 +1,4 @@
-#include "sim_motion.h"
+#include "sim/sim_motion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,9 +34,15 @@ MotionSample Motion::at(double t) const {
     s.flyMode = static_cast<uint8_t>(static_cast<int>(t / 15.0) % 5);
 
     const double throttle = s.armed ? 0.1 + 0.25 * std::sin(0.2 * t) : -1.0;
-    s.rc = {stick(throttle),          stick(0.3 * std::sin(0.25 * t)), stick(s.roll / 35.0),
-            stick(s.pitch / 35.0),    stick(-1.0),                     stick(s.flyMode >= 2 ? 0.0 : -1.0),
-            stick(1.0),               stick(std::sin(0.05 * t)),       1500,
+    s.rc = {stick(throttle),
+            stick(0.3 * std::sin(0.25 * t)),
+            stick(s.roll / 35.0),
+            stick(s.pitch / 35.0),
+            stick(-1.0),
+            stick(s.flyMode >= 2 ? 0.0 : -1.0),
+            stick(1.0),
+            stick(std::sin(0.05 * t)),
+            1500,
             1500};
     // Motor outputs on the 0 .. 1000 scale: idle when locked, following throttle and the
     // attitude corrections when armed.
@@ -68,8 +74,8 @@ MotionSample Motion::at(double t) const {
     s.tag = {w / 2.0 + 0.35 * w * std::cos(0.2 * t), l / 2.0 + 0.35 * l * std::sin(0.2 * t),
              1.0 + 0.2 * std::sin(0.4 * t)};
     const double anchorHeight = 2.0;
-    const double anchors[6][3] = {{0, 0, anchorHeight}, {w, 0, anchorHeight}, {0, l, anchorHeight},
-                                  {w, l, anchorHeight}, {0, 0, 0},           {w, l, 0}};
+    const double anchors[6][3] = {
+        {0, 0, anchorHeight}, {w, 0, anchorHeight}, {0, l, anchorHeight}, {w, l, anchorHeight}, {0, 0, 0}, {w, l, 0}};
     for (int i = 0; i < 6; ++i) {
         const double dx = s.tag[0] - anchors[i][0], dy = s.tag[1] - anchors[i][1], dz = s.tag[2] - anchors[i][2];
         s.anchorDistances[i] = std::sqrt(dx * dx + dy * dy + dz * dz);

@@ -1,4 +1,4 @@
-#include "sim_transport.h"
+#include "sim/sim_transport.h"
 
 #include <QNetworkDatagram>
 #include <QNetworkProxy>
@@ -6,11 +6,11 @@
 #include <QSocketNotifier>
 #include <QUdpSocket>
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace zyr::sim {
 
@@ -20,7 +20,10 @@ bool UdpSimTransport::open() {
     socket_ = new QUdpSocket(this);
     socket_->setProxy(QNetworkProxy::NoProxy);  // the station is reached directly, never via a proxy
     if (!socket_->bind(address_, port_)) {
-        error_ = QStringLiteral("cannot listen on UDP %1:%2: %3").arg(address_.toString()).arg(port_).arg(socket_->errorString());
+        error_ = QStringLiteral("cannot listen on UDP %1:%2: %3")
+                     .arg(address_.toString())
+                     .arg(port_)
+                     .arg(socket_->errorString());
         return false;
     }
     boundPort_ = socket_->localPort();

@@ -1,4 +1,4 @@
-#include "simulator.h"
+#include "sim/simulator.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -8,7 +8,7 @@
 #include <cmath>
 #include <thread>
 
-#include "sim_transport.h"
+#include "sim/sim_transport.h"
 
 namespace zyr::sim {
 
@@ -123,7 +123,8 @@ private:
 
     void send() {
         if (!out_.empty())
-            transport_->write(QByteArray(reinterpret_cast<const char*>(out_.data()), static_cast<qsizetype>(out_.size())));
+            transport_->write(
+                QByteArray(reinterpret_cast<const char*>(out_.data()), static_cast<qsizetype>(out_.size())));
     }
 
     std::mutex& mutex_;

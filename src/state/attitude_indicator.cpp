@@ -1,0 +1,186 @@
+#include "state/attitude_indicator.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+#include "state/state_core.h"
+
+namespace {
+
+QString number(double v) { return QString::fromStdString(zyr::views::formatFixed(v, 2)); }
+
+// A caption over a value in a dark box, for the corner readouts.
+void readout(QPainter& p, const QRectF& box, const QString& caption, const QString& value, double unit) {
+    p.setPen(QPen(QColor(255, 255, 255, 90), std::max(1.0, unit * 0.3)));
+    p.setBrush(QColor(0, 0, 0, 150));
+    p.drawRoundedRect(box, unit, unit);
+    QFont f = p.font();
+    f.setPixelSize(std::max(6, int(box.height() * 0.36)));
+    f.setBold(false);
+    p.setFont(f);
+    p.setPen(QColor(170, 220, 255));
+    p.drawText(box.adjusted(0, unit * 0.4, 0, -box.height() / 2), Qt::AlignCenter, caption);
+    f.setBold(true);
+    f.setPixelSize(std::max(6, int(box.height() * 0.42)));
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(box.adjusted(0, box.height() / 2 - unit * 0.6, 0, 0), Qt::AlignCenter, value);
+}
+
+}  // namespace
+
+AttitudeIndicator::AttitudeIndicator(QWidget* parent) : QWidget(parent) { setMinimumSize(40, 40); }
+
+void AttitudeIndicator::setRoll(double d) {
+    if (d != roll_) roll_ = d, update();
+}
+void AttitudeIndicator::setPitch(double d) {
+    if (d != pitch_) pitch_ = d, update();
+}
+void AttitudeIndicator::setCourse(double d) {
+    if (d != course_) course_ = d, update();
+}
+void AttitudeIndicator::setSkyColor(const QColor& c) {
+    if (c != sky_) sky_ = c, update();
+}
+
+// The face's geometry: its centre, its radius and one unit, a hundredth of the face.
+struct AttitudeIndicator::Face {
+    QPointF c;
+    double r;
+    double u;
+    double side;
+};
+
+void AttitudeIndicator::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const double side = std::min(width(), height());
+    if (side < 10) return;
+    const double u = side / 100.0;
+    const Face face{QPointF(width() / 2.0, height() / 2.0), side / 2 - 2 * u, u, side};
+
+    // Bezel.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(34, 36, 40));
+    p.drawEllipse(face.c, side / 2, side / 2);
+
+    drawHorizon(p, face);
+    p.save();
+    p.translate(face.c);
+    drawRollScale(p, face);
+    drawAircraftSymbol(p, face);
+    p.restore();
+    drawReadouts(p, face);
+}
+
+// Horizon, pitch ladder and sky pointer: they turn with the aircraft, clipped to the face.
+void AttitudeIndicator::drawHorizon(QPainter& p, const Face& face) const {
+    const double r = face.r, u = face.u;
+    QPainterPath clip;
+    clip.addEllipse(face.c, r, r);
+    p.save();
+    p.setClipPath(clip);
+    p.translate(face.c);
+    p.rotate(-roll_);
+    const double pxPerDeg = r / 35.0;  // +/-35 degrees of pitch fill the face
+    const double pitchPx = std::clamp(pitch_, -90.0, 90.0) * pxPerDeg;
+    const double big = face.side * 2;
+    QLinearGradient skyGrad(0, -big + pitchPx, 0, pitchPx);
+    skyGrad.setColorAt(0, sky_.darker(160));
+    skyGrad.setColorAt(1, sky_.lighter(115));
+    p.fillRect(QRectF(-big, -big + pitchPx, 2 * big, big), skyGrad);
+    QLinearGradient groundGrad(0, pitchPx, 0, big + pitchPx);
+    groundGrad.setColorAt(0, QColor(150, 96, 48));
+    groundGrad.setColorAt(1, QColor(70, 42, 20));
+    p.fillRect(QRectF(-big, pitchPx, 2 * big, big), groundGrad);
+    p.setPen(QPen(Qt::white, std::max(1.0, 0.6 * u)));
+    p.drawLine(QPointF(-big, pitchPx), QPointF(big, pitchPx));
+    drawPitchLadder(p, face, pxPerDeg, pitchPx);
+    // Sky pointer under the roll scale.
+    QPolygonF pointer;
+    pointer << QPointF(0, -r + 9 * u) << QPointF(-3.2 * u, -r + 14 * u) << QPointF(3.2 * u, -r + 14 * u);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255));
+    p.drawPolygon(pointer);
+    p.restore();
+}
+
+// Rungs every 5 degrees within 40 degrees of the current pitch, numbered every 10.
+void AttitudeIndicator::drawPitchLadder(QPainter& p, const Face& face, double pxPerDeg, double pitchPx) const {
+    const double u = face.u;
+    QFont f = font();
+    f.setPixelSize(std::max(6, int(4.2 * u)));
+    f.setBold(true);
+    p.setFont(f);
+    const int first = int(std::floor((pitch_ - 40) / 5.0)) * 5;
+    for (int deg = first; deg <= pitch_ + 40; deg += 5) {
+        if (deg == 0 || deg < -90 || deg > 90) continue;
+        const double y = pitchPx - deg * pxPerDeg;
+        const double half = (deg % 10 == 0) ? 14 * u : 7 * u;
+        p.setPen(QPen(Qt::white, std::max(1.0, 0.45 * u)));
+        p.drawLine(QPointF(-half, y), QPointF(half, y));
+        if (deg % 10 == 0) {
+            const QString t = QString::number(std::abs(deg));
+            p.drawText(QRectF(-half - 12 * u, y - 3 * u, 11 * u, 6 * u), Qt::AlignRight | Qt::AlignVCenter, t);
+            p.drawText(QRectF(half + u, y - 3 * u, 11 * u, 6 * u), Qt::AlignLeft | Qt::AlignVCenter, t);
+        }
+    }
+}
+
+// Roll scale, fixed to the case: ticks at 10, 20, 30, 45 and 60 degrees each side. The
+// painter's origin is the face's centre.
+void AttitudeIndicator::drawRollScale(QPainter& p, const Face& face) const {
+    const double r = face.r, u = face.u;
+    for (int deg : {-60, -45, -30, -20, -10, 10, 20, 30, 45, 60}) {
+        p.save();
+        p.rotate(deg);
+        const bool major = deg % 30 == 0;
+        p.setPen(QPen(Qt::white, std::max(1.0, (major ? 0.8 : 0.5) * u)));
+        p.drawLine(QPointF(0, -r + 0.5 * u), QPointF(0, -r + (major ? 7 : 4.5) * u));
+        p.restore();
+    }
+    QPolygonF zero;
+    zero << QPointF(0, -r + 8 * u) << QPointF(-3 * u, -r + 1.5 * u) << QPointF(3 * u, -r + 1.5 * u);
+    p.setBrush(QColor(255, 200, 0));
+    p.setPen(Qt::NoPen);
+    p.drawPolygon(zero);
+    p.setPen(QPen(Qt::white, std::max(1.0, 0.5 * u)));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(-r + 0.5 * u, -r + 0.5 * u, 2 * r - u, 2 * r - u), 30 * 16, 120 * 16);
+}
+
+// The fixed aircraft symbol: two outlined wings and a centre dot. The painter's origin is
+// the face's centre.
+void AttitudeIndicator::drawAircraftSymbol(QPainter& p, const Face& face) const {
+    const double u = face.u;
+    const QColor symbol(255, 200, 0);
+    p.setPen(QPen(QColor(20, 20, 20), 3.2 * u, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPolygonF wingL, wingR;
+    wingL << QPointF(-26 * u, 0) << QPointF(-10 * u, 0) << QPointF(-10 * u, 4 * u);
+    wingR << QPointF(26 * u, 0) << QPointF(10 * u, 0) << QPointF(10 * u, 4 * u);
+    p.drawPolyline(wingL);
+    p.drawPolyline(wingR);
+    p.setPen(QPen(symbol, 1.8 * u, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(wingL);
+    p.drawPolyline(wingR);
+    p.setBrush(symbol);
+    p.setPen(QPen(QColor(20, 20, 20), 0.5 * u));
+    p.drawEllipse(QPointF(0, 0), 1.6 * u, 1.6 * u);
+}
+
+// Readouts: roll and pitch in the upper corners, course at the bottom.
+void AttitudeIndicator::drawReadouts(QPainter& p, const Face& face) const {
+    const QPointF c = face.c;
+    const double r = face.r, u = face.u;
+    const QSizeF box(24 * u, 11 * u);
+    readout(p, QRectF(QPointF(c.x() - r * 0.98, c.y() - r * 0.98), box), QStringLiteral("ROL"), number(roll_), u);
+    readout(p, QRectF(QPointF(c.x() + r * 0.98 - box.width(), c.y() - r * 0.98), box), QStringLiteral("PIT"),
+            number(pitch_), u);
+    readout(p, QRectF(QPointF(c.x() - box.width() / 2, c.y() + r - 15 * u), box), QStringLiteral("YAW"),
+            number(course_), u);
+}

@@ -1,0 +1,72 @@
+#include "state/state_core.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace zyr::views {
+
+namespace {
+
+// Rounds a quotient of integers to nearest, ties to even, without floating point.
+int divRoundHalfEven(int numerator, int denominator) {
+    int q = numerator / denominator;
+    int r = numerator % denominator;
+    if (r < 0) {  // floor division
+        r += denominator;
+        --q;
+    }
+    const int twice = 2 * r;
+    if (twice > denominator || (twice == denominator && (q % 2) != 0)) ++q;
+    return q;
+}
+
+}  // namespace
+
+int calrcpercent(int value) {
+    if (value < 1000) return 0;
+    if (value > 2000) return 100;
+    return divRoundHalfEven(value - 1000, 10);
+}
+
+int motorPercent(int value) { return divRoundHalfEven(value, 10); }
+
+std::string flyModelText(uint8_t mode) {
+    switch (mode) {
+        case 1:
+            return "姿态";
+        case 2:
+            return "定高";
+        case 3:
+            return "定点";
+        default:
+            return "未知";
+    }
+}
+
+std::string armedText(bool armed) { return armed ? "解锁" : "锁定"; }
+
+std::string formatFixed(double value, int decimals) {
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    std::string s(buf);
+    if (!s.empty() && s[0] == '-' && s.find_first_not_of("0.", 1) == std::string::npos) s.erase(0, 1);
+    return s;
+}
+
+std::string gpsCellText(uint8_t sta, uint8_t svn) {
+    return "STA:" + std::to_string(sta) + "\r" + "SVN:" + std::to_string(svn);
+}
+
+IndicatorRect indicatorLayout(int width, int height) {
+    IndicatorRect r;
+    r.side = (width - 10 < height) ? width - 10 : height;
+    if (r.side < 0) r.side = 0;
+    // An odd leftover leaves half a pixel: it rounds to even, like the page's other roundings.
+    r.left = divRoundHalfEven(width - r.side, 2);
+    r.top = divRoundHalfEven(height - r.side, 2);
+    return r;
+}
+
+}  // namespace zyr::views
