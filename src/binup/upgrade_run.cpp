@@ -42,7 +42,10 @@ bool TBinUpdataThread::send(std::span<const uint8_t> bytes) {
 
 bool TBinUpdataThread::IAP_SEND_MULTTIMES(std::span<const uint8_t> bytes, uint8_t check, int tims, milliseconds time) {
     std::optional<IapFollowUp::Taken> none;
-    return sendAcknowledged(bytes, check, tims, time, std::nullopt, {}, none);
+    Owed owed;
+    if (!sendAcknowledged(bytes, check, tims, time, std::nullopt, {}, none, &owed)) return false;
+    absorbOwedReplies(owed);
+    return true;
 }
 
 bool TBinUpdataThread::replyAfter(uint64_t seen, std::chrono::steady_clock::time_point deadline) {
@@ -59,9 +62,15 @@ bool TBinUpdataThread::replyAfter(uint64_t seen, std::chrono::steady_clock::time
 
 bool TBinUpdataThread::sendAcknowledged(std::span<const uint8_t> bytes, uint8_t check, int tims, milliseconds time,
                                         std::optional<IapFollowUp::Taken> sentAlready, std::span<const uint8_t> next,
-                                        std::optional<IapFollowUp::Taken>& nextTaken) {
+                                        std::optional<IapFollowUp::Taken>& nextTaken, Owed* owed) {
     IapFollowUp& followUp = station_.IAPFollowUp;
     nextTaken.reset();
+    int sent = 0;        // attempts that reached the link
+    uint64_t first = 0;  // the reply count before the first of them
+    auto note = [&](uint64_t seen) {
+        if (sent++ == 0) first = seen;
+        if (owed) *owed = Owed{first, sent, std::chrono::steady_clock::now(), time};
+    };
     for (int i = 1; i <= tims; ++i) {
         if (stop_.stop_requested()) return false;
         uint64_t seen = 0;
@@ -73,13 +82,15 @@ bool TBinUpdataThread::sendAcknowledged(std::span<const uint8_t> bytes, uint8_t 
             seen = station_.IAPReplyCount.load();
             if (!send(bytes)) continue;
         }
-        // Armed only once this frame is out: a late reply to an earlier frame cannot send the
-        // next one ahead of it.
-        if (!next.empty())
+        note(seen);
+        // Armed only once this frame is out, and only on its first attempt: a late reply to
+        // an earlier frame, or to an earlier attempt of this one, cannot send the next frame.
+        const bool armed = !next.empty() && sent == 1;
+        if (armed)
             followUp.arm(this, std::vector<uint8_t>(next.begin(), next.end()), check,
                          [this](std::span<const uint8_t> b) { return send(b); });
         const bool replied = replyAfter(seen, std::chrono::steady_clock::now() + time);
-        const IapFollowUp::Taken taken = next.empty() ? IapFollowUp::Taken{} : followUp.disarm(this);
+        const IapFollowUp::Taken taken = armed ? followUp.disarm(this) : IapFollowUp::Taken{};
         if (taken.outcome != IapFollowUp::Outcome::NotSent) {
             // The road saw the acknowledgement (and sent the next frame).
             nextTaken = taken;
@@ -90,11 +101,26 @@ bool TBinUpdataThread::sendAcknowledged(std::span<const uint8_t> bytes, uint8_t 
             cb_.log("等待校验数据超时，重试" + std::to_string(i));
             continue;
         }
-        if (station_.Data_IAPCommand.load() == check) return true;
+        if ((station_.IAPReply.load() >> 16) == check) return true;
         cb_.log("校验出错，重试" + std::to_string(i));
     }
     if (!stop_.stop_requested()) cb_.log("发送失败!");
     return false;
+}
+
+void TBinUpdataThread::absorbOwedReplies(const Owed& owed) {
+    // A frame sent more than once is answered more than once: one reply acknowledged it, the
+    // others may still be on their way. Taken for the next frame, such a late reply would
+    // acknowledge a frame the loader never got. Wait until every attempt was answered, or
+    // until two waits after the last attempt left; a reply that has not come by then was lost.
+    if (owed.attempts <= 1) return;
+    const uint64_t all = owed.firstSeen + static_cast<uint64_t>(owed.attempts);
+    const auto deadline = owed.lastSend + 2 * owed.wait;
+    ManualResetEvent& ev = station_.Event_IAPCommand;
+    while (station_.IAPReplyCount.load() < all) {
+        if (!ev.waitUntil(deadline, stop_)) break;
+        ev.reset();
+    }
 }
 
 void TBinUpdataThread::requestVersion() {
@@ -105,9 +131,12 @@ void TBinUpdataThread::requestVersion() {
 void TBinUpdataThread::Execute(std::stop_token stop) {
     stop_ = std::move(stop);
     UpgradeResult r = run();
-    if (stop_.stop_requested()) r = UpgradeResult::Stopped;
+    // A stop after the finish frames left changes nothing: the image is in the device.
+    if (r != UpgradeResult::Done && stop_.stop_requested()) r = UpgradeResult::Stopped;
     result_.store(r);
     cb_.finished(r);
+    if (r == UpgradeResult::Done) checkNewVersion();
+    ended_.store(true);
 }
 
 UpgradeResult TBinUpdataThread::run() {
@@ -131,17 +160,17 @@ UpgradeResult TBinUpdataThread::run() {
     requestVersion();
 
     cb_.log("固件升级开始，发送擦除命令。。。");
-    ManualResetEvent& ev = station_.Event_IAPCommand;
-    ev.reset();
+    // Only a reply counted after the erase frame answers it (not a late one to the restart).
+    const uint64_t beforeErase = station_.IAPReplyCount.load();
     send(buildEraseFrame());
-    if (!ev.waitFor(timing_.eraseWait, stop_)) {
+    if (!replyAfter(beforeErase, std::chrono::steady_clock::now() + timing_.eraseWait)) {
         if (stop_.stop_requested()) return UpgradeResult::Stopped;
         cb_.log("等待超时，请重试！");
         return UpgradeResult::EraseTimeout;
     }
-    ev.reset();
-    const uint8_t command = station_.Data_IAPCommand.load();
-    const uint16_t result = station_.Data_IAPCommand_Data2.load();
+    const uint32_t reply = station_.IAPReply.load();
+    const uint8_t command = static_cast<uint8_t>(reply >> 16);
+    const uint16_t result = static_cast<uint16_t>(reply & 0xFF);
     if (command == IAP_ERASE && result == 1) {
         cb_.log("芯片擦除成功，开始传输固件。。。");
     } else if (command == IAP_ERASE && result == 0) {
@@ -168,7 +197,9 @@ UpgradeResult TBinUpdataThread::run() {
         const bool last = static_cast<int64_t>(k) * frameLen >= length;
         const std::vector<uint8_t> next = last ? std::vector<uint8_t>{} : frameAt(k);
         std::optional<IapFollowUp::Taken> nextTaken;
-        if (!sendAcknowledged(frame, IAP_DATA, timing_.frameTries, timing_.frameWait, sentAlready, next, nextTaken)) {
+        Owed owed;
+        if (!sendAcknowledged(frame, IAP_DATA, timing_.frameTries, timing_.frameWait, sentAlready, next, nextTaken,
+                              &owed)) {
             if (stop_.stop_requested()) return UpgradeResult::Stopped;
             cb_.log("第" + std::to_string(k) + "帧通信出错，请检查连接！");
             return UpgradeResult::FrameFailed;
@@ -181,28 +212,44 @@ UpgradeResult TBinUpdataThread::run() {
         cb_.frameAcknowledged(k, N);
         frame = next;
         sentAlready = nextTaken;
+        absorbOwedReplies(owed);
     }
 
     const auto finish = buildFinishFrame(static_cast<uint32_t>(length), job_.crc);
-    for (int i = 0; i < 3; ++i) send(finish);
+    int finishSent = 0;
+    for (int i = 0; i < 3; ++i) finishSent += send(finish) ? 1 : 0;
     if (stop_.stop_requested()) return UpgradeResult::Stopped;
+    if (finishSent == 0) {
+        // Without a finish frame the loader never checks the image nor starts it.
+        cb_.log("结束帧发送失败，固件升级未完成，请检查连接！");
+        return UpgradeResult::FinishFailed;
+    }
     cb_.log("【固件升级成功！！！】");
     cb_.progress(0);
-    checkNewVersion();
     return UpgradeResult::Done;
 }
 
-// The new firmware's first version report tells whether the device runs the image sent.
+// The new firmware's first version report tells whether the device runs the image sent. The
+// loader needs a moment to check the image and jump to it, and while it runs it reports
+// software version 0: ask again every version interval until the firmware itself answers or
+// the wait is over.
 void TBinUpdataThread::checkNewVersion() {
-    versionEvent_.reset();
-    reportedSw_.store(-1);
-    requestVersion();
-    if (!versionEvent_.waitFor(timing_.versionWait, stop_)) {
-        if (!stop_.stop_requested()) cb_.log("未能确认新固件版本");
-        return;
+    const auto deadline = std::chrono::steady_clock::now() + timing_.versionWait;
+    int reported = -1;
+    while (reported <= 0 && !stop_.stop_requested() && std::chrono::steady_clock::now() < deadline) {
+        versionEvent_.reset();
+        requestVersion();
+        const auto ask = std::min(deadline, std::chrono::steady_clock::now() + timing_.versionInterval);
+        while (versionEvent_.waitUntil(ask, stop_)) {
+            versionEvent_.reset();
+            reported = reportedSw_.load();
+            if (reported > 0) break;  // the new firmware; 0 is the loader, still checking
+        }
     }
-    const int reported = reportedSw_.load();
-    if (!job_.imageSwVersion) {
+    if (stop_.stop_requested()) return;
+    if (reported <= 0) {
+        cb_.log("未能确认新固件版本");
+    } else if (!job_.imageSwVersion) {
         cb_.log("设备报告固件版本：" + versionText(reported));
     } else if (reported == *job_.imageSwVersion) {
         cb_.log("新固件版本已确认：" + versionText(reported));

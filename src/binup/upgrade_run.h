@@ -37,8 +37,10 @@ struct UpgradeTiming {
     milliseconds eraseWait{10000};
     milliseconds frameWait{500};
     int frameTries = 8;
-    // After the finish frames: how long to wait for the new firmware's version report.
+    // After the finish frames: how long to wait for the new firmware's version report, and
+    // how often to ask for it meanwhile (the loader answers 0 until it has started the image).
     milliseconds versionWait{5000};
+    milliseconds versionInterval{500};
 };
 
 enum class UpgradeResult : uint8_t {
@@ -49,6 +51,7 @@ enum class UpgradeResult : uint8_t {
     EraseFailed,      // the loader reported that the erase failed
     EraseUnexpected,  // another reply came to the erase frame
     FrameFailed,      // a data frame was never acknowledged
+    FinishFailed,     // every frame acknowledged, but no finish frame reached the link
     TooLarge,         // the image needs more frames than a 16-bit frame number counts
     Stopped,          // stopped from outside
 };
@@ -74,7 +77,8 @@ struct UpgradeCallbacks {
     // Clears the snapshot's identity fields (hardware type and versions) before the loader
     // is asked for its version; the owner runs it on the receive road's thread.
     std::function<void()> clearDeviceVersion = [] {};
-    // The run has ended: its last call.
+    // The run has its result. After Done only the check of the new firmware's version
+    // follows (log lines only); after anything else this is the last call.
     std::function<void(UpgradeResult)> finished = [](UpgradeResult) {};
 };
 
@@ -95,6 +99,8 @@ public:
     bool stopRequested() const { return stopped_.load(); }
     void join();
     bool finished() const { return result_.load() != UpgradeResult::Running; }
+    // The thread has nothing more to do (after Done: the version check is over too).
+    bool ended() const { return ended_.load(); }
     UpgradeResult result() const { return result_.load(); }
     // Data frames acknowledged so far.
     int BIN_FRAME_CNT() const { return frameCnt_.load(); }
@@ -103,16 +109,27 @@ public:
     void noteVersionReport(int swVersionX100);
 
     // Acknowledged send of one upgrade frame: up to `tims` attempts, each waiting `time` for
-    // a reply whose command byte is `check`.
+    // a reply whose command byte is `check`. Replies still owed to earlier attempts are
+    // taken in before it returns true.
     bool IAP_SEND_MULTTIMES(std::span<const uint8_t> bytes, uint8_t check, int tims, milliseconds time);
 
 private:
     // IAP_SEND_MULTTIMES for a data frame: `sentAlready` tells that the receive road sent
     // the first attempt (and when); `next`, when not empty, is handed to the road to go out
     // on this frame's acknowledgement, and `nextTaken` says whether it did.
+    // `owed`, when given, receives how many attempts reached the link and the reply count
+    // before the first of them.
+    struct Owed {
+        uint64_t firstSeen = 0;
+        int attempts = 0;
+        std::chrono::steady_clock::time_point lastSend;
+        milliseconds wait{0};  // the wait of each attempt
+    };
     bool sendAcknowledged(std::span<const uint8_t> bytes, uint8_t check, int tims, milliseconds time,
                           std::optional<IapFollowUp::Taken> sentAlready, std::span<const uint8_t> next,
-                          std::optional<IapFollowUp::Taken>& nextTaken);
+                          std::optional<IapFollowUp::Taken>& nextTaken, Owed* owed);
+    // Waits until the replies owed to every attempt of an acknowledged frame are in.
+    void absorbOwedReplies(const Owed& owed);
     // A loader reply counted after `seen` came before the deadline.
     bool replyAfter(uint64_t seen, std::chrono::steady_clock::time_point deadline);
     void Execute(std::stop_token stop);
@@ -129,6 +146,7 @@ private:
     std::stop_token stop_;
     std::atomic<bool> stopped_{false};
     std::atomic<UpgradeResult> result_{UpgradeResult::Running};
+    std::atomic<bool> ended_{false};
     std::atomic<int> frameCnt_{0};
     ManualResetEvent versionEvent_;
     std::atomic<int> reportedSw_{-1};

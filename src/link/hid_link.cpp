@@ -45,6 +45,8 @@ void HidLink::close() {
 
 bool HidLink::write(std::span<const uint8_t> bytes) {
     if (!device_) return false;
+    // A report too short to carry a byte sends nothing: that is a failure, not a success.
+    if (!bytes.empty() && hidReportCapacity(device_->outputReportLength()) == 0) return false;
     for (const auto& report : packHidReports(bytes, device_->outputReportLength()))
         if (!device_->writeReport(report)) return false;
     return true;

@@ -46,9 +46,11 @@ bool CommandSender::DATA_SEND_MULTTIMES(std::span<const uint8_t> bytes, int tims
         if (!DATA_SEND_BYTES(bytes)) continue;
         const auto deadline = std::chrono::steady_clock::now() + ackTimeout_;
         bool answered = false;
+        uint16_t reply = 0;
         while (ev.waitUntil(deadline, stop)) {
             ev.reset();
-            if (station_.Data_Check_Get_Fream.load() == code) {
+            reply = station_.CheckReply.load();
+            if ((reply >> 8) == code) {
                 answered = true;
                 break;
             }
@@ -59,7 +61,7 @@ bool CommandSender::DATA_SEND_MULTTIMES(std::span<const uint8_t> bytes, int tims
             hooks.logLine("等待校验数据超时，重试" + std::to_string(i));
             continue;
         }
-        if (station_.Data_Check_Get.load() == check) return true;
+        if ((reply & 0xFF) == check) return true;
         hooks.logLine("校验出错，重试" + std::to_string(i));
     }
     hooks.logLine("发送失败!");

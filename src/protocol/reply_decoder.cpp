@@ -115,6 +115,7 @@ void Station::decodeMessage(const uint8_t* p) {
 void Station::decodeCheck(const uint8_t* p) {
     Data_Check_Get_Fream.store(p[0]);
     Data_Check_Get.store(p[1]);
+    CheckReply.store(static_cast<uint16_t>(p[0] << 8 | p[1]));
     Event_GetCheck.set();
 }
 
@@ -122,6 +123,7 @@ void Station::decodeIapReply(const uint8_t* p) {
     Data_IAPCommand.store(p[0]);
     Data_IAPCommand_Data1.store(p[2]);
     Data_IAPCommand_Data2.store(p[3]);
+    IAPReply.store(static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3]);
     const uint64_t n = ++IAPReplyCount;
     IAPFollowUp.onReply(p[0], n);
     hooks_.iapReply(p[0], p[2], p[3]);

@@ -90,10 +90,15 @@ public:
     // Reply hand-over: fields first, then the event.
     std::atomic<uint8_t> Data_Check_Get_Fream{0};
     std::atomic<uint8_t> Data_Check_Get{0};
+    // The same acknowledgement as one value (echoed code << 8 | echoed sum): a waiter reads
+    // code and sum of one reply, never the code of one and the sum of the next.
+    std::atomic<uint16_t> CheckReply{0};
     ManualResetEvent Event_GetCheck;
     std::atomic<uint8_t> Data_IAPCommand{0};
     std::atomic<uint8_t> Data_IAPCommand_Data1{0};
     std::atomic<uint16_t> Data_IAPCommand_Data2{0};
+    // The same loader reply as one value (command << 16 | data1 << 8 | data2).
+    std::atomic<uint32_t> IAPReply{0};
     ManualResetEvent Event_IAPCommand;
     // Loader replies decoded so far (counted before the event is set): a waiter that noted
     // the count before sending knows a reply came after its frame, whatever the event's state.

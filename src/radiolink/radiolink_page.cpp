@@ -12,6 +12,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "protocol/command_sender.h"
 #include "protocol/frame.h"
 #include "radiolink/radiolink_core.h"
@@ -103,6 +105,9 @@ TForm_radiolink::TForm_radiolink(const PageContext& context, QWidget* parent)
         });
     });
     connect(&ctx_.events, &StationEvents::radioLinkSettingsReceived, this, &TForm_radiolink::settingsRead);
+    // Settings come from the module: without a link they may be stale, so write waits for the
+    // next read, as the setup page's write does.
+    connect(&ctx_.events, &StationEvents::linkClosed, this, [this] { btn_setWrite->setEnabled(false); });
 
     SetChange();
 }
@@ -255,7 +260,12 @@ void TForm_radiolink::SetGet(std::function<void(bool)> done) {
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(box, &QMessageBox::finished, this, [this, box, finish] {
         question_ = nullptr;
-        finish(box->standardButton(box->clickedButton()) == QMessageBox::Ok);
+        const bool ok = box->standardButton(box->clickedButton()) == QMessageBox::Ok;
+        finish(ok);
+        // Settings that arrived while the operator was asked waited: confirmed, the typed
+        // values stand; declined, the module's settings are shown.
+        if (std::optional<zyr::RadioLinkSettings> read = std::exchange(readDuringQuestion_, std::nullopt))
+            if (!ok) settingsRead(*read);
     });
     question_ = box;
     box->open();
@@ -288,6 +298,12 @@ bool TForm_radiolink::DATA_SEND_RadioLinkSet() {
 }
 
 void TForm_radiolink::settingsRead(const zyr::RadioLinkSettings& s) {
+    btn_setWrite->setEnabled(true);
+    if (question_) {
+        // The address question is open over what the operator typed: not replaced under it.
+        readDuringQuestion_ = s;
+        return;
+    }
     settings_ = s;
     SetChange();
     btn_setWrite->setEnabled(true);

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "protocol/module_settings.h"
 #include "ui/page_context.h"
@@ -82,4 +83,5 @@ private:
     QLabel* lbl_channel = nullptr;
     QLabel* lbl_ard = nullptr;
     QPointer<QMessageBox> question_;
+    std::optional<zyr::RadioLinkSettings> readDuringQuestion_;
 };

@@ -18,8 +18,10 @@ std::optional<Taken> takeSettings(const LocationInputs& in, const LocationSettin
     Taken t{env, adv, false, false};
     t.env.DwmMode = in.modeItem == 0 ? 2 : 1;
     t.env.DwmAnchorLocation = static_cast<uint8_t>(std::clamp(in.locationItem, 0, 5));
-    t.adv.DwmRunMode = static_cast<uint8_t>(std::clamp(in.runMode, 0, 2));
-    t.adv.DwmFilterMode = static_cast<uint8_t>(std::clamp(in.filterMode, 0, 10));
+    // The sliders offer 0 .. 2 and 0 .. 10, and widen only to show what the module reported:
+    // such a value goes back as it came, limited only by its byte.
+    t.adv.DwmRunMode = static_cast<uint8_t>(std::clamp(in.runMode, 0, 255));
+    t.adv.DwmFilterMode = static_cast<uint8_t>(std::clamp(in.filterMode, 0, 255));
     t.adv.DwmAntDelay = static_cast<float>(std::clamp(in.antDelay, 0.0, 655.35));
     uint8_t bits = 0;
     for (std::size_t i = 0; i < in.anchors.size(); ++i)

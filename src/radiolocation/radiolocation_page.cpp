@@ -49,6 +49,24 @@ QDoubleSpinBox* numberEdit(const char* name, double min, double max) {
     return e;
 }
 
+// The usual ranges of the edits a read-back fills. A module may report more (its fields are
+// wider): the edit then widens to show the value as received, so writing back never sends a
+// silently clamped one.
+constexpr double kRoomMin = 1, kRoomMax = 300;
+constexpr double kAntDelayMin = 0, kAntDelayMax = 655.35;
+constexpr double kOffsetMin = -1000, kOffsetMax = 1000;
+constexpr int kRunModeMax = 2, kFilterMax = 10;
+
+void showValue(QDoubleSpinBox* e, double v, double min, double max) {
+    e->setRange(std::min(min, v), std::max(max, v));
+    e->setValue(v);
+}
+
+void showValue(QSlider* t, int v, int max) {
+    t->setRange(std::min(0, v), std::max(max, v));
+    t->setValue(v);
+}
+
 QSlider* trackBar(const char* name, int max) {
     auto* t = new QSlider(Qt::Horizontal);
     t->setObjectName(QLatin1String(name));
@@ -97,6 +115,11 @@ TForm_radiolocation::TForm_radiolocation(const PageContext& context, QWidget* pa
     connect(btn_binup, &QPushButton::clicked, this, &TForm_radiolocation::btn_binupClick);
     connect(&ctx_.events, &StationEvents::locationSettingsReceived, this, &TForm_radiolocation::environmentRead);
     connect(&ctx_.events, &StationEvents::locationSettings2Received, this, &TForm_radiolocation::advancedRead);
+    // Without a link the settings shown may be stale: write waits for the next read.
+    connect(&ctx_.events, &StationEvents::linkClosed, this, [this] {
+        haveEnvironment_ = haveAdvanced_ = false;
+        updateWriteButton();
+    });
     connect(&ctx_.events, &StationEvents::anchorBitsChanged, this,
             [this](int bits) { DwmAnchorActive = static_cast<uint8_t>(bits); });
 
@@ -131,8 +154,8 @@ QWidget* TForm_radiolocation::buildSettingsPanel() {
     l->addWidget(rgp_dwmAnchorLocation);
 
     auto* room = new QGridLayout;
-    num_width = numberEdit("num_width", 1, 300);
-    num_length = numberEdit("num_length", 1, 300);
+    num_width = numberEdit("num_width", kRoomMin, kRoomMax);
+    num_length = numberEdit("num_length", kRoomMin, kRoomMax);
     room->addWidget(new QLabel(QStringLiteral("空间宽度（左右基站的距离/米）")), 0, 0);
     room->addWidget(num_width, 0, 1);
     room->addWidget(new QLabel(QStringLiteral("空间长度（前后基站的距离/米）")), 1, 0);
@@ -172,12 +195,12 @@ QGroupBox* TForm_radiolocation::buildAdvancedGroup() {
     grp_exset->installEventFilter(this);
     auto* g = new QGridLayout(grp_exset);
 
-    trb_runmode = trackBar("trb_runmode", 2);
-    trb_filter = trackBar("trb_filter", 10);
+    trb_runmode = trackBar("trb_runmode", kRunModeMax);
+    trb_filter = trackBar("trb_filter", kFilterMax);
     g->addWidget(trackRow(trb_runmode, QStringLiteral("高频率\n近距离"), QStringLiteral("低频率\n远距离")), 0, 0, 1, 4);
     g->addWidget(trackRow(trb_filter, QStringLiteral("实时性\n延迟低"), QStringLiteral("平滑性\n延迟高")), 1, 0, 1, 4);
 
-    nbe_antdelay = numberEdit("nbe_antdelay", 0, 655.35);  // what the module's 16-bit hundredths can hold
+    nbe_antdelay = numberEdit("nbe_antdelay", kAntDelayMin, kAntDelayMax);  // the module's 16-bit hundredths
     cbb_uart_b = new QComboBox;
     cbb_uart_b->setObjectName(QStringLiteral("cbb_uart_b"));
     cbb_uart_b->setEditable(true);
@@ -191,7 +214,7 @@ QGroupBox* TForm_radiolocation::buildAdvancedGroup() {
     const char* offsetCaptions[3] = {"X轴补偿", "Y轴补偿", "Z轴补偿"};
     auto* offsets = new QHBoxLayout;
     for (std::size_t i = 0; i < 3; ++i) {
-        num_offset[i] = numberEdit(offsetNames[i], -1000, 1000);
+        num_offset[i] = numberEdit(offsetNames[i], kOffsetMin, kOffsetMax);
         num_offset[i]->setEnabled(false);
         offsets->addWidget(new QLabel(QString::fromUtf8(offsetCaptions[i])));
         offsets->addWidget(num_offset[i]);
@@ -332,20 +355,20 @@ void TForm_radiolocation::SetChange() {
     else if (env_.DwmMode == 1)
         rgp_dwmMode->setItemIndex(1);
     rgp_dwmAnchorLocation->setItemIndex(locationItemFor(env_.DwmAnchorLocation));
-    num_width->setValue(env_.DwmWidth);
-    num_length->setValue(env_.DwmLength);
-    trb_runmode->setValue(adv_.DwmRunMode);
-    trb_filter->setValue(adv_.DwmFilterMode);
-    nbe_antdelay->setValue(adv_.DwmAntDelay);
+    showValue(num_width, env_.DwmWidth, kRoomMin, kRoomMax);
+    showValue(num_length, env_.DwmLength, kRoomMin, kRoomMax);
+    showValue(trb_runmode, adv_.DwmRunMode, kRunModeMax);
+    showValue(trb_filter, adv_.DwmFilterMode, kFilterMax);
+    showValue(nbe_antdelay, adv_.DwmAntDelay, kAntDelayMin, kAntDelayMax);
     for (std::size_t i = 0; i < 6; ++i) chk_anchor[i]->setChecked(adv_.DwmAnchorEnable & (1u << i));
     cbb_uart_b->setEditText(QString::number(adv_.DwmUartBaud));
     chk_out_dist->setChecked(adv_.DwmOutDist);
     chk_out_dist_d->setChecked(adv_.DwmOutDist_D);
     chk_out_loc->setChecked(adv_.DwmOutLoc);
     chk_out_loc_d->setChecked(adv_.DwmOutLoc_D);
-    num_offset[0]->setValue(adv_.DwmOffset_X());
-    num_offset[1]->setValue(adv_.DwmOffset_Y());
-    num_offset[2]->setValue(adv_.DwmOffset_Z());
+    showValue(num_offset[0], adv_.DwmOffset_X(), kOffsetMin, kOffsetMax);
+    showValue(num_offset[1], adv_.DwmOffset_Y(), kOffsetMin, kOffsetMax);
+    showValue(num_offset[2], adv_.DwmOffset_Z(), kOffsetMin, kOffsetMax);
     chk_ins->setChecked(false);
 }
 
@@ -387,13 +410,37 @@ bool TForm_radiolocation::DATA_SEND_RadioLocationSet2() {
 
 void TForm_radiolocation::environmentRead(const zyr::LocationSettings& s) {
     env_ = s;
+    warnOutside(QStringLiteral("空间宽度"), s.DwmWidth, kRoomMin, kRoomMax);
+    warnOutside(QStringLiteral("空间长度"), s.DwmLength, kRoomMin, kRoomMax);
     SetChange();
+    haveEnvironment_ = true;
+    updateWriteButton();
 }
 
 void TForm_radiolocation::advancedRead(const zyr::LocationSettings2& s) {
     adv_ = s;
+    warnOutside(QStringLiteral("运行模式"), s.DwmRunMode, 0, kRunModeMax);
+    warnOutside(QStringLiteral("滤波等级"), s.DwmFilterMode, 0, kFilterMax);
     SetChange();
-    btn_write_set->setEnabled(true);
+    haveAdvanced_ = true;
+    updateWriteButton();
+}
+
+void TForm_radiolocation::updateWriteButton() {
+    btn_write_set->setEnabled(haveEnvironment_ && haveAdvanced_);
+    btn_write_set->setToolTip(haveEnvironment_ && haveAdvanced_ ? QString()
+                              : haveAdvanced_ ? QStringLiteral("还缺模块的基本设置（0x3A），请读取配置")
+                              : haveEnvironment_ ? QStringLiteral("还缺模块的高级设置（0x3B），请读取配置")
+                                                 : QStringLiteral("请先读取配置"));
+}
+
+void TForm_radiolocation::warnOutside(const QString& what, double value, double min, double max) {
+    if (value >= min && value <= max) return;
+    ctx_.log(QStringLiteral("警告：无线定位模块读回的%1为%2，超出%3～%4，按收到的值显示")
+                 .arg(what)
+                 .arg(value)
+                 .arg(min)
+                 .arg(max));
 }
 
 void TForm_radiolocation::ct_uiTimer() {

@@ -96,6 +96,10 @@ private:
     void askAdvanced();
     void environmentRead(const zyr::LocationSettings& s);
     void advancedRead(const zyr::LocationSettings2& s);
+    // Write needs both answers of a read (0x3A and 0x3B) since the link opened.
+    void updateWriteButton();
+    // A read-back value outside its edit's usual range: logged, and shown as received.
+    void warnOutside(const QString& what, double value, double min, double max);
     // Hands the module image to the upgrade page; filled in once that page can load images.
     void handToUpgradePage(const QByteArray& image, const QString& fileName);
 
@@ -105,6 +109,8 @@ private:
     SceneView* dxScene1 = nullptr;
     zyr::radiolocation::LocationScene scene_;
     QPointer<QMessageBox> question_;
+    bool haveEnvironment_ = false;
+    bool haveAdvanced_ = false;
     QStringList firmwareFolders_;
     QPoint Down;  // last mouse position in the 3D view
 };

@@ -99,7 +99,8 @@ TEST_P(BinupWholeImageTest, DeviceHoldsTheImageAndAcceptsLengthAndCrc) {
 
     EXPECT_TRUE(logged("芯片擦除成功，开始传输固件。。。"));
     EXPECT_TRUE(logged("【固件升级成功！！！】"));
-    EXPECT_TRUE(logged("新固件版本已确认：V3.00"));
+    EXPECT_FALSE(page->btn_stop->isEnabled()) << "nothing left to stop once the finish frames are out";
+    EXPECT_TRUE(waitUntil([&] { return logged("新固件版本已确认：V3.00"); })) << "on its own line, after the result";
     EXPECT_EQ(countLogged("等待校验数据超时"), 0);
     ASSERT_EQ(banners.size(), static_cast<std::size_t>(c.frames));
     EXPECT_EQ(banners.back(), "第" + std::to_string(c.frames) + "帧发送成功！");
@@ -123,7 +124,8 @@ TEST_F(BinupUpgradeTest, ExactMultipleOfTheFrameLengthOverPty) {
     EXPECT_EQ(received(host::IAP_DATA), 3);
     EXPECT_EQ(loader().image, body);
     EXPECT_TRUE(loader().finishOk);
-    EXPECT_TRUE(logged("设备报告固件版本：V3.00")) << "a custom image has no version to compare";
+    EXPECT_TRUE(waitUntil([&] { return logged("设备报告固件版本：V3.00"); }))
+        << "a custom image has no version to compare";
 }
 
 TEST_F(BinupUpgradeTest, EraseFailure) {

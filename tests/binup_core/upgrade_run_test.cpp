@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -39,11 +40,13 @@ public:
     int silentFrame = 0;      // data frame never answered (0: none)
     int wrongReplyFrame = 0;  // data frame answered once with a wrong command byte
     bool linkOpen = true;
+    bool finishFails = false;  // the link refuses the finish frames
 
     explicit ScriptedLoader(Station& s) : station_(s) {}
 
     bool send(std::span<const uint8_t> f) {
         if (!linkOpen) return false;
+        if (finishFails && f[2] == host::IAP && f[5] == IAP_FINISH) return false;
         std::unique_lock lock(m_);
         sent_.emplace_back(f.begin(), f.end());
         changed_.notify_all();
@@ -281,6 +284,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"等待校验数据超时，重试8", "发送失败!", "第3帧通信出错，请检查连接！"},
                                   8,
                                   2 + 8},
+                      FailureCase{"FinishFramesNeverLeave",
+                                  [](ScriptedLoader& l) { l.finishFails = true; },
+                                  UpgradeResult::FinishFailed,
+                                  {"结束帧发送失败，固件升级未完成，请检查连接！"},
+                                  0,
+                                  7},
                       FailureCase{"LinkClosedFailsWithoutWaiting",
                                   [](ScriptedLoader& l) { l.linkOpen = false; },
                                   UpgradeResult::NoRestart,
@@ -321,6 +330,29 @@ TEST_F(UpgradeRunTest, NewFirmwareVersionIsComparedWithTheImage) {
         ASSERT_EQ(finish(), UpgradeResult::Done);
         EXPECT_EQ(logs().back(), line);
     }
+}
+
+// After the finish frames the image is in the device: a stop during the version check ends
+// the check, never the success. The check asks again while the loader (version 0) answers.
+TEST_F(UpgradeRunTest, VersionCheckWaitsForTheNewFirmwareAndAStopKeepsDone) {
+    timing.versionWait = 60s;
+    timing.versionInterval = 5ms;
+    start(pattern(50), 43, 111);
+    auto versionRequestsAfterFinish = [](const std::vector<Bytes>& sent) {
+        auto fin = std::find_if(sent.begin(), sent.end(),
+                                [](const Bytes& f) { return f[2] == host::IAP && f[5] == IAP_FINISH; });
+        return std::count_if(fin, sent.end(), [](const Bytes& f) { return f[2] == host::ACK; });
+    };
+    loader.waitSent([&](const std::vector<Bytes>& sent) { return versionRequestsAfterFinish(sent) >= 1; });
+    EXPECT_TRUE(run->finished()) << "the result is known before the version check";
+    EXPECT_EQ(run->result(), UpgradeResult::Done);
+    run->noteVersionReport(0);  // still the loader
+    loader.waitSent([&](const std::vector<Bytes>& sent) { return versionRequestsAfterFinish(sent) >= 3; });
+    EXPECT_FALSE(run->ended()) << "a loader's report does not end the check";
+    run->requestStop();
+    EXPECT_EQ(finish(), UpgradeResult::Done);
+    EXPECT_TRUE(run->ended());
+    EXPECT_EQ(logs().back(), "【固件升级成功！！！】") << "no version line after a stop";
 }
 
 }  // namespace

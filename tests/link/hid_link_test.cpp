@@ -139,14 +139,27 @@ TEST_F(HidLinkTest, InputReportsDeliverTheirCountedBytesClamped) {
     EXPECT_FALSE(station.DATA_ERROR) << "zero padding on a HID link is not an error";
 }
 
-TEST_F(HidLinkTest, ARefusedWriteClosesTheLink) {
-    open();
-    fake->state->refuseWrites = true;
-    EXPECT_FALSE(links->DATA_SEND_BYTES(hex("AA AF 02 01 A0 FC")));
-    EXPECT_TRUE(logged("发送失败,请检查连接!!"));
-    EXPECT_FALSE(links->Link_OK());
-    EXPECT_EQ(links->display(), closedLinkDisplay());
-    EXPECT_EQ(station.TX_Count.load(), 0);
+// A write the device refuses, and an output report too short to carry a byte (id and count
+// only): both are failures that close the link, never a silent success.
+TEST_F(HidLinkTest, AWriteThatCannotLeaveFailsAndClosesTheLink) {
+    struct Case {
+        const char* name;
+        bool refuse;
+        std::size_t outputLength;
+    };
+    for (const Case& c :
+         {Case{"refused", true, 65}, Case{"report of 2 bytes", false, 2}, Case{"report of 0 bytes", false, 0}}) {
+        SCOPED_TRACE(c.name);
+        fake->state->refuseWrites = c.refuse;
+        fake->state->outputLength = c.outputLength;
+        open();
+        const uint64_t before = station.TX_Count.load();
+        EXPECT_FALSE(links->DATA_SEND_BYTES(hex("AA AF 02 01 A0 FC")));
+        EXPECT_TRUE(logged("发送失败,请检查连接!!"));
+        EXPECT_FALSE(links->Link_OK());
+        EXPECT_EQ(links->display(), closedLinkDisplay());
+        EXPECT_EQ(station.TX_Count.load(), before);
+    }
 }
 
 TEST_F(HidLinkTest, AnUnpluggedDeviceClosesTheLink) {

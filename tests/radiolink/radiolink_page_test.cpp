@@ -163,6 +163,45 @@ TEST_F(RadioLinkPageTest, DifferentAddressesAskAndCancelWritesNothing) {
     EXPECT_EQ(f[0][18], 4);
 }
 
+// Settings read while the address question is open do not replace what the operator typed:
+// confirmed, the typed values are written; declined, the module's settings are shown.
+TEST_F(RadioLinkPageTest, AReadBackDuringTheAddressQuestionWaitsForTheAnswer) {
+    readBack(RadioLinkSettings{});
+    RadioLinkSettings module;
+    module.RLink_RFChannel = 50;
+    for (QMessageBox::StandardButton which : {QMessageBox::Ok, QMessageBox::Cancel}) {
+        SCOPED_TRACE(which == QMessageBox::Ok ? "Ok" : "Cancel");
+        const std::size_t sentBefore = rig.sentFrames().size();
+        page->nbe_raddr[2]->setValue(89);
+        page->trb_channel->setValue(7);
+        page->btn_setWrite->click();
+        ASSERT_TRUE(waitUntil([&] { return page->questionBox() && page->questionBox()->isVisible(); }));
+        readBack(module);
+        EXPECT_EQ(page->trb_channel->value(), 7) << "not replaced under the question";
+        EXPECT_EQ(page->nbe_raddr[2]->value(), 89);
+        answer(which);
+        const auto f = rig.sentFrames();
+        if (which == QMessageBox::Ok) {
+            ASSERT_EQ(f.size(), sentBefore + 1);
+            EXPECT_EQ(f.back()[16], 89);
+            EXPECT_EQ(f.back()[17], 7) << "the typed channel is written";
+        } else {
+            EXPECT_EQ(f.size(), sentBefore);
+            EXPECT_EQ(page->trb_channel->value(), 50) << "declined: the module's settings are shown";
+            EXPECT_EQ(page->nbe_raddr[2]->value(), 88);
+        }
+    }
+}
+
+TEST_F(RadioLinkPageTest, ClosingTheLinkDisablesWriteUntilTheNextRead) {
+    readBack(RadioLinkSettings{});
+    ASSERT_TRUE(page->btn_setWrite->isEnabled());
+    emit rig.events.linkClosed();
+    EXPECT_FALSE(page->btn_setWrite->isEnabled());
+    readBack(RadioLinkSettings{});
+    EXPECT_TRUE(page->btn_setWrite->isEnabled());
+}
+
 TEST_F(RadioLinkPageTest, ABadBaudSaysSoAndChangesNoField) {
     readBack(RadioLinkSettings{});
     rig.boxes();

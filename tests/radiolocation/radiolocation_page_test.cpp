@@ -126,6 +126,7 @@ TEST_F(RadioLocationPageTest, ReadBackFillsTheControlsAndEnablesWrite) {
 }
 
 TEST_F(RadioLocationPageTest, WriteSendsBothFramesBackToBackWithTheModulesOffsets) {
+    feed(dev::LOCATION_SET, LocationSettings{}.encode());
     feed(dev::LOCATION_SET2,
          {0x01, 0x00, 0x00, 0x78, 0xC8, 0xFF, 0x6A, 0x00, 0x01, 0x00, 0x02, 0x00, 0x07, 0xA1, 0x20, 0x00, 0x01});
     for (QCheckBox* c : page->chk_anchor) c->setChecked(false);
@@ -145,6 +146,50 @@ TEST_F(RadioLocationPageTest, WriteSendsBothFramesBackToBackWithTheModulesOffset
     EXPECT_EQ((Bytes{f[1].begin() + 9, f[1].begin() + 15}), (Bytes{0xFF, 0x6A, 0x00, 0x01, 0x00, 0x02}))
         << "offsets go back as the module sent them";
     EXPECT_EQ(f[1][20], 0x05) << "distances and position, as ticked";
+}
+
+// Write needs both answers of a read, and a closed link takes it away until the next read.
+TEST_F(RadioLocationPageTest, WriteNeedsBothAnswersAndAnOpenLink) {
+    const Bytes advanced = LocationSettings2{}.encode();
+    feed(dev::LOCATION_SET2, advanced);
+    EXPECT_FALSE(page->btn_write_set->isEnabled());
+    EXPECT_NE(page->btn_write_set->toolTip().indexOf("0x3A"), -1) << "names the missing answer";
+    feed(dev::LOCATION_SET, LocationSettings{}.encode());
+    EXPECT_TRUE(page->btn_write_set->isEnabled());
+    emit rig.events.linkClosed();
+    EXPECT_FALSE(page->btn_write_set->isEnabled());
+    feed(dev::LOCATION_SET, LocationSettings{}.encode());
+    EXPECT_FALSE(page->btn_write_set->isEnabled());
+    EXPECT_NE(page->btn_write_set->toolTip().indexOf("0x3B"), -1);
+    feed(dev::LOCATION_SET2, advanced);
+    EXPECT_TRUE(page->btn_write_set->isEnabled());
+}
+
+// A read-back beyond an edit's usual range is shown as received, with a warning, and written
+// back unchanged: never clamped on the way.
+TEST_F(RadioLocationPageTest, AReadBackOutsideTheRangeIsShownAsReceivedAndWrittenBackUnchanged) {
+    LocationSettings env;
+    env.DwmWidth = 400.0f;  // wider than the edit's 300
+    env.DwmLength = 0.5f;   // shorter than its 1
+    feed(dev::LOCATION_SET, env.encode());
+    LocationSettings2 adv;
+    adv.DwmFilterMode = 12;  // beyond the slider's 10
+    feed(dev::LOCATION_SET2, adv.encode());
+    EXPECT_DOUBLE_EQ(page->num_width->value(), 400.0);
+    EXPECT_DOUBLE_EQ(page->num_length->value(), 0.5);
+    EXPECT_EQ(page->trb_filter->value(), 12);
+    const auto logs = rig.logs();
+    for (const char* what : {"空间宽度为400", "空间长度为0.5", "滤波等级为12"})
+        EXPECT_EQ(std::count_if(logs.begin(), logs.end(),
+                                [&](const std::string& l) { return l.find(what) != std::string::npos; }),
+                  1)
+            << what;
+    page->btn_write_set->click();
+    const auto f = rig.sentFrames();
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_EQ(f[0], buildHostFrame(host::LOCATION_SET, env.encode()));
+    EXPECT_EQ(f[1][2], 0x3B);
+    EXPECT_EQ(f[1][6], 12) << "the filter level as the module reported it";
 }
 
 TEST_F(RadioLocationPageTest, ABadBaudSendsNothingAndChangesNoField) {

@@ -120,7 +120,8 @@ int runFlash(Session& s, const Options& o) {
                 versions = s.hooks.versionCount();
                 run.noteVersionReport(static_cast<int>(std::lround(station.snap.VER_SOFTWARE * 100.0)));
             }
-            return run.finished();
+            // After success the run still checks the new firmware's version: wait for its line.
+            return run.ended();
         },
         -1);
     if (!run.finished()) {
@@ -130,6 +131,8 @@ int runFlash(Session& s, const Options& o) {
         complain("the link was lost");
         return kFailed;
     }
+    // Interrupted or cut off during the version check: the image is in the device all the same.
+    run.requestStop();
     run.join();
     return run.result() == UpgradeResult::Done ? kOk : kFailed;
 }

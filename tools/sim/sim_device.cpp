@@ -188,6 +188,8 @@ void SimDevice::reply(const uint8_t* frame, std::size_t n, double now, double ex
         return;
     }
     double due = now + extraDelay + config_.delayRepliesMs / 1000.0;
+    if (config_.lateReplies > 0.0 && std::uniform_real_distribution<double>(0.0, 1.0)(rng_) < config_.lateReplies)
+        due += config_.lateReplyMs / 1000.0;
     if (config_.linkRate > 0.0) {
         due = std::max(due, txBusyUntil_) + static_cast<double>(n) / config_.linkRate;
         txBusyUntil_ = due;
@@ -353,6 +355,11 @@ void SimDevice::handleIap(const zyr_dt_frame_t& f, double now) {
         }
     } else if (zyr_dt_decode_image(&f, &block) && upgrade.erased) {
         if (config_.ignoreImageFrame != 0 && block.number == config_.ignoreImageFrame) return;
+        if (config_.dropImageFrames > 0.0 &&
+            std::uniform_real_distribution<double>(0.0, 1.0)(rng_) < config_.dropImageFrames) {
+            note("  (image frame lost on the way)");
+            return;
+        }
         // A lost reply makes the station send a block again: write each number once.
         if (block.number == upgrade.blocksWritten + 1) {
             upgrade.image.insert(upgrade.image.end(), block.data, block.data + block.len);

@@ -33,6 +33,11 @@ struct SimConfig {
     // Upgrade loader faults: report the erase as failed; never answer image frame k (0: none).
     bool eraseFails = false;
     int ignoreImageFrame = 0;
+    // Lossy line faults: the probability that an image-data frame is lost before the loader
+    // sees it, and that a reply is held back lateReplyMs more than the others.
+    double dropImageFrames = 0.0;
+    double lateReplies = 0.0;
+    int lateReplyMs = 0;
     // Link speed in bytes per second in each direction (0: unlimited). A frame is handled
     // once its last byte has arrived, and replies leave one after another at this rate.
     double linkRate = 0.0;
