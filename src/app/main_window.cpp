@@ -18,6 +18,8 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QSystemTrayIcon>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
@@ -65,6 +67,15 @@
 #include "zyrgs_version.h"
 
 namespace {
+
+// One line at the end of the log pane in `format`: each line carries its own format, so a
+// red line never colours the lines after it.
+void appendLogLine(QPlainTextEdit* pane, const QString& line, const QTextCharFormat& format) {
+    QTextCursor c(pane->document());
+    c.movePosition(QTextCursor::End);
+    if (!pane->document()->isEmpty()) c.insertBlock(QTextBlockFormat(), format);
+    c.insertText(line, format);
+}
 
 const QString ZYR_TEXT = QStringLiteral(
     "ZYR科创地面站 —— 飞控、数传、无线定位模块的调试助手。官网：www.zyr-gs.example    论坛：bbs.zyr-gs.example");
@@ -131,6 +142,7 @@ struct TForm_main::Impl {
     QToolButton* sizePanelHotSpot = nullptr;
     QTimer tim_list1;  // item 1: the 50 ms status refresh
     QTimer tim_list2;  // item 2: the banner timer
+    QString alert;     // a standing alert the banner keeps showing, or empty
     QSystemTrayIcon* RzTrayIcon_main = nullptr;
     // Every page in table order, with its row and its tab sheet.
     struct DockedPage {
@@ -390,18 +402,49 @@ void TForm_main::drainLog() {
         d->logTrimNoted = true;
         lines.prepend(QStringLiteral("日志超过%1行，较早的行已移除。").arg(d->logLineLimit));
     }
-    for (const QString& line : lines) pane->appendPlainText(line);
+    for (const QString& line : lines) appendLogLine(pane, line, QTextCharFormat());
     d->RzRichEdit_log->verticalScrollBar()->setValue(d->RzRichEdit_log->verticalScrollBar()->maximum());
+    if (!d->alert.isEmpty()) return;  // the banner keeps the standing alert
     d->title->RzMarqueeStatus1->setCaption(lines.last());
     d->tim_list2.setInterval(1);
     d->tim_list2.start();
 }
 
 void TForm_main::showBanner(const QString& text) {
+    if (!d->alert.isEmpty()) return;
     d->title->RzMarqueeStatus1->setCaption(text);
     d->tim_list2.setInterval(1);
     d->tim_list2.start();
 }
+
+void TForm_main::setAlert(const QString& text) {
+    if (text == d->alert) return;
+    d->alert = text;
+    MarqueeLabel* banner = d->title->RzMarqueeStatus1;
+    QPalette palette = banner->palette();
+    if (text.isEmpty()) {
+        palette.setColor(QPalette::WindowText, QWidget::palette().color(QPalette::WindowText));
+        banner->setPalette(palette);
+        banner->setCaption(ZYR_TEXT);
+        banner->setScroll(MarqueeLabel::Scroll::RightToLeft);
+        return;
+    }
+    // Lines already queued go first, so the alert is the newest line.
+    drainLog();
+    QPlainTextEdit* pane = d->RzRichEdit_log;
+    QTextCharFormat red;
+    red.setForeground(QColor(0xd0, 0, 0));
+    red.setFontWeight(QFont::Bold);
+    appendLogLine(pane, text, red);
+    pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum());
+    d->tim_list2.stop();
+    palette.setColor(QPalette::WindowText, QColor(0xd0, 0, 0));
+    banner->setPalette(palette);
+    banner->setCaption(text);
+    banner->setScroll(MarqueeLabel::Scroll::None);
+}
+
+QString TForm_main::alert() const { return d->alert; }
 
 // Banner timer: a fresh log line stands still for five seconds, then the banner scrolls.
 void TForm_main::tim_listItems2Timer() {
@@ -410,7 +453,7 @@ void TForm_main::tim_listItems2Timer() {
         d->title->RzMarqueeStatus1->setScroll(MarqueeLabel::Scroll::None);
         d->tim_list2.setInterval(kBannerHoldMs);
         d->tim_list2.start();
-    } else {
+    } else if (d->alert.isEmpty()) {
         d->title->RzMarqueeStatus1->setCaption(ZYR_TEXT);
         d->title->RzMarqueeStatus1->setScroll(MarqueeLabel::Scroll::RightToLeft);
     }
@@ -476,6 +519,7 @@ PageContext TForm_main::pageContext() {
     ctx.setGpsCell = [this](const QString& text) { setGpsCell(text); };
     ctx.showPage = [this](const QString& name) { showPage(name); };
     ctx.setBanner = [this](const QString& text) { showBanner(text); };
+    ctx.setAlert = [this](const QString& text) { setAlert(text); };
     return ctx;
 }
 
@@ -583,8 +627,10 @@ void TForm_main::wireSettingsPage() {
     connect(c->sSlider_datasumcheck, &QAbstractButton::toggled, this,
             [&opt](bool on) { opt.sSlider_datasumcheck = on; });
     connect(c->sSlider_mavlink, &QAbstractButton::toggled, this, [&opt](bool on) { opt.sSlider_mavlink = on; });
+    // Features follow their switch's state, whatever flipped it (a click, the keyboard, a
+    // screen reader's toggle action, the start-up read).
     // The MAVLink monitor's display timer follows the switch, from the start-up read on.
-    connect(c->sSlider_mavlink, &OnOffSlider::aboutToChange, this, [](bool on) {
+    connect(c->sSlider_mavlink, &QAbstractButton::toggled, this, [](bool on) {
         if (!Form_mavlink) return;
         if (on)
             Form_mavlink->tmr_mavlink->start();
@@ -596,9 +642,13 @@ void TForm_main::wireSettingsPage() {
         d->link->setRecordRawData(on, (d->dataDir + QStringLiteral("captures")).toStdString());
     });
     // "飞行控制" starts and stops the joystick page's control timer.
-    connect(c->sSlider_flycontrol, &OnOffSlider::aboutToChange, this, [](bool on) {
+    connect(c->sSlider_flycontrol, &QAbstractButton::toggled, this, [](bool on) {
         if (Form_control) Form_control->setFlyControl(on);
     });
+    // The joystick page switches control off itself when its joystick is lost and the
+    // operator chose to stop: the switch shows it at once.
+    if (Form_control)
+        connect(Form_control, &TForm_control::flyControlChanged, c->sSlider_flycontrol, &OnOffSlider::setPosition);
     // "回放": a capture played as the link; a jump starts the views afresh.
     c->gpb_replay->bind(link);
     connect(c->gpb_replay, &ReplayBar::startRequested, this, &TForm_main::startReplay);
@@ -615,7 +665,7 @@ void TForm_main::wireSettingsPage() {
         if (Form_rx2) Form_rx2->edt_datashow->clear();
     });
     // "视觉控制" sets the camera page's control slider.
-    connect(c->sSlider_camcontrol, &OnOffSlider::aboutToChange, this, [](bool on) {
+    connect(c->sSlider_camcontrol, &QAbstractButton::toggled, this, [](bool on) {
         if (Form_cam) Form_cam->setCamControl(on);
     });
     d->link->nrDeviceBox_comDropDown();

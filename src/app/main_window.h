@@ -61,6 +61,9 @@ public:
     // Shows a text in the title-bar banner without a log line; it stands still for five
     // seconds like a log line. User-interface thread.
     void showBanner(const QString& text);
+    // A standing alert in red (log line and banner) until cleared with an empty text.
+    void setAlert(const QString& text);
+    QString alert() const;
     // The log pane keeps the newest 20 000 lines; tests set a smaller bound.
     void setLogLineLimit(int lines);
 

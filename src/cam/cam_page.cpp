@@ -152,8 +152,8 @@ TForm_cam::TForm_cam(const PageContext& context, QWidget* parent)
     connect(btn_open_cam, &QPushButton::clicked, this, &TForm_cam::btn_open_camClick);
     connect(btn_set_cam_param, &QPushButton::clicked, this, &TForm_cam::SendCommand_FB);
     connect(btn_help, &QPushButton::clicked, this, &TForm_cam::btn_helpClick);
-    // About to change: the control tick follows the slider.
-    connect(sSlider_cam_control, &OnOffSlider::aboutToChange, this, [this](bool on) {
+    // The control tick follows the slider's state, whatever flipped it.
+    connect(sSlider_cam_control, &QAbstractButton::toggled, this, [this](bool on) {
         if (on)
             tim_sendcommand->start();
         else

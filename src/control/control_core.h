@@ -84,10 +84,17 @@ struct ControlMapping {
     std::array<bool, kChannels> reverse{};      // "数据反向"
     std::array<int, kAuxChannels> auxButton{};  // 0 "Button1" .. 19 "Button20"
     std::array<int, kAuxChannels> auxType{};    // 0 "摇杆" (axis), 1 "按键" (button)
+    int onLost = 0;                             // "摇杆断开时": kOnLostCentre or kOnLostStop
 
     static ControlMapping defaults();
     bool operator==(const ControlMapping&) const = default;
 };
+
+// What control does when the joystick in use is lost: the axis channels go to VAL_MIDDLE and
+// frames go on ("回中继续发送"), or control switches off so that no frame is sent and the
+// device's own link-loss failsafe takes over ("停止发送").
+inline constexpr int kOnLostCentre = 0;
+inline constexpr int kOnLostStop = 1;
 
 inline constexpr int kAuxTypeAxis = 0;
 inline constexpr int kAuxTypeButton = 1;

@@ -1,9 +1,11 @@
 #include "control/control_page.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -55,14 +57,20 @@ int keyButton(int key) {
     }
 }
 
-// Widgets in which those keys type text.
-bool typesText(const QWidget* w) {
+// Where the focused widget uses the key itself: it types in an editable text field, Space or
+// Enter click a focused button, and a dialog takes every key. A read-only view (the
+// terminal's receive view, the log pane) uses none of them.
+bool keyUsedByFocus(const QWidget* w, int key) {
+    if (QApplication::activeModalWidget() || qobject_cast<const QDialog*>(QApplication::activeWindow())) return true;
     if (!w) return false;
-    if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
-        qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w))
-        return true;
-    const auto* combo = qobject_cast<const QComboBox*>(w);
-    return combo && combo->isEditable();
+    if (const auto* e = qobject_cast<const QLineEdit*>(w)) return !e->isReadOnly();
+    if (const auto* e = qobject_cast<const QTextEdit*>(w)) return !e->isReadOnly();
+    if (const auto* e = qobject_cast<const QPlainTextEdit*>(w)) return !e->isReadOnly();
+    if (const auto* e = qobject_cast<const QAbstractSpinBox*>(w)) return !e->isReadOnly();
+    if (const auto* combo = qobject_cast<const QComboBox*>(w)) return combo->isEditable();
+    if (qobject_cast<const QAbstractButton*>(w))
+        return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+    return false;
 }
 
 }  // namespace
@@ -74,6 +82,14 @@ TForm_control::TForm_control(const PageContext& context, QWidget* parent, std::u
     setWindowTitle(QStringLiteral("ZYR地面站-摇杆控制"));
 
     auto* root = new QVBoxLayout(this);
+    lbl_joy_lost = new QLabel;
+    lbl_joy_lost->setObjectName(QStringLiteral("lbl_joy_lost"));
+    lbl_joy_lost->setAlignment(Qt::AlignCenter);
+    lbl_joy_lost->setWordWrap(true);
+    lbl_joy_lost->setStyleSheet(
+        QStringLiteral("background: #d00000; color: white; font-weight: bold; padding: 6px; border-radius: 3px;"));
+    lbl_joy_lost->hide();
+    root->addWidget(lbl_joy_lost);
     root->addWidget(buildChannelGroup());
     // The mapping table keeps its layout and scrolls when the page is smaller than it.
     root->addWidget(new ScrollPanel(buildMappingGroup(), nullptr, true), 1);
@@ -205,13 +221,25 @@ QWidget* TForm_control::buildJoystickBar() {
     // before starting it.
     lbl17 = new QLabel(QStringLiteral("注意：摇杆插入后即可使用，无需重新打开地面站。"));
     lbl17->setObjectName(QStringLiteral("lbl17"));
+    rdg_joy_lost = new RadioGroup(QStringLiteral("rdg_joy_lost"), QStringLiteral("摇杆断开时"),
+                                  {QStringLiteral("回中继续发送"), QStringLiteral("停止发送")});
+    rdg_joy_lost->setToolTip(
+        QStringLiteral("回中继续发送：摇杆通道回到1500，控制帧照常发送。\n"
+                       "停止发送：关闭飞行控制，不再发送控制帧，由飞控自身的失控保护接管；"
+                       "摇杆重新插入后，需再次打开“飞行控制”才会发送。"));
+    connect(rdg_joy_lost, &RadioGroup::itemIndexChanged, this, [this](int index) {
+        if (showingMapping_ || index < 0 || index == mapping_.onLost) return;
+        mapping_.onLost = index;
+        Save_Control_Set();
+    });
 
     grid->addWidget(new QLabel(QStringLiteral("选择摇杆")), 0, 0);
     grid->addWidget(cbb_joy_device, 0, 1);
     grid->addWidget(lbl_joy_name, 0, 2);
     grid->addWidget(lbl_joy_state, 0, 3);
     grid->addWidget(btn_edit_map, 0, 5);
-    grid->addWidget(lbl17, 1, 0, 1, 6);
+    grid->addWidget(lbl17, 1, 0, 1, 4);
+    grid->addWidget(rdg_joy_lost, 1, 4, 1, 2);
     grid->setColumnStretch(4, 1);
     return bar;
 }
@@ -247,6 +275,7 @@ void TForm_control::showMapping() {
         rdg_control_type[at(a)]->setItemIndex(mapping_.auxType[at(a)]);
         cbb_button[at(a)]->setCurrentIndex(mapping_.auxButton[at(a)]);
     }
+    rdg_joy_lost->setItemIndex(mapping_.onLost);
     showingMapping_ = false;
 }
 
@@ -300,7 +329,7 @@ void TForm_control::setMappingUnlocked(bool unlocked) {
 // Control
 
 void TForm_control::setFlyControl(bool on) {
-    if (on == flyControl()) return;
+    if (on == flyControl() && on == sending_) return;
     sending_ = on;
     if (on) {
         // A button held when control starts is not a press.
@@ -312,6 +341,7 @@ void TForm_control::setFlyControl(bool on) {
         tim_updata->stop();
         tim_devices->start();
     }
+    if (lost_) showLost();
 }
 
 bool TForm_control::flyControl() const { return tim_updata->isActive(); }
@@ -352,13 +382,39 @@ void TForm_control::handleInputChanges(const JoystickInput::Changes& c) {
         setChannels(rest);
         lbl_joy_state->setText(QStringLiteral("摇杆已断开"));
         ctx_.log(QStringLiteral("摇杆已断开，摇杆通道已回到中位%1").arg(VAL_MIDDLE));
+        if (sending_) {
+            lost_ = true;
+            // Stopping hands the aircraft to its own link-loss failsafe; a joystick plugged
+            // in again sends nothing until the operator switches control on again.
+            if (mapping_.onLost == kOnLostStop) {
+                setFlyControl(false);
+                emit flyControlChanged(false);
+            }
+            showLost();
+        }
     }
     if (c.picked) {
         lbl_joy_state->clear();
         latch_.prime(input_->readings().down);
         ctx_.log(QStringLiteral("摇杆已连接：") + QString::fromStdString(input_->current().name));
+        joystickBack();
     }
     showDevices();
+}
+
+void TForm_control::showLost() {
+    const QString text = sending_ ? QStringLiteral("摇杆已断开！摇杆通道已回中%1，控制帧继续发送。").arg(VAL_MIDDLE)
+                                  : QStringLiteral("摇杆已断开！已停止发送控制帧，由飞控的失控保护接管。");
+    lbl_joy_lost->setText(text);
+    lbl_joy_lost->show();
+    ctx_.setAlert(text);
+}
+
+void TForm_control::joystickBack() {
+    if (!lost_) return;
+    lost_ = false;
+    lbl_joy_lost->hide();
+    ctx_.setAlert(QString());
 }
 
 void TForm_control::showDevices() {
@@ -385,6 +441,7 @@ void TForm_control::cbb_joy_deviceActivated(int index) {
         lbl_joy_state->clear();
         latch_.prime(input_->readings().down);
         ctx_.log(QStringLiteral("使用摇杆：") + QString::fromStdString(input_->current().name));
+        joystickBack();
     }
     showDevices();
 }
@@ -399,7 +456,8 @@ bool TForm_control::eventFilter(QObject* watched, QEvent* event) {
         QGuiApplication::applicationState() == Qt::ApplicationActive) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const int button = keyButton(key->key());
-        if (button >= 0 && !key->isAutoRepeat() && !typesText(QApplication::focusWidget())) latch_.press(button);
+        if (button >= 0 && !key->isAutoRepeat() && !keyUsedByFocus(QApplication::focusWidget(), key->key()))
+            latch_.press(button);
     }
     return PageForm::eventFilter(watched, event);
 }

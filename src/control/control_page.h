@@ -68,6 +68,10 @@ public:
     std::array<RadioGroup*, zyr::control::kAuxChannels> rdg_control_type{};
     std::array<QComboBox*, zyr::control::kAuxChannels> cbb_button{};
     QLabel* lbl17 = nullptr;
+    // "摇杆断开时": 回中继续发送 / 停止发送 (ControlSet.INI JOY_LOST), editable at any time.
+    RadioGroup* rdg_joy_lost = nullptr;
+    // The banner across the page while the joystick is lost during control.
+    QLabel* lbl_joy_lost = nullptr;
     QLabel* lbl_joy_name = nullptr;
     QLabel* lbl_joy_state = nullptr;
     QComboBox* cbb_joy_device = nullptr;
@@ -75,6 +79,14 @@ public:
     QTimer* tim_updata = nullptr;
     // Looks for joysticks plugged in or pulled out while the control timer is off.
     QTimer* tim_devices = nullptr;
+
+    // The joystick in use was lost during control and none is back yet.
+    bool joystickLost() const { return lost_; }
+
+signals:
+    // The page switched control itself (off, when the joystick is lost and the choice is to
+    // stop): the "飞行控制" switch follows.
+    void flyControlChanged(bool on);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -92,6 +104,9 @@ private:
     void handleInputChanges(const zyr::control::JoystickInput::Changes& c);
     void showDevices();
     void cbb_joy_deviceActivated(int index);
+    // The lost-joystick banner, the page's state label and the shell's alert, as they stand.
+    void showLost();
+    void joystickBack();
 
     PageContext ctx_;
     std::unique_ptr<zyr::control::JoystickInput> input_;
@@ -99,5 +114,6 @@ private:
     zyr::control::ButtonLatch latch_;
     bool sending_ = false;
     bool showingMapping_ = false;  // widgets being filled from the mapping, not edited
+    bool lost_ = false;
     QPointer<QMessageBox> editBox_;
 };

@@ -19,7 +19,7 @@ int indexOr(const IniLookup& lookup, const std::string& k, int count, int fallba
 
 std::vector<IniEntry> controlSetEntries(const ControlMapping& m) {
     std::vector<IniEntry> out;
-    out.reserve(2 * kChannels + 2 * kAuxChannels);
+    out.reserve(2 * kChannels + 2 * kAuxChannels + 1);
     for (int ch = 0; ch < kChannels; ++ch)
         out.push_back(iniIntEntry(kControlSection, key(ch, "_JOY"), m.axis[static_cast<std::size_t>(ch)]));
     for (int a = 0; a < kAuxChannels; ++a)
@@ -28,6 +28,7 @@ std::vector<IniEntry> controlSetEntries(const ControlMapping& m) {
         out.push_back(iniBoolEntry(kControlSection, key(ch, "_F"), m.reverse[static_cast<std::size_t>(ch)]));
     for (int a = 0; a < kAuxChannels; ++a)
         out.push_back(iniIntEntry(kControlSection, key(AUX1 + a, "_TYPE"), m.auxType[static_cast<std::size_t>(a)]));
+    out.push_back(iniIntEntry(kControlSection, kOnLostKey, m.onLost));
     return out;
 }
 
@@ -44,6 +45,7 @@ ControlMapping readControlSet(const IniLookup& lookup) {
         m.auxButton[i] = indexOr(lookup, key(AUX1 + a, "_BTN"), kButtons, d.auxButton[i]);
         m.auxType[i] = indexOr(lookup, key(AUX1 + a, "_TYPE"), 2, d.auxType[i]);
     }
+    m.onLost = indexOr(lookup, kOnLostKey, 2, d.onLost);
     return m;
 }
 

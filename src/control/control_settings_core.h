@@ -1,5 +1,6 @@
 // ControlSet.INI: the joystick mapping in section CONTROL, keys in the file's order
-// (the ten axis lists, the six AUX buttons, the ten reverse boxes, the six AUX modes).
+// (the ten axis lists, the six AUX buttons, the ten reverse boxes, the six AUX modes), then
+// JOY_LOST: what control does when the joystick is lost (0 centre and go on, 1 stop).
 // A missing or malformed key, or an index outside its list, reads as that key's default.
 #pragma once
 
@@ -12,6 +13,7 @@ namespace zyr::control {
 
 inline constexpr const char* kControlSetFile = "ControlSet.INI";
 inline constexpr const char* kControlSection = "CONTROL";
+inline constexpr const char* kOnLostKey = "JOY_LOST";
 
 std::vector<IniEntry> controlSetEntries(const ControlMapping& m);
 ControlMapping readControlSet(const IniLookup& lookup);

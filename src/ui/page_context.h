@@ -39,6 +39,9 @@ struct PageContext {
     // The title-bar banner: shows the text still, and the scrolling banner returns five
     // seconds after the last such text. User-interface thread.
     std::function<void(const QString&)> setBanner = [](const QString&) {};
+    // A standing alert (a control source lost): a red line in the log pane, and the title-bar
+    // banner shows it in red until it is cleared with an empty text. User-interface thread.
+    std::function<void(const QString&)> setAlert = [](const QString&) {};
     // Brings the page with this objectName to the front (its tab, or its floating window).
     std::function<void(const QString&)> showPage = [](const QString&) {};
 };

@@ -50,6 +50,7 @@ protected:
 
     void build() {
         PageContext ctx = rig.context(dir.path() + QDir::separator());
+        ctx.setAlert = [this](const QString& text) { alert = text; };
         ctx.sendBytes = [this](std::span<const uint8_t> b) {
             sent.emplace_back(b.begin(), b.end());
             return linkUp;
@@ -74,6 +75,7 @@ protected:
     std::unique_ptr<TForm_control> page;
     std::vector<Bytes> sent;
     bool linkUp = true;
+    QString alert;  // the shell's standing alert as the page last set it
 };
 
 }  // namespace zyr::test

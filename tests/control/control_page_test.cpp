@@ -9,8 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
@@ -99,7 +101,7 @@ TEST_F(ControlPageTest, FirstStartDefaultsAndTheFileReadAndWritten) {
          {"THR_JOY=5", "YAW_JOY=0", "ROL_JOY=2", "AUX2_BTN=8", "THR_F=0", "AUX2_TYPE=0", "AUX3_TYPE=1", "AUX6_TYPE=1"})
         EXPECT_TRUE(text.contains(QLatin1Char('\n') + QLatin1String(line) + QLatin1Char('\n'))) << line << "\n"
                                                                                                 << text.toStdString();
-    EXPECT_EQ(text.count(QLatin1Char('=')), 32);
+    EXPECT_EQ(text.count(QLatin1Char('=')), 33);
 }
 
 TEST_F(ControlPageTest, FirstCloseWritesEveryKeyInOrder) {
@@ -242,6 +244,38 @@ TEST_F(ControlPageTest, KeysCountAsButtonsExceptInTextFields) {
     key(Qt::Key_Z);
     EXPECT_EQ(channels()[AUX1], 1000);
     EXPECT_EQ(edit->text(), QStringLiteral(" z"));
+
+    // A read-only view with the focus (a log, the terminal's receive view) uses no key: they
+    // step the channels. A focused button takes Space and Enter (it clicks) but not Z.
+    auto* view = new QPlainTextEdit(&host);
+    view->setReadOnly(true);
+    view->setGeometry(900, 600, 100, 40);
+    view->show();
+    auto* button = new QPushButton(QStringLiteral("b"), &host);
+    button->setGeometry(1010, 600, 60, 30);
+    button->show();
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    struct Focused {
+        QWidget* widget;
+        Qt::Key key;
+        int32_t aux1;
+        int clicks;
+    };
+    const Focused cases[] = {
+        {view, Qt::Key_Space, 1500, 0},
+        {view, Qt::Key_Z, 2000, 0},
+        {button, Qt::Key_Space, 2000, 1},
+        {button, Qt::Key_Z, 1000, 1},
+    };
+    for (const Focused& c : cases) {
+        c.widget->setFocus();
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == c.widget; }));
+        key(c.key);
+        EXPECT_EQ(channels()[AUX1], c.aux1)
+            << c.widget->metaObject()->className() << " " << QKeySequence(c.key).toString().toStdString();
+        EXPECT_EQ(clicks, c.clicks);
+    }
 }
 
 TEST_F(ControlPageTest, EditMappingUnlocksAfterConfirmationAndSavesAtOnce) {
@@ -355,6 +389,53 @@ TEST_F(ControlPageTest, PulledOutDuringControlLogsAndRestsTheAxisChannels) {
     ASSERT_EQ(sent.size(), 1u);
     const ControlFrame f = buildControlFrame(channels());
     EXPECT_EQ(sent.back(), Bytes(f.begin(), f.end()));
+    // Said where it is seen at once, and kept until a joystick is back.
+    EXPECT_TRUE(page->lbl_joy_lost->isVisible());
+    EXPECT_EQ(alert, QStringLiteral("摇杆已断开！摇杆通道已回中1500，控制帧继续发送。"));
+    EXPECT_EQ(page->lbl_joy_lost->text(), alert);
+    page->tim_updataTimer();
+    EXPECT_TRUE(page->lbl_joy_lost->isVisible());
+    plug("ZYR Second Stick");
+    page->tim_updataTimer();
+    EXPECT_FALSE(page->lbl_joy_lost->isVisible());
+    EXPECT_TRUE(alert.isEmpty());
+}
+
+// With "停止发送" a lost joystick ends control: no frame after the loss, the switch follows,
+// and a joystick plugged in again sends nothing until control is switched on again.
+TEST_F(ControlPageTest, LostJoystickWithStopEndsControlUntilSwitchedOnAgain) {
+    VirtualJoystick& stick = plug();
+    writeControlSet("[CONTROL]\nJOY_LOST=1\n");
+    build();
+    EXPECT_EQ(page->rdg_joy_lost->itemText(), QStringLiteral("停止发送"));
+    QSignalSpy switched(page.get(), &TForm_control::flyControlChanged);
+    page->setFlyControl(true);
+    page->tim_updata->stop();
+    page->tim_updataTimer();
+    ASSERT_EQ(sent.size(), 1u);
+
+    stick.detach();
+    page->tim_updataTimer();
+    EXPECT_EQ(sent.size(), 1u) << "nothing sent once the joystick is gone";
+    EXPECT_FALSE(page->flyControl());
+    ASSERT_EQ(switched.size(), 1);
+    EXPECT_FALSE(switched.first().first().toBool());
+    EXPECT_EQ(alert, QStringLiteral("摇杆已断开！已停止发送控制帧，由飞控的失控保护接管。"));
+    EXPECT_TRUE(page->lbl_joy_lost->isVisible());
+
+    plug("ZYR Second Stick");
+    ASSERT_TRUE(waitUntil([&] { return page->input().current().id >= 0; }, 3000));
+    page->tim_updataTimer();
+    EXPECT_EQ(sent.size(), 1u) << "a joystick back does not switch control on";
+    EXPECT_TRUE(alert.isEmpty());
+    page->setFlyControl(true);
+    page->tim_updataTimer();
+    EXPECT_EQ(sent.size(), 2u);
+
+    // Changed on the page, the choice is saved at once (a new file lists it after the
+    // specified keys: FirstCloseWritesEveryKeyInOrder).
+    page->rdg_joy_lost->setItemIndex(0);
+    EXPECT_TRUE(controlSetText().contains(QStringLiteral("\nJOY_LOST=0\n"))) << controlSetText().toStdString();
 }
 
 TEST_F(ControlPageTest, SdlLeavesTheSignalHandlersAlone) {

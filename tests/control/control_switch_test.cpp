@@ -4,16 +4,22 @@
 // window closes.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 #include "app/main_window.h"
 #include "app/page_frame.h"
 #include "app/program_settings_page.h"
 #include "app/start_options.h"
+#include "cam/cam_page.h"
 #include "control/control_page.h"
+#include "mavlink/mavlink_page.h"
 #include "ui/on_off_slider.h"
 #include "window_rig.h"
 
@@ -49,6 +55,40 @@ TEST(ControlSwitch, SliderDrivesTheControlTimerAndMirrorsIt) {
         w->close();
         w.reset();
         EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("ControlSet.INI"))));
+    }
+}
+
+// A switch flipped through the accessibility interface (a screen reader's toggle action) drives
+// its feature exactly as a click does: on starts it, off stops it.
+TEST(ControlSwitch, SwitchesFlippedThroughAccessibilityDriveTheirFeature) {
+    QTemporaryDir dir;
+    auto w = zyr::test::openMainWindow(dir.path(), {QStringLiteral("-fast")});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    struct Case {
+        const char* name;
+        OnOffSlider* slider;
+        std::function<bool()> running;
+    };
+    ProgramSettingsPage* c = w->settingsPage();
+    const Case cases[] = {
+        {"飞行控制", c->sSlider_flycontrol, [] { return Form_control->tim_updata->isActive(); }},
+        {"视觉控制", c->sSlider_camcontrol, [] { return Form_cam->tim_sendcommand->isActive(); }},
+        {"MavLink", c->sSlider_mavlink, [] { return Form_mavlink->tmr_mavlink->isActive(); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(k.slider);
+        ASSERT_NE(a, nullptr);
+        QAccessibleActionInterface* action = a->actionInterface();
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+        const bool before = k.slider->position();
+        action->doAction(QAccessibleActionInterface::toggleAction());
+        EXPECT_NE(k.slider->position(), before);
+        EXPECT_EQ(k.running(), k.slider->position()) << "the feature follows the switch";
+        action->doAction(QAccessibleActionInterface::toggleAction());
+        EXPECT_EQ(k.slider->position(), before);
+        EXPECT_EQ(k.running(), before);
     }
 }
 

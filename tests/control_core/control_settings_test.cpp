@@ -22,7 +22,8 @@ TEST(ControlSettings, KeysInFileOrderWithFirstStartDefaults) {
               "AUX5_JOY=0\nAUX6_JOY=0\n"
               "AUX1_BTN=0\nAUX2_BTN=0\nAUX3_BTN=0\nAUX4_BTN=0\nAUX5_BTN=0\nAUX6_BTN=0\n"
               "THR_F=1\nYAW_F=0\nROL_F=0\nPIT_F=1\nAUX1_F=0\nAUX2_F=0\nAUX3_F=0\nAUX4_F=0\nAUX5_F=0\nAUX6_F=0\n"
-              "AUX1_TYPE=1\nAUX2_TYPE=1\nAUX3_TYPE=1\nAUX4_TYPE=1\nAUX5_TYPE=1\nAUX6_TYPE=1\n");
+              "AUX1_TYPE=1\nAUX2_TYPE=1\nAUX3_TYPE=1\nAUX4_TYPE=1\nAUX5_TYPE=1\nAUX6_TYPE=1\n"
+              "JOY_LOST=0\n");
 }
 
 TEST(ControlSettings, MissingFileReadsDefaultsAndRoundTripKeepsEverything) {
@@ -34,6 +35,7 @@ TEST(ControlSettings, MissingFileReadsDefaultsAndRoundTripKeepsEverything) {
     m.reverse = {false, true, true, false, true, false, true, false, true, true};
     m.auxButton = {19, 0, 8, 1, 2, 3};
     m.auxType = {0, 1, 0, 1, 0, 0};
+    m.onLost = kOnLostStop;
     const Store s = storeOf(controlSetEntries(m));
     EXPECT_EQ(readControlSet(lookupIn(s)), m);
 }
@@ -47,7 +49,7 @@ TEST(ControlSettings, ValuesOutsideTheirListsFallBackToTheKeysDefault) {
     const Case cases[] = {
         {"THR_JOY", "6"},    {"YAW_JOY", "-1"},  {"ROL_JOY", "x"},   {"PIT_JOY", "99999999999999999999"},
         {"AUX3_JOY", "1.5"}, {"AUX1_BTN", "20"}, {"AUX6_BTN", "-3"}, {"AUX2_TYPE", "2"},
-        {"AUX5_TYPE", "-1"}, {"THR_F", "yes"},   {"PIT_F", ""},
+        {"AUX5_TYPE", "-1"}, {"THR_F", "yes"},   {"PIT_F", ""},      {"JOY_LOST", "2"},
     };
     for (const Case& c : cases) {
         Store s;
