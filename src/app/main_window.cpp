@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QMutex>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -140,9 +141,11 @@ struct TForm_main::Impl {
     QWidget* RzSizePanel_left = nullptr;
     QPlainTextEdit* RzRichEdit_log = nullptr;
     QToolButton* sizePanelHotSpot = nullptr;
-    QTimer tim_list1;  // item 1: the 50 ms status refresh
-    QTimer tim_list2;  // item 2: the banner timer
-    QString alert;     // a standing alert the banner keeps showing, or empty
+    QTimer tim_list1;                     // item 1: the 50 ms status refresh
+    QTimer tim_list2;                     // item 2: the banner timer
+    QString alert;                        // a standing alert the banner keeps showing, or empty
+    QPointer<QMessageBox> closeQuestion;  // "stop the running work and close?" while open
+    bool closeConfirmed = false;
     QSystemTrayIcon* RzTrayIcon_main = nullptr;
     // Every page in table order, with its row and its tab sheet.
     struct DockedPage {
@@ -838,7 +841,42 @@ void TForm_main::startDemo() {
 // ----------------------------------------------------------------------------------------
 // Shutdown
 
+bool TForm_main::askBeforeClosing() {
+    if (d->closeConfirmed) return false;
+    QStringList names, lines;
+    for (const Impl::DockedPage& p : d->pages)
+        if (const std::optional<PageForm::RunningWork> w = p.page->runningWork()) {
+            names << w->name;
+            lines << QStringLiteral("%1正在进行：现在关闭会停止它，%2。").arg(w->name, w->consequence);
+        }
+    if (names.isEmpty()) return false;
+    if (d->closeQuestion) return true;
+    // Asked without a nested event loop: the work goes on while the question is open.
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("关闭地面站"),
+                                lines.join(QLatin1Char('\n')) + QStringLiteral("\n确定要停止并关闭吗？"),
+                                QMessageBox::Yes | QMessageBox::No, this);
+    box->setObjectName(QStringLiteral("closeQuestion"));
+    box->setDefaultButton(QMessageBox::No);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::finished, this, [this, names](int result) {
+        if (result != QMessageBox::Yes) return;
+        d->closeConfirmed = true;
+        Richedit_AddLine(QStringLiteral("关闭地面站：已停止") + names.join(QStringLiteral("、")));
+        close();
+    });
+    d->closeQuestion = box;
+    box->open();
+    return true;
+}
+
+QMessageBox* TForm_main::closeQuestion() const { return d->closeQuestion; }
+
 void TForm_main::closeEvent(QCloseEvent* e) {
+    // An upgrade or a PID write in progress: ask first; the close comes again once confirmed.
+    if (askBeforeClosing()) {
+        e->ignore();
+        return;
+    }
     // Save the main settings (the demo's loopback settings are not kept), then the pages'
     // close handlers in their written order, then the tray icon leaves.
     if (d->config && !d->options.demo)

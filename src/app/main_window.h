@@ -14,6 +14,7 @@
 #include "app/pages.h"
 
 class QHBoxLayout;
+class QMessageBox;
 class QPlainTextEdit;
 class QScreen;
 class QTimer;
@@ -61,6 +62,8 @@ public:
     // Shows a text in the title-bar banner without a log line; it stands still for five
     // seconds like a log line. User-interface thread.
     void showBanner(const QString& text);
+    // The question asked when closing would stop an upgrade or a PID write, while it is open.
+    QMessageBox* closeQuestion() const;
     // A standing alert in red (log line and banner) until cleared with an empty text.
     void setAlert(const QString& text);
     QString alert() const;
@@ -122,6 +125,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // True (and the question shown) when closing would stop running work not yet confirmed.
+    bool askBeforeClosing();
     void buildLogPanel(QHBoxLayout* middle);
     void buildTimers();
     void buildTrayIcon();

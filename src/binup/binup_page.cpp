@@ -311,6 +311,11 @@ void TForm_binup::endRun(int generation, UpgradeResult result) {
     emit upgradeFinished(result);
 }
 
+std::optional<PageForm::RunningWork> TForm_binup::runningWork() const {
+    if (!upgradeRunning()) return std::nullopt;
+    return RunningWork{QStringLiteral("固件升级"), QStringLiteral("设备将停留在引导程序中，需要重新升级")};
+}
+
 // The program is closing: a running upgrade stops here and is joined when the page goes.
 void TForm_binup::formClose() {
     if (run_) run_->requestStop();

@@ -74,6 +74,7 @@ public:
     bool Write_Flash(const QString& path, int target, const QString& address = QStringLiteral("0x08000000"));
 
     void formClose() override;
+    std::optional<RunningWork> runningWork() const override;
 
     QTabWidget* pgc_binup = nullptr;
     // "固件信息"

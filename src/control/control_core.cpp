@@ -1,5 +1,6 @@
 #include "control/control_core.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace zyr::control {
@@ -163,6 +164,17 @@ int32_t scaleAxis(int32_t raw, bool deadZone) {
     // Round half up on the magnitude, i.e. half away from zero on the signed value.
     const int64_t scaled = (2 * (mag - dz) * kAxisRange + span) / (2 * span);
     return static_cast<int32_t>(raw >= 0 ? scaled : -scaled);
+}
+
+int32_t scaleTrigger(int32_t raw, int32_t rest) {
+    raw = std::clamp(raw, -32768, 32767);
+    rest = std::clamp(rest, -32768, 32767);
+    // The travel runs from the rest value to the far end: up from a rest at or below 0.
+    const int64_t far = rest <= 0 ? 32767 : -32768;
+    const int64_t span = far > rest ? far - rest : rest - far;
+    const int64_t travel = far > rest ? int64_t{raw} - rest : int64_t{rest} - raw;
+    if (travel <= 0 || span <= 0) return 0;
+    return static_cast<int32_t>(std::min<int64_t>((2 * travel * kAxisRange + span) / (2 * span), kAxisRange));
 }
 
 }  // namespace zyr::control

@@ -48,7 +48,15 @@ int32_t ConvertValue_MinMax(int32_t Value, int32_t max, int32_t min, int32_t Dea
 struct JoyReadings {
     std::array<int32_t, kAxes> axes{};
     std::array<bool, kButtons> down{};
+    // The device's own values of the six axes (-32768 .. 32767), shown so the user sees
+    // which physical axis moves.
+    std::array<int32_t, kAxes> raw{};
 };
+
+// A trigger-type axis (one that rests at an end of its travel, as a gamepad's trigger rests
+// at -32768, or at 0 of a game controller's 0 .. 32767) as a reading of 0 .. 500: its rest
+// value reads 0 and the far end of its travel 500.
+int32_t scaleTrigger(int32_t raw, int32_t rest);
 
 // The named axis (by the list's text) through ConvertValue_MinMax with +-500 and
 // JOY_DEADZONE; 0 for a text that names no axis.

@@ -34,6 +34,7 @@ namespace {
 
 constexpr int kTickMs = 20;
 constexpr int kDevicePollMs = 500;
+constexpr int kRawPollMs = 200;
 
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 QString suffix(int ch) { return qs(channelName(ch)).toLower(); }
@@ -93,6 +94,18 @@ TForm_control::TForm_control(const PageContext& context, QWidget* parent, std::u
     root->addWidget(buildChannelGroup());
     // The mapping table keeps its layout and scrolls when the page is smaller than it.
     root->addWidget(new ScrollPanel(buildMappingGroup(), nullptr, true), 1);
+    grp_joy_raw = new QGroupBox(QStringLiteral("摇杆原始数据"));
+    grp_joy_raw->setObjectName(QStringLiteral("grp_joy_raw"));
+    auto* raw = new QHBoxLayout(grp_joy_raw);
+    for (int a = 0; a < kAxes; ++a) {
+        auto* l = new QLabel;
+        l->setObjectName(QStringLiteral("lbl_joy_raw_") + qs(axisName(a)).toLower());
+        l->setMinimumWidth(90);
+        lbl_joy_raw[at(a)] = l;
+        raw->addWidget(l);
+    }
+    raw->addStretch(1);
+    root->addWidget(grp_joy_raw);
     root->addWidget(buildJoystickBar());
 
     tim_updata = new QTimer(this);
@@ -104,11 +117,15 @@ TForm_control::TForm_control(const PageContext& context, QWidget* parent, std::u
 
     tim_devices = new QTimer(this);
     tim_devices->setInterval(kDevicePollMs);
-    connect(tim_devices, &QTimer::timeout, this, [this] { handleInputChanges(input_->update()); });
+    connect(tim_devices, &QTimer::timeout, this, [this] {
+        handleInputChanges(input_->update());
+        showRawAxes();
+    });
     tim_devices->start();
 
     Read_Control_Set();
     showDevices();
+    showRawAxes();
     if (!input_->available())
         ctx_.log(QStringLiteral("摇杆输入不可用：") + QString::fromStdString(input_->errorString()));
 
@@ -362,6 +379,7 @@ void TForm_control::tim_updataTimer() {
     Channels c = channels();
     controlTick(mapping_, input_->readings(), latch_, c);
     setChannels(c);
+    showRawAxes();
     if (sending_) Send_control_data();
 }
 
@@ -401,6 +419,18 @@ void TForm_control::handleInputChanges(const JoystickInput::Changes& c) {
     }
     showDevices();
 }
+
+void TForm_control::showRawAxes() {
+    const JoyReadings& r = input_->readings();
+    for (int a = 0; a < kAxes; ++a) {
+        const QString text = QStringLiteral("%1: %2").arg(qs(axisName(a))).arg(r.raw[at(a)]);
+        if (lbl_joy_raw[at(a)]->text() != text) lbl_joy_raw[at(a)]->setText(text);
+    }
+}
+
+// The raw axes follow the joystick five times a second while the page is seen; otherwise
+// only plugging in and pulling out are looked for, twice a second.
+void TForm_control::showingChanged(bool showing) { tim_devices->setInterval(showing ? kRawPollMs : kDevicePollMs); }
 
 void TForm_control::showLost() {
     const QString text = sending_ ? QStringLiteral("摇杆已断开！摇杆通道已回中%1，控制帧继续发送。").arg(VAL_MIDDLE)

@@ -72,6 +72,9 @@ public:
     RadioGroup* rdg_joy_lost = nullptr;
     // The banner across the page while the joystick is lost during control.
     QLabel* lbl_joy_lost = nullptr;
+    // The joystick's own axis values, live, so the user sees which axis moves.
+    QGroupBox* grp_joy_raw = nullptr;
+    std::array<QLabel*, zyr::control::kAxes> lbl_joy_raw{};
     QLabel* lbl_joy_name = nullptr;
     QLabel* lbl_joy_state = nullptr;
     QComboBox* cbb_joy_device = nullptr;
@@ -90,6 +93,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showingChanged(bool showing) override;
 
 private:
     QGroupBox* buildChannelGroup();
@@ -106,6 +110,7 @@ private:
     void cbb_joy_deviceActivated(int index);
     // The lost-joystick banner, the page's state label and the shell's alert, as they stand.
     void showLost();
+    void showRawAxes();
     void joystickBack();
 
     PageContext ctx_;

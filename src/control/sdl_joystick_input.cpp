@@ -71,10 +71,19 @@ void SdlJoystickInput::listDevices() {
 }
 
 bool SdlJoystickInput::open(int deviceIndex) {
-    SDL_Joystick* js = SDL_JoystickOpen(deviceIndex);
-    if (!js) return false;
+    SDL_GameController* gc = SDL_IsGameController(deviceIndex) ? SDL_GameControllerOpen(deviceIndex) : nullptr;
+    SDL_Joystick* js = gc ? SDL_GameControllerGetJoystick(gc) : SDL_JoystickOpen(deviceIndex);
+    if (!js) {
+        if (gc) SDL_GameControllerClose(gc);
+        return false;
+    }
     close();
     joystick_ = js;
+    controller_ = gc;
+    axisKind_.fill(AxisKind::Unknown);
+    rest_.fill(0);
+    // The first update gives each axis its first value, from which triggers are told apart.
+    SDL_JoystickUpdate();
     const char* name = SDL_JoystickName(js);
     current_ = {SDL_JoystickInstanceID(js), name ? name : "", guidText(SDL_JoystickGetGUID(js))};
     read();
@@ -82,7 +91,11 @@ bool SdlJoystickInput::open(int deviceIndex) {
 }
 
 void SdlJoystickInput::close() {
-    if (joystick_) SDL_JoystickClose(joystick_);
+    if (controller_)
+        SDL_GameControllerClose(controller_);  // closes its joystick too
+    else if (joystick_)
+        SDL_JoystickClose(joystick_);
+    controller_ = nullptr;
     joystick_ = nullptr;
     current_ = {};
     readings_ = {};
@@ -140,10 +153,34 @@ void SdlJoystickInput::read() {
         readings_ = {};
         return;
     }
-    const int axes = SDL_JoystickNumAxes(joystick_);
-    for (int a = 0; a < kAxes; ++a) {
-        const int32_t raw = a < axes ? SDL_JoystickGetAxis(joystick_, a) : 0;
-        readings_.axes[static_cast<std::size_t>(a)] = scaleAxis(raw, a < 3);
+    if (controller_) {
+        // X, Y, Z, X rotation, Y rotation, Z rotation by name.
+        static constexpr SDL_GameControllerAxis kByName[kAxes] = {
+            SDL_CONTROLLER_AXIS_LEFTX,  SDL_CONTROLLER_AXIS_LEFTY,       SDL_CONTROLLER_AXIS_RIGHTX,
+            SDL_CONTROLLER_AXIS_RIGHTY, SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT};
+        for (int a = 0; a < kAxes; ++a) {
+            const auto i = static_cast<std::size_t>(a);
+            const int32_t v = SDL_GameControllerGetAxis(controller_, kByName[i]);
+            readings_.raw[i] = v;
+            // Triggers read 0 .. 32767 with 0 at rest.
+            readings_.axes[i] = a < 4 ? scaleAxis(v, a < 3) : scaleTrigger(v, 0);
+        }
+    } else {
+        const int axes = SDL_JoystickNumAxes(joystick_);
+        for (int a = 0; a < kAxes; ++a) {
+            const auto i = static_cast<std::size_t>(a);
+            const int32_t raw = a < axes ? SDL_JoystickGetAxis(joystick_, a) : 0;
+            readings_.raw[i] = raw;
+            if (axisKind_[i] == AxisKind::Unknown && a < axes) {
+                Sint16 first = 0;
+                if (SDL_JoystickGetAxisInitialState(joystick_, a, &first)) {
+                    const bool atEnd = first <= -32000 || first >= 32000;
+                    axisKind_[i] = atEnd ? AxisKind::Trigger : AxisKind::Centred;
+                    rest_[i] = first;
+                }
+            }
+            readings_.axes[i] = axisKind_[i] == AxisKind::Trigger ? scaleTrigger(raw, rest_[i]) : scaleAxis(raw, a < 3);
+        }
     }
     const int buttons = SDL_JoystickNumButtons(joystick_);
     for (int b = 0; b < kButtons; ++b)

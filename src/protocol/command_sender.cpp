@@ -99,6 +99,11 @@ void CommandSender::DATA_SEND_SET() {
     Thread_SEND_SET = std::make_unique<T_SEND_SET_Thread>(*this, table);
 }
 
+void CommandSender::stopWriter() {
+    std::lock_guard lock(writersMutex_);
+    if (Thread_SEND_SET) Thread_SEND_SET->requestStop();
+}
+
 bool CommandSender::writerRunning() {
     std::lock_guard lock(writersMutex_);
     return Thread_SEND_SET && !Thread_SEND_SET->finished();

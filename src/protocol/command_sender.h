@@ -87,6 +87,8 @@ public:
 
     // True while a writer is running.
     bool writerRunning();
+    // Stops a running PID writer at its next step (the program is closing).
+    void stopWriter();
     // The last writer started: whether it runs and how many of its six frames were
     // acknowledged (6 after a complete write). All zero before the first write.
     struct WriterProgress {

@@ -76,6 +76,16 @@ TForm_set::TForm_set(const PageContext& context, QWidget* parent)
 
 TForm_set::~TForm_set() { ctx_.events.setPidEdits(nullptr); }
 
+std::optional<PageForm::RunningWork> TForm_set::runningWork() const {
+    if (!writerBusy_) return std::nullopt;
+    return RunningWork{QStringLiteral("PID参数写入"), QStringLiteral("飞控中的PID参数表只写入了一部分，需要重新写入")};
+}
+
+void TForm_set::formClose() {
+    writerPoll_->stop();
+    ctx_.commands.stopWriter();
+}
+
 QWidget* TForm_set::buildPidGroup() {
     grp_pid = new QGroupBox(QStringLiteral("PID设置"));
     grp_pid->setObjectName(QStringLiteral("grp_pid"));

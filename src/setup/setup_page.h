@@ -33,6 +33,10 @@ public:
     explicit TForm_set(const PageContext& context, QWidget* parent = nullptr);
     ~TForm_set() override;
 
+    // A PID write in progress stops when the program closes; the shell asks first.
+    std::optional<RunningWork> runningWork() const override;
+    void formClose() override;
+
     // PidEdits: any thread may read; values from the device arrive on the page's thread.
     int pidEditValue(int group, int term) const override;
     void setPidEditValue(int group, int term, int value) override;

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class PageForm : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +23,15 @@ public:
     virtual void closeQuery() {}
     // The main window is closing (the page's on-close handler).
     virtual void formClose() {}
+
+    // Work that closing the program would cut off (an upgrade, a PID write): its name and
+    // what an interrupted run leaves behind. The shell asks before it closes; formClose()
+    // then stops the work.
+    struct RunningWork {
+        QString name;
+        QString consequence;
+    };
+    virtual std::optional<RunningWork> runningWork() const { return std::nullopt; }
 
     // The shell tells the page whether it can be seen: it is the active tab of its frame
     // (and that frame is showing), or floated. showingChanged runs at the first call and on

@@ -6,12 +6,15 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QThread>
 #include <QTimer>
 #include <QToolTip>
@@ -30,8 +33,10 @@
 #include "app/status_bar.h"
 #include "app/status_icons.h"
 #include "app/title_bar.h"
+#include "binup/binup_page.h"
 #include "mavlink/mavlink_page.h"
 #include "protocol/command_sender.h"
+#include "protocol/frame.h"
 #include "protocol/station.h"
 #include "qt_test_support.h"
 #include "screenshot.h"
@@ -283,6 +288,75 @@ TEST_F(MainWindow, BannerHoldsEachLogLineForFiveSeconds) {
     w->Richedit_AddLine(QStringLiteral("第三行"));
     ASSERT_TRUE(waitUntil([&] { return t->interval() == 5000; }, 1000));
     EXPECT_EQ(banner->scroll(), MarqueeLabel::Scroll::None);
+}
+
+// A standing alert (a control source lost) is a red line in the log and holds the banner,
+// in red, through later log lines, until it is cleared; the lines after it are not red.
+TEST_F(MainWindow, AStandingAlertIsARedLineAndHoldsTheBannerUntilCleared) {
+    open({QStringLiteral("-fast")});
+    MarqueeLabel* banner = w->titleBar()->RzMarqueeStatus1;
+    const QColor normal = banner->palette().color(QPalette::WindowText);
+    const QString alert = QStringLiteral("摇杆已断开！");
+    w->setAlert(alert);
+    w->Richedit_AddLine(QStringLiteral("之后的一行"));
+    w->tim_listItems2Timer();
+    w->tim_listItems2Timer();
+    EXPECT_EQ(banner->caption(), alert);
+    EXPECT_EQ(banner->scroll(), MarqueeLabel::Scroll::None);
+    EXPECT_EQ(banner->palette().color(QPalette::WindowText), QColor(0xd0, 0, 0));
+    auto colourOf = [&](const QString& line) {
+        for (QTextBlock b = w->logPane()->document()->begin(); b.isValid(); b = b.next())
+            if (b.text() == line) return b.begin().fragment().charFormat().foreground().color();
+        return QColor();
+    };
+    EXPECT_EQ(colourOf(alert), QColor(0xd0, 0, 0));
+    EXPECT_NE(colourOf(QStringLiteral("之后的一行")), QColor(0xd0, 0, 0)) << "the red does not spread";
+
+    w->setAlert(QString());
+    EXPECT_NE(banner->caption(), alert);
+    EXPECT_EQ(banner->scroll(), MarqueeLabel::Scroll::RightToLeft);
+    EXPECT_EQ(banner->palette().color(QPalette::WindowText), normal);
+}
+
+// Closing while an upgrade runs asks first; No keeps the window and the upgrade, Yes stops
+// the upgrade, says so and closes.
+TEST_F(MainWindow, ClosingDuringAnUpgradeAsksAndStopsItWhenConfirmed) {
+    zyr::sim::SimConfig cfg;
+    cfg.rateHz = 0;
+    cfg.ignoreImageFrame = 1;  // the upgrade waits on its first frame
+    zyr::sim::Simulator sim(cfg);
+    ASSERT_TRUE(sim.startUdp(0));
+    open({QStringLiteral("-fast")});
+    ProgramSettingsPage* c = w->settingsPage();
+    c->rdg_linkmode->setItemIndex(2);
+    const int ip[4] = {127, 0, 0, 1};
+    for (int i = 0; i < 4; ++i) c->nbe_socket1_ip[i]->setValue(ip[i]);
+    c->nbe_socket1_host_port->setValue(sim.udpPort());
+    c->nbe_socket1_local_port->setValue(0);
+    QTest::mouseClick(w->statusBar()->btn_link, Qt::LeftButton);
+    ASSERT_TRUE(w->station().Link_OK.load());
+    Form_binup->setUpgradeTiming({std::chrono::milliseconds(500), 3, std::chrono::seconds(10),
+                                  std::chrono::seconds(600), 8, std::chrono::seconds(5)});
+    Form_binup->LoadBinStream(QByteArray(500, '\x5a'), QStringLiteral("image.bin"));
+    Form_binup->btn_link->click();
+    ASSERT_TRUE(waitUntil([&] {
+        return sim.withDevice([](zyr::sim::SimDevice& d) { return d.framesReceived[zyr::host::IAP_DATA]; }) > 0;
+    }));
+
+    EXPECT_FALSE(w->close());
+    ASSERT_TRUE(waitUntil([&] { return w->closeQuestion() && w->closeQuestion()->isVisible(); }));
+    EXPECT_TRUE(w->closeQuestion()->text().startsWith(QStringLiteral("固件升级正在进行")));
+    w->closeQuestion()->button(QMessageBox::No)->click();
+    ASSERT_TRUE(waitUntil([&] { return !w->closeQuestion(); }));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(Form_binup->upgradeRunning());
+
+    EXPECT_FALSE(w->close());
+    ASSERT_TRUE(waitUntil([&] { return w->closeQuestion() && w->closeQuestion()->isVisible(); }));
+    w->closeQuestion()->button(QMessageBox::Yes)->click();
+    ASSERT_TRUE(waitUntil([&] { return !w->isVisible(); }));
+    EXPECT_TRUE(waitUntil([&] { return !Form_binup->upgradeRunning(); }));
+    EXPECT_TRUE(w->logPane()->toPlainText().contains(QStringLiteral("关闭地面站：已停止固件升级")));
 }
 
 TEST_F(MainWindow, LogLinesFromAnyThreadKeepTheirOrder) {

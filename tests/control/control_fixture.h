@@ -29,8 +29,9 @@ protected:
         sticks.clear();
     }
 
-    VirtualJoystick& plug(const std::string& name = "ZYR Test Stick") {
-        sticks.push_back(std::make_unique<VirtualJoystick>(name));
+    VirtualJoystick& plug(const std::string& name = "ZYR Test Stick",
+                          SDL_JoystickType type = SDL_JOYSTICK_TYPE_FLIGHT_STICK) {
+        sticks.push_back(std::make_unique<VirtualJoystick>(name, type));
         EXPECT_TRUE(sticks.back()->attached()) << SDL_GetError();
         return *sticks.back();
     }

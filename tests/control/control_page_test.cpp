@@ -438,6 +438,40 @@ TEST_F(ControlPageTest, LostJoystickWithStopEndsControlUntilSwitchedOnAgain) {
     EXPECT_TRUE(controlSetText().contains(QStringLiteral("\nJOY_LOST=0\n"))) << controlSetText().toStdString();
 }
 
+// Axis indexes are not identities. A plain joystick axis whose first value is an end of its
+// travel (a gamepad trigger) reads 0 there; a device SDL maps as a game controller is read
+// by name. The raw values show live so the user sees what moves.
+TEST_F(ControlPageTest, TriggerAxesRestAtZeroAndMappedPadsAreReadByName) {
+    {
+        VirtualJoystick& stick = plug();
+        stick.restAxis(2, -32768);  // Z, the default ROL axis, is a trigger at rest
+        build();
+        page->tim_updataTimer();
+        EXPECT_EQ(channels()[ROL], 1500) << "an untouched trigger is no roll";
+        EXPECT_EQ(page->lbl_joy_raw[2]->text(), QStringLiteral("Z: -32768"));
+        stick.setAxis(2, 32767);
+        page->tim_updataTimer();
+        EXPECT_EQ(channels()[ROL], 2000) << "fully pulled";
+        EXPECT_EQ(page->lbl_joy_raw[2]->text(), QStringLiteral("Z: 32767"));
+        page.reset();
+        sticks.clear();
+    }
+    // A gamepad SDL maps as a game controller: sticks and triggers by name. Its axis 2 is the
+    // right stick's X (Z, roll); its triggers (4, 5) rest at -32768 and read 0.
+    VirtualJoystick& pad = plug("ZYR Test Pad", SDL_JOYSTICK_TYPE_GAMECONTROLLER);
+    pad.restAxis(4, -32768);
+    pad.restAxis(5, -32768);
+    build();
+    pad.setAxis(2, 32767);  // right stick fully right
+    page->tim_updataTimer();
+    EXPECT_EQ(channels()[ROL], 2000) << "Z is the right stick's X";
+    EXPECT_EQ(channels()[YAW], 1500);
+    for (std::size_t a : {4u, 5u}) EXPECT_EQ(page->input().readings().axes[a], 0) << "trigger " << a << " at rest";
+    pad.setAxis(5, 32767);
+    page->tim_updataTimer();
+    EXPECT_EQ(page->input().readings().axes[5], 500) << "right trigger fully pulled";
+}
+
 TEST_F(ControlPageTest, SdlLeavesTheSignalHandlersAlone) {
     struct sigaction before {};
     sigaction(SIGINT, nullptr, &before);

@@ -5,19 +5,24 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdint>
 #include <string>
 
 namespace zyr::test {
 
 class VirtualJoystick {
 public:
-    explicit VirtualJoystick(std::string name = "ZYR Test Stick") : name_(std::move(name)) {
+    // A flight stick by default; a game controller gets SDL's own mapping of its axes
+    // (left stick 0, 1; right stick 2, 3; triggers 4, 5).
+    explicit VirtualJoystick(std::string name = "ZYR Test Stick",
+                             SDL_JoystickType type = SDL_JOYSTICK_TYPE_FLIGHT_STICK)
+        : name_(std::move(name)) {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         initialised_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
         if (!initialised_) return;
         SDL_VirtualJoystickDesc desc{};
         desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_FLIGHT_STICK;
+        desc.type = static_cast<std::uint16_t>(type);
         desc.naxes = 6;
         desc.nbuttons = 20;
         desc.name = name_.c_str();
@@ -44,6 +49,17 @@ public:
 
     // Raw axis value -32768 .. 32767 of axis 0 .. 5.
     void setAxis(int axis, int value) { SDL_JoystickSetVirtualAxis(handle_, axis, static_cast<Sint16>(value)); }
+    // An axis that rests at `value`, as a gamepad's trigger rests at -32768: the value is set
+    // and the joystick opened afresh, so that its first reading is that value. Call it before
+    // anything else opens the joystick.
+    void restAxis(int axis, int value) {
+        setAxis(axis, value);
+        SDL_JoystickClose(handle_);
+        handle_ = nullptr;
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (SDL_JoystickGetDeviceInstanceID(i) == id_) handle_ = SDL_JoystickOpen(i);
+        SDL_JoystickUpdate();
+    }
     void setButton(int button, bool down) { SDL_JoystickSetVirtualButton(handle_, button, down ? 1 : 0); }
 
     // Pulls the joystick out.

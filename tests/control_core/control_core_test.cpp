@@ -220,3 +220,16 @@ TEST(AxisScaling, EndsCentreAndRounding) {
     };
     for (const Case& c : cases) EXPECT_EQ(scaleAxis(c.raw, c.dead), c.want) << c.raw << (c.dead ? " dead zone" : "");
 }
+
+// A trigger reads 0 at its rest value and 500 at the far end, whichever end it rests at.
+TEST(AxisScaling, TriggersFromTheirRestValue) {
+    struct Case {
+        int32_t raw, rest, want;
+    };
+    const Case cases[] = {
+        {-32768, -32768, 0}, {32767, -32768, 500}, {0, -32768, 250},    {-40000, -32768, 0},  // a gamepad trigger
+        {0, 0, 0},           {32767, 0, 500},      {-100, 0, 0},        {16384, 0, 250},      // a game controller's
+        {32767, 32767, 0},   {-32768, 32767, 500}, {-32768, -32000, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(scaleTrigger(c.raw, c.rest), c.want) << c.raw << " from " << c.rest;
+}
