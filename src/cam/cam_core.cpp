@@ -112,7 +112,13 @@ void applyReport(TargetState& s, const Report& r) {
     s.PLANE_YAW_ANGLE = planeYawAngle(s.OBJ1_X, s.OBJ1_Y, s.OBJ2_X, s.OBJ2_Y);
 }
 
+void loseTargets(TargetState& s) {
+    s.OBJ1_OK = false;
+    s.OBJ2_OK = false;
+}
+
 bool distanceValid(const TargetState& s) {
+    if (!s.OBJ1_OK || !s.OBJ2_OK) return false;
     const float d = s.OBJ1_OBJ2_DIST;
     return d > 0 && d < static_cast<float>(s.WINDOW_WIDTH) && d < static_cast<float>(s.WINDOW_HEIGHT);
 }
@@ -165,6 +171,23 @@ Bytes cameraStartMessage(int cameraIndex, int resolutionIndex) {
 
 Bytes closeMessage() { return shortCommand(kCmdClose); }
 Bytes imageSettingsMessage() { return shortCommand(kCmdImageSettings); }
+
+void CameraStartGate::request() {
+    ++generation_;
+    delivered_ = false;
+    running_ = false;
+}
+
+void CameraStartGate::delivered(uint64_t generation) {
+    if (generation == generation_) delivered_ = true;
+}
+
+void CameraStartGate::reported(const Report& r) {
+    if (r.width == 0 || r.height == 0)
+        running_ = false;
+    else if (delivered_)
+        running_ = true;
+}
 
 std::size_t commandLength(uint8_t command) {
     switch (command) {

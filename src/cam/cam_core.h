@@ -63,7 +63,9 @@ struct Report {
 std::optional<Report> parseReport(std::span<const uint8_t> bytes);
 Bytes encodeReport(const Report& r);
 
-// The target state the page shows and forwards; it keeps its last values when reports stop.
+// The target state the page shows and forwards. A target the camera program lost is
+// reported at (0, 0) with its found flag clear. When reports stop, the positions keep their
+// last values and the page clears both found flags (loseTargets).
 struct TargetState {
     bool OBJ1_OK = false;
     bool OBJ2_OK = false;
@@ -83,10 +85,14 @@ float planeYawAngle(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 
 // AnlReceiveData: takes a report into the target state.
 void applyReport(TargetState& s, const Report& r);
+// Reports stopped: both targets count as not found (and so the distance as not valid);
+// positions, distance and image size keep their last values for display.
+void loseTargets(TargetState& s);
 
 // The device frame 0x20 (18 bytes, envelope AA AF) carrying the target state.
 Bytes cameraFrame(const TargetState& s);
-// Distance valid byte: 0 < distance < width and distance < height.
+// Distance valid byte: both targets found, and 0 < distance < width and distance < height.
+// A lost target sits at (0, 0), so without both flags the distance means nothing.
 bool distanceValid(const TargetState& s);
 // The distance as sent: rounded half to even, kept within 0 .. 65535.
 uint16_t roundedDistance(float distance);
@@ -125,6 +131,29 @@ Bytes cameraStartMessage(const CameraStart& c);
 Bytes cameraStartMessage(int cameraIndex, int resolutionIndex);
 Bytes closeMessage();
 Bytes imageSettingsMessage();
+
+// Whether the pipe tick sends the camera start (0x02) or the tracking parameters (0x01).
+// The start is repeated until the camera program reports an image after a start for the
+// current choice reached it. Every press of "打开摄像头" and every change of camera or
+// resolution asks again, so a new copy of the program opens its camera and a new choice
+// takes effect; a report without an image (the camera did not open) asks again as well.
+class CameraStartGate {
+public:
+    // A start is wanted for the current choice; starts sent before no longer count.
+    void request();
+    // Identifies the starts sent for the current request.
+    uint64_t generation() const { return generation_; }
+    // A start of `generation` was written whole to the camera program.
+    void delivered(uint64_t generation);
+    // A report arrived.
+    void reported(const Report& r);
+    bool wantsStart() const { return !running_; }
+
+private:
+    uint64_t generation_ = 0;
+    bool delivered_ = false;
+    bool running_ = false;
+};
 
 // Length of the message a command byte starts, 0 for an unknown command.
 std::size_t commandLength(uint8_t command);

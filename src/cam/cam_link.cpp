@@ -59,6 +59,18 @@ int MessageServer::clientCount() const { return int(server_->findChildren<QLocal
 
 void MessageServer::accept() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        if (singlePeer_ && peer_) {
+            // Two programs reporting at once would mix their targets: the one connected
+            // first keeps the socket. Said once, however often the other one retries.
+            socket->abort();
+            socket->deleteLater();
+            if (!refusalReported_) {
+                refusalReported_ = true;
+                emit peerRefused();
+            }
+            continue;
+        }
+        peer_ = socket;
         auto stream = std::make_shared<MessageStream>(lengthOf_);
         auto readAll = [this, socket, stream] {
             const QByteArray chunk = socket->readAll();
@@ -69,31 +81,94 @@ void MessageServer::accept() {
                          });
         };
         connect(socket, &QLocalSocket::readyRead, this, readAll);
-        connect(socket, &QLocalSocket::disconnected, this, [socket, readAll] {
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket, readAll] {
             readAll();
+            if (peer_ == socket) {
+                peer_ = nullptr;
+                refusalReported_ = false;
+            }
             socket->deleteLater();
         });
         if (socket->bytesAvailable() > 0) readAll();
     }
 }
 
-SendResult sendMessage(const QString& path, std::span<const uint8_t> message, int timeoutMs) {
-    QLocalSocket socket;
-    socket.connectToServer(path, QIODevice::ReadWrite);
-    if (!socket.waitForConnected(timeoutMs)) {
-        const auto error = socket.error();
-        const bool missing =
-            error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError;
-        return {missing ? SendResult::NotFound : SendResult::ConnectFailed, int(error), 0};
+MessageSender::MessageSender(const QString& path, int timeoutMs, QObject* parent)
+    : QObject(parent), path_(path), timeoutMs_(timeoutMs), socket_(new QLocalSocket(this)) {
+    connect(socket_, &QLocalSocket::connected, this, &MessageSender::onConnected);
+    connect(socket_, &QLocalSocket::bytesWritten, this, &MessageSender::onBytesWritten);
+    connect(socket_, &QLocalSocket::disconnected, this, &MessageSender::onDisconnected);
+    connect(socket_, &QLocalSocket::errorOccurred, this, &MessageSender::onError);
+    timeout_.setSingleShot(true);
+    connect(&timeout_, &QTimer::timeout, this, [this] {
+        if (busy_)
+            fail(connected_ ? SendResult::WriteFailed : SendResult::ConnectFailed,
+                 int(QLocalSocket::SocketTimeoutError));
+    });
+}
+
+MessageSender::~MessageSender() {
+    busy_ = false;  // no result from a half-destroyed owner's sender
+    socket_->disconnect(this);
+    socket_->abort();
+}
+
+void MessageSender::send(std::span<const uint8_t> message, uint64_t tag) {
+    if (busy_)
+        fail(connected_ ? SendResult::WriteFailed : SendResult::ConnectFailed, int(QLocalSocket::SocketTimeoutError));
+    inFlight_ = QByteArray(reinterpret_cast<const char*>(message.data()), qsizetype(message.size()));
+    tag_ = tag;
+    busy_ = true;
+    connected_ = false;
+    timeout_.start(timeoutMs_);
+    socket_->connectToServer(path_, QIODevice::ReadWrite);
+}
+
+void MessageSender::onConnected() {
+    if (!busy_) return;
+    connected_ = true;
+    if (socket_->write(inFlight_) != inFlight_.size()) {
+        fail(SendResult::WriteFailed, int(socket_->error()));
+        return;
     }
-    const qint64 n = socket.write(reinterpret_cast<const char*>(message.data()), qint64(message.size()));
-    bool written = n == qint64(message.size());
-    while (written && socket.bytesToWrite() > 0)
-        if (!socket.waitForBytesWritten(timeoutMs)) written = false;
-    const int code = int(socket.error());
-    socket.disconnectFromServer();
-    if (!written) return {SendResult::WriteFailed, code, 0};
-    return {SendResult::Ok, 0, int(n)};
+    // Hands the bytes to the socket now when it takes them (it does not wait when it cannot),
+    // so a program that is there has the message before send() returns.
+    socket_->flush();
+}
+
+void MessageSender::onBytesWritten() {
+    if (busy_ && socket_->bytesToWrite() == 0) socket_->disconnectFromServer();
+}
+
+void MessageSender::onDisconnected() {
+    if (!busy_) return;
+    if (connected_ && socket_->bytesToWrite() == 0)
+        finish({SendResult::Ok, 0, int(inFlight_.size()), tag_});
+    else
+        fail(SendResult::WriteFailed, int(socket_->error()));
+}
+
+void MessageSender::onError() {
+    if (!busy_) return;
+    const QLocalSocket::LocalSocketError e = socket_->error();
+    if (!connected_) {
+        const bool missing = e == QLocalSocket::ServerNotFoundError || e == QLocalSocket::ConnectionRefusedError;
+        fail(missing ? SendResult::NotFound : SendResult::ConnectFailed, int(e));
+        return;
+    }
+    // The program closing its end after the whole message was written is the normal end.
+    if (e == QLocalSocket::PeerClosedError && socket_->bytesToWrite() == 0) return;
+    fail(SendResult::WriteFailed, int(e));
+}
+
+void MessageSender::fail(SendResult::Kind kind, int code) { finish({kind, code, 0, tag_}); }
+
+void MessageSender::finish(const SendResult& result) {
+    timeout_.stop();
+    busy_ = false;  // before abort(): its signals must not come back here
+    socket_->abort();
+    inFlight_.clear();
+    emit finished(result);
 }
 
 MessageClient::MessageClient(const QString& path, int retryMs, QObject* parent)

@@ -59,6 +59,13 @@ TForm_cam::TForm_cam(const PageContext& context, QWidget* parent)
     : PageForm(QStringLiteral("Form_cam"), QString(), false, parent), ctx_(context) {
     setWindowTitle(QStringLiteral("CAM"));
     auto* root = new QVBoxLayout(this);
+    lbl_cam_timeout = new QLabel;
+    lbl_cam_timeout->setObjectName(QStringLiteral("lbl_cam_timeout"));
+    lbl_cam_timeout->setAlignment(Qt::AlignCenter);
+    lbl_cam_timeout->setStyleSheet(
+        QStringLiteral("background: #d00000; color: white; font-weight: bold; padding: 6px; border-radius: 3px;"));
+    lbl_cam_timeout->hide();
+    root->addWidget(lbl_cam_timeout);
     auto* top = new QHBoxLayout;
     root->addLayout(top, 1);
 
@@ -147,6 +154,11 @@ TForm_cam::TForm_cam(const PageContext& context, QWidget* parent)
     tim_sendcommand = new QTimer(this);
     tim_sendcommand->setObjectName(QStringLiteral("tim_sendcommand"));
     tim_sendcommand->setInterval(kTickMs);
+    tim_report_timeout = new QTimer(this);
+    tim_report_timeout->setObjectName(QStringLiteral("tim_report_timeout"));
+    tim_report_timeout->setSingleShot(true);
+    tim_report_timeout->setInterval(kReportTimeoutMs);
+    connect(tim_report_timeout, &QTimer::timeout, this, &TForm_cam::reportsTimedOut);
     connect(tim_pipesend, &QTimer::timeout, this, &TForm_cam::tim_pipesendTimer);
     connect(tim_sendcommand, &QTimer::timeout, this, &TForm_cam::tim_sendcommandTimer);
     connect(btn_open_cam, &QPushButton::clicked, this, &TForm_cam::btn_open_camClick);
@@ -160,7 +172,12 @@ TForm_cam::TForm_cam(const PageContext& context, QWidget* parent)
             tim_sendcommand->stop();
     });
 
-    commandPath_ = socketPath(kCommandSocketName);
+    // Another camera or resolution is a new camera start.
+    connect(RzRadioGroup_cam_num, &RadioGroup::itemIndexChanged, this, &TForm_cam::requestCameraStart);
+    connect(RzRadioGroup_fbl, &RadioGroup::itemIndexChanged, this, &TForm_cam::requestCameraStart);
+
+    sender_ = new MessageSender(socketPath(kCommandSocketName), kTickMs, this);
+    connect(sender_, &MessageSender::finished, this, &TForm_cam::showSendResult);
     Read_Set();
     startReportServer();
 }
@@ -252,6 +269,9 @@ void TForm_cam::Save_Set() {
 
 void TForm_cam::startReportServer() {
     server_ = new MessageServer(reportLength, this);
+    server_->setSinglePeer(true);
+    connect(server_, &MessageServer::peerRefused, this,
+            [this] { ctx_.log(QStringLiteral("已有视觉程序连接，新的视觉程序连接被拒绝")); });
     connect(server_, &MessageServer::message, this, [this](const QByteArray& m) {
         AnlReceiveData(
             std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(m.constData()), std::size_t(m.size())));
@@ -272,6 +292,13 @@ void TForm_cam::AnlReceiveData(std::span<const uint8_t> bytes) {
     const auto report = parseReport(bytes);
     if (!report) return;
     applyReport(state_, *report);
+    startGate_.reported(*report);
+    tim_report_timeout->start();
+    if (stale_) {
+        stale_ = false;
+        lbl_cam_timeout->hide();
+        lbl_cam_timeout->clear();
+    }
     // A report without an image size: the camera program could not open the camera.
     const bool failed = report->width == 0 || report->height == 0;
     if (failed && !cameraFailed_) lbl_pipiestates->setText(QStringLiteral("摄像头打开失败!"));
@@ -289,11 +316,23 @@ void TForm_cam::tim_pipesendTimer() {
     nbe_window_height->setValue(state_.WINDOW_HEIGHT);
     placeMarker(dxScene1->graph(), scene_, state_);
     dxScene1->redrawIfChanged();
-    if (state_.WINDOW_WIDTH * state_.WINDOW_HEIGHT == 0)
+    if (startGate_.wantsStart())
         SendCommand_02();
     else
         SendCommand_01();
 }
+
+void TForm_cam::reportsTimedOut() {
+    // The camera program died or hangs: the frames go on saying that neither target is
+    // found, so the flight controller does not chase the last position.
+    stale_ = true;
+    loseTargets(state_);
+    lbl_cam_timeout->setText(QStringLiteral("视觉数据超时"));
+    lbl_cam_timeout->show();
+    ctx_.log(QStringLiteral("视觉数据超时"));
+}
+
+void TForm_cam::setReportTimeout(int ms) { tim_report_timeout->setInterval(ms); }
 
 void TForm_cam::tim_sendcommandTimer() {
     const Bytes frame = cameraFrame(state_);
@@ -303,20 +342,28 @@ void TForm_cam::tim_sendcommandTimer() {
 void TForm_cam::SendCommand_01() { PipeClient_TX(trackingMessage(trackingParams())); }
 
 void TForm_cam::SendCommand_02() {
-    PipeClient_TX(cameraStartMessage(RzRadioGroup_cam_num->itemIndex(), RzRadioGroup_fbl->itemIndex()));
+    // Tagged with the request it serves, so that only its arrival counts for the gate.
+    PipeClient_TX(cameraStartMessage(RzRadioGroup_cam_num->itemIndex(), RzRadioGroup_fbl->itemIndex()),
+                  startGate_.generation() + 1);
 }
+
+void TForm_cam::requestCameraStart() { startGate_.request(); }
 
 void TForm_cam::SendCommand_FA() { PipeClient_TX(closeMessage()); }
 void TForm_cam::SendCommand_FB() { PipeClient_TX(imageSettingsMessage()); }
 
-bool TForm_cam::PipeClient_TX(std::span<const uint8_t> message) {
-    const SendResult r = sendMessage(commandPath_, message, sendTimeoutMs_);
+void TForm_cam::PipeClient_TX(std::span<const uint8_t> message, uint64_t tag) { sender_->send(message, tag); }
+
+void TForm_cam::setSendTimeout(int ms) { sender_->setTimeout(ms); }
+
+void TForm_cam::showSendResult(const SendResult& r) {
     QString text;
     switch (r.kind) {
         case SendResult::Ok:
+            if (r.tag != 0) startGate_.delivered(r.tag - 1);
             // While the camera program says it has no camera, that stays on the label.
             if (!cameraFailed_) lbl_pipiestates->setText(QStringLiteral("write %1 Bytes").arg(r.bytes));
-            return true;
+            return;
         case SendResult::NotFound:
             text = QStringLiteral("未发现发送数据连接! %1");
             break;
@@ -328,7 +375,6 @@ bool TForm_cam::PipeClient_TX(std::span<const uint8_t> message) {
             break;
     }
     lbl_pipiestates->setText(text.arg(r.code));
-    return false;
 }
 
 void TForm_cam::setCamControl(bool on) { sSlider_cam_control->setPosition(on); }
@@ -343,6 +389,9 @@ void TForm_cam::setCompanion(const QString& program, const QStringList& argument
 }
 
 void TForm_cam::btn_open_camClick() {
+    // Every press starts the camera afresh: a new copy of the program has none open, and the
+    // camera or resolution may have changed.
+    requestCameraStart();
     tim_pipesend->start();
     const QString program = program_.isEmpty() ? zyr::companionProgram(QStringLiteral("zyrgs-cam")) : program_;
     if (program.isEmpty()) {
@@ -371,6 +420,8 @@ void TForm_cam::btn_helpClick() {
 void TForm_cam::formClose() {
     tim_pipesend->stop();
     tim_sendcommand->stop();
+    tim_report_timeout->stop();
+    // A program that takes connections gets the close before this returns.
     if (reportServerListening()) SendCommand_FA();
     Save_Set();
 }

@@ -2,7 +2,10 @@
 // the camera choice and the two targets' colour thresholds every 50 ms, takes its reports
 // of the targets' positions, shows them (numbers and a marker in a small 3D scene), and
 // while vision control is on forwards them to the flight controller in frame 0x20 every
-// 50 ms. The reports arrive on a local socket the page serves on the user-interface thread.
+// 50 ms. The reports arrive on a local socket the page serves on the user-interface thread,
+// one camera program at a time; commands go out without the thread ever waiting on the
+// program. When reports stop for longer than the report timeout, both targets count as not
+// found (the frames go on, saying so) and the page shows "视觉数据超时" until reports return.
 #pragma once
 
 #include <QStringList>
@@ -28,8 +31,10 @@ class RadioGroup;
 class SceneView;
 
 namespace zyr::cam {
+class MessageSender;
 class MessageServer;
-}
+struct SendResult;
+}  // namespace zyr::cam
 
 class TForm_cam : public PageForm {
     Q_OBJECT
@@ -38,6 +43,7 @@ public:
     ~TForm_cam() override;
 
     static constexpr int kTickMs = 50;
+    static constexpr int kReportTimeoutMs = 500;
 
     // The page's settings (CAMSET) as the controls show them, and back.
     zyr::cam::CamSettings settings() const;
@@ -57,8 +63,9 @@ public:
     void SendCommand_02();
     void SendCommand_FA();
     void SendCommand_FB();
-    // Sends one message to the camera program and shows the result on lbl_pipiestates.
-    bool PipeClient_TX(std::span<const uint8_t> message);
+    // Starts sending one message to the camera program and returns; the result shows on
+    // lbl_pipiestates when it is known. A send still under way is given up for this one.
+    void PipeClient_TX(std::span<const uint8_t> message, uint64_t tag = 0);
 
     // Vision control on or off (the slider and the main settings page's "视觉控制").
     void setCamControl(bool on);
@@ -68,8 +75,12 @@ public:
     // it with a synthetic scene and no window.
     void setCompanion(const QString& program, const QStringList& arguments);
     std::vector<QProcess*> companions() const { return companions_; }
-    // The wait for the camera program's command socket (one tick at most).
-    void setSendTimeout(int ms) { sendTimeoutMs_ = ms; }
+    // How long one command may take to reach the camera program (one tick by default).
+    void setSendTimeout(int ms);
+    // How long without a report before the targets count as lost.
+    void setReportTimeout(int ms);
+    // No report for longer than the report timeout, and none since.
+    bool reportsStale() const { return stale_; }
     // False when the report socket could not be created: the camera feature is disabled.
     bool reportServerListening() const;
 
@@ -97,8 +108,12 @@ public:
     OnOffSlider* sSlider_cam_control = nullptr;
     QLabel* lbl_pipiestates = nullptr;
     QPushButton* btn_help = nullptr;
+    // The banner across the page while the camera program's reports are overdue.
+    QLabel* lbl_cam_timeout = nullptr;
     QTimer* tim_pipesend = nullptr;
     QTimer* tim_sendcommand = nullptr;
+    // Single shot, restarted by every report: it runs out when reports stop.
+    QTimer* tim_report_timeout = nullptr;
 
     const zyr::cam::CamScene& scene() const { return scene_; }
 
@@ -110,17 +125,21 @@ private:
     void btn_open_camClick();
     void btn_helpClick();
     void startReportServer();
+    void showSendResult(const zyr::cam::SendResult& r);
+    void reportsTimedOut();
+    void requestCameraStart();
     QWidget* buildTargetGroup(int target);
 
     PageContext ctx_;
     zyr::cam::TargetState state_;
     zyr::cam::CamScene scene_;
     zyr::cam::MessageServer* server_ = nullptr;
-    QString commandPath_;
+    zyr::cam::MessageSender* sender_ = nullptr;
+    zyr::cam::CameraStartGate startGate_;
     QString program_;
     QStringList arguments_;
     std::vector<QProcess*> companions_;
-    int sendTimeoutMs_ = kTickMs;
+    bool stale_ = false;
     // The last report said the camera could not be opened (no image size): the label keeps
     // saying so until a report with an image arrives.
     bool cameraFailed_ = false;

@@ -93,7 +93,9 @@ TEST_F(CamEndToEnd, TracksTheSyntheticDiscsAndForwardsThemUntilTheCompanionDies)
     EXPECT_EQ(f.obj1_ok, 1);
     EXPECT_EQ(f.dist_ok, 1);
 
-    // The companion dies: the station goes on and repeats the last targets.
+    // The companion dies: the station goes on with the last positions, and once the reports
+    // are overdue it says that neither target is found.
+    page->setReportTimeout(300);
     QProcess* companion = page->companions().front();
     companion->kill();
     ASSERT_TRUE(companion->waitForFinished(5000));
@@ -112,6 +114,43 @@ TEST_F(CamEndToEnd, TracksTheSyntheticDiscsAndForwardsThemUntilTheCompanionDies)
     EXPECT_TRUE(page->reportServerListening());
     EXPECT_TRUE(page->lbl_pipiestates->text().startsWith("未发现发送数据连接! "))
         << page->lbl_pipiestates->text().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return page->reportsStale(); }, 10000));
+    EXPECT_EQ(page->lbl_cam_timeout->text(), "视觉数据超时");
+    const std::size_t framesWhenStale = cameraFrames().size();
+    ASSERT_TRUE(waitUntil([&] { return cameraFrames().size() >= framesWhenStale + 2; }, 10000));
+    const zyr_dt_camera_t g = cameraFrames().back();
+    EXPECT_EQ(g.obj1_ok, 0);
+    EXPECT_EQ(g.obj2_ok, 0);
+    EXPECT_EQ(g.dist_ok, 0);
+    EXPECT_EQ(g.obj1_x, last.OBJ1_X);
+}
+
+TEST_F(CamEndToEnd, EveryPressStartsTheCameraWithTheCurrentChoice) {
+    // Reports at the image size, with target 1 on its path: the tracking parameters came after
+    // the camera start.
+    auto tracking = [&](int width, int height) {
+        if (reports.empty()) return false;
+        const Report& r = reports.back();
+        const DiscPaths paths{width, height};
+        return r.width == width && r.height == height && r.obj1Ok &&
+               std::abs(std::hypot(r.x1 - paths.centreX(), r.y1 - paths.centreY()) - paths.radius1()) < 2.0;
+    };
+    page->btn_open_cam->click();
+    ASSERT_TRUE(waitUntil([&] { return tracking(640, 480); }, 20000));
+
+    // The companion ends; the next press starts a new one on another camera and resolution.
+    QProcess* first = page->companions().front();
+    first->kill();
+    ASSERT_TRUE(first->waitForFinished(5000));
+    page->RzRadioGroup_cam_num->setItemIndex(1);
+    page->RzRadioGroup_fbl->setItemIndex(1);
+    page->btn_open_cam->click();
+    ASSERT_EQ(page->companions().size(), 2u);
+    ASSERT_TRUE(waitUntil([&] { return tracking(800, 600); }, 20000)) << (reports.empty() ? 0 : reports.back().width);
+
+    // Another resolution while it runs takes effect as well.
+    page->RzRadioGroup_fbl->setItemIndex(2);
+    ASSERT_TRUE(waitUntil([&] { return tracking(1024, 768); }, 20000));
 }
 
 TEST_F(CamEndToEnd, SourceThatCannotOpenShowsOnTheStatusLabel) {

@@ -12,6 +12,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
 #include "cam_fixture.h"
 #include "scene3d/scene_view.h"
 #include "ui/on_off_slider.h"
@@ -144,7 +151,9 @@ TEST_F(CamPage, SendFailuresAndCameraFailureShowOnTheStatusLabel) {
     page->setSendTimeout(20);
     page->tim_pipesendTimer();  // no camera program
     EXPECT_TRUE(status().startsWith("未发现发送数据连接! ")) << status().toStdString();
-    EXPECT_FALSE(page->PipeClient_TX(closeMessage()));
+    page->lbl_pipiestates->clear();
+    page->PipeClient_TX(closeMessage());
+    ASSERT_TRUE(waitUntil([&] { return status().startsWith("未发现发送数据连接! "); }));
 
     serveCommands();
     auto client = reporter();
@@ -169,6 +178,7 @@ TEST_F(CamPage, ControlTickRepeatsTheLastTargetsWhileOn) {
     page->sSlider_cam_control->click();
     EXPECT_TRUE(page->tim_sendcommand->isActive());
     EXPECT_EQ(page->tim_sendcommand->interval(), 50);
+    page->setReportTimeout(60000);  // here the reports are not overdue yet
     {
         auto client = reporter();
         write(*client, encodeReport({true, 100, 200, true, 200, 100, 640, 480}));
@@ -185,6 +195,132 @@ TEST_F(CamPage, ControlTickRepeatsTheLastTargetsWhileOn) {
     page->setCamControl(false);
     EXPECT_FALSE(page->tim_sendcommand->isActive());
     EXPECT_EQ(page->sSlider_cam_control->text(), "关闭控制");
+}
+
+TEST_F(CamPage, OverdueReportsClearTheFoundFlagsUntilReportsReturn) {
+    makePage();
+    page->setReportTimeout(100);
+    page->setCamControl(true);
+    auto client = reporter();
+    const Report seen{true, 100, 200, true, 100, 50, 640, 480};
+    write(*client, encodeReport(seen));
+    ASSERT_TRUE(waitUntil([&] { return page->targets().OBJ1_OK; }));
+    EXPECT_TRUE(page->lbl_cam_timeout->isHidden());
+
+    // The camera program stays connected and says nothing more.
+    ASSERT_TRUE(waitUntil([&] { return page->reportsStale(); }));
+    EXPECT_EQ(page->lbl_cam_timeout->text(), "视觉数据超时");
+    EXPECT_FALSE(page->lbl_cam_timeout->isHidden());
+    const std::size_t at = frames.size();
+    ASSERT_TRUE(waitUntil([&] { return frames.size() >= at + 3; })) << "frames go on at the tick";
+    TargetState lost;
+    applyReport(lost, seen);
+    loseTargets(lost);
+    for (std::size_t i = at; i < frames.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(frames[i], cameraFrame(lost));
+        EXPECT_EQ(frames[i][4], 0);
+        EXPECT_EQ(frames[i][9], 0);
+        EXPECT_EQ(frames[i][14], 0) << "no distance without the targets";
+    }
+    const auto logs = rig.logs();
+    EXPECT_EQ(std::count(logs.begin(), logs.end(), "视觉数据超时"), 1);
+
+    // Reports return: the flags are as reported and the banner goes.
+    page->setReportTimeout(60000);
+    const Report back{true, 300, 200, false, 0, 0, 640, 480};
+    write(*client, encodeReport(back));
+    ASSERT_TRUE(waitUntil([&] { return !page->reportsStale(); }));
+    EXPECT_TRUE(page->lbl_cam_timeout->isHidden());
+    EXPECT_TRUE(page->lbl_cam_timeout->text().isEmpty());
+    const std::size_t resumed = frames.size();
+    ASSERT_TRUE(waitUntil([&] { return frames.size() > resumed; }));
+    TargetState expected;
+    applyReport(expected, back);
+    EXPECT_EQ(frames[resumed], cameraFrame(expected));
+    EXPECT_EQ(frames[resumed][4], 1);
+    EXPECT_EQ(frames[resumed][9], 0);
+}
+
+TEST_F(CamPage, ReportSocketServesOneCameraProgramAtATime) {
+    makePage();
+    std::vector<Report> taken;
+    QObject::connect(page.get(), &TForm_cam::reportTaken, [&](const Report& r) { taken.push_back(r); });
+    auto first = reporter();
+    write(*first, encodeReport({true, 1, 1, true, 2, 2, 640, 480}));
+    ASSERT_TRUE(waitUntil([&] { return taken.size() == 1; }));
+
+    // Two more programs connect while the first is there: each is closed, unread, and one
+    // log line says so.
+    const std::string refused = "已有视觉程序连接，新的视觉程序连接被拒绝";
+    for (int other = 0; other < 2; ++other) {
+        SCOPED_TRACE(other);
+        auto intruder = reporter();
+        write(*intruder, encodeReport({true, 999, 999, true, 999, 999, 640, 480}));
+        ASSERT_TRUE(waitUntil([&] { return intruder->state() == QLocalSocket::UnconnectedState; }));
+    }
+    auto logs = rig.logs();
+    EXPECT_EQ(std::count(logs.begin(), logs.end(), refused), 1);
+
+    write(*first, encodeReport({true, 3, 3, true, 4, 4, 640, 480}));
+    ASSERT_TRUE(waitUntil([&] { return taken.size() == 2; }));
+    for (const Report& r : taken) EXPECT_NE(r.x1, 999);
+    EXPECT_EQ(page->targets().OBJ1_X, 3);
+
+    // Once the first has gone, the next program is served.
+    first.reset();
+    const MessageServer* server = page->findChild<MessageServer*>();
+    ASSERT_NE(server, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return server->clientCount() == 0; }));
+    auto next = reporter();
+    write(*next, encodeReport({true, 5, 5, true, 6, 6, 640, 480}));
+    ASSERT_TRUE(waitUntil([&] { return page->targets().OBJ1_X == 5; }));
+    logs = rig.logs();
+    EXPECT_EQ(std::count(logs.begin(), logs.end(), refused), 1);
+}
+
+TEST_F(CamPage, CommandToAHungCameraProgramDoesNotHoldTheWindow) {
+    makePage();
+    // A camera program that hangs: it took one connection and never reads it, and takes no
+    // more, so its queue of connections is full (one place here) and a new one cannot get in.
+    const QByteArray path = QFile::encodeName(socketPath(kCommandSocketName));
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    ASSERT_LT(std::size_t(path.size()), sizeof addr.sun_path);
+    std::memcpy(addr.sun_path, path.constData(), std::size_t(path.size()));
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    QLocalSocket held, queued;
+    held.connectToServer(socketPath(kCommandSocketName));
+    ASSERT_TRUE(held.waitForConnected(2000));
+    const int accepted = ::accept(listener, nullptr, nullptr);
+    ASSERT_GE(accepted, 0);
+    queued.connectToServer(socketPath(kCommandSocketName));
+    ASSERT_TRUE(queued.waitForConnected(2000));
+
+    // The send returns with the message still on its way, and the window's event loop runs
+    // on (a timer keeps firing) while it waits.
+    page->setSendTimeout(60000);
+    page->PipeClient_TX(trackingMessage({}));
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(1);
+    ASSERT_TRUE(waitUntil([&] { return ticks >= 5; }));
+    EXPECT_EQ(status(), "lbl_pipiestates") << "no result yet";
+
+    // The next command gives the stuck one up (reported as failed) and waits in its place,
+    // until its own time runs out.
+    page->setSendTimeout(20);
+    page->SendCommand_FB();
+    EXPECT_TRUE(status().startsWith("建立发送数据连接失败! ")) << status().toStdString();
+    page->lbl_pipiestates->clear();
+    ASSERT_TRUE(waitUntil([&] { return status().startsWith("建立发送数据连接失败! "); }));
+
+    ::close(accepted);
+    ::close(listener);
 }
 
 TEST_F(CamPage, ButtonsSendImageSettingsAndCloseOnExit) {

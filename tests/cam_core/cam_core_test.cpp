@@ -113,7 +113,8 @@ TEST(CamFrame, CarriesTheStateWithValidByteAndEvenRounding) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dist);
-        TargetState t;
+        TargetState t;  // both targets found: the rule on the distance alone decides
+        t.OBJ1_OK = t.OBJ2_OK = true;
         t.OBJ1_OBJ2_DIST = c.dist;
         t.WINDOW_WIDTH = c.w;
         t.WINDOW_HEIGHT = c.h;
@@ -122,6 +123,68 @@ TEST(CamFrame, CarriesTheStateWithValidByteAndEvenRounding) {
         EXPECT_EQ(readU16(&g[15]), c.sent);
         EXPECT_EQ(g[17], checksum(g.data(), 17));
     }
+}
+
+TEST(CamFrame, DistanceIsValidOnlyWithBothTargetsFound) {
+    // A lost target is reported at (0, 0): its distance to the other one is to the image
+    // corner and must not reach the flight controller as valid.
+    struct Case {
+        const char* what;
+        Report report;
+        int ok1, ok2, valid;
+    };
+    const Case cases[] = {
+        {"target 1 found, target 2 lost", {true, 100, 200, false, 0, 0, 640, 480}, 1, 0, 0},
+        {"target 1 lost, target 2 found", {false, 0, 0, true, 300, 100, 640, 480}, 0, 1, 0},
+        {"none found", {false, 0, 0, false, 0, 0, 640, 480}, 0, 0, 0},
+        {"both found, distance 150", {true, 100, 200, true, 100, 50, 640, 480}, 1, 1, 1},
+        {"both found on one point", {true, 100, 200, true, 100, 200, 640, 480}, 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TargetState s;
+        applyReport(s, c.report);
+        const Bytes f = cameraFrame(s);
+        EXPECT_EQ(f[4], c.ok1);
+        EXPECT_EQ(f[9], c.ok2);
+        EXPECT_EQ(f[14], c.valid);
+        EXPECT_EQ(f[17], checksum(f.data(), 17));
+    }
+
+    // Reports stopped: both flags clear, the last positions stay, the distance is not valid.
+    TargetState s = stateFor(100, 200, 100, 50);
+    loseTargets(s);
+    const Bytes f = cameraFrame(s);
+    EXPECT_EQ(f[4], 0);
+    EXPECT_EQ(f[9], 0);
+    EXPECT_EQ(f[14], 0);
+    EXPECT_EQ(readU16(&f[7]), 200);
+    EXPECT_EQ(readU16(&f[12]), 50);
+}
+
+TEST(CamCommands, CameraStartRepeatsUntilAReportFollowsADeliveredStart) {
+    const Report image{true, 1, 2, true, 3, 4, 640, 480};
+    CameraStartGate gate;
+    EXPECT_TRUE(gate.wantsStart());
+    gate.reported(image);
+    EXPECT_TRUE(gate.wantsStart()) << "a report before any start reached the program";
+    gate.delivered(gate.generation());
+    gate.reported(Report{});
+    EXPECT_TRUE(gate.wantsStart()) << "no image: the camera did not open";
+    gate.reported(image);
+    EXPECT_FALSE(gate.wantsStart());
+
+    // A new press (or another camera or resolution): a start of the old request that
+    // arrives now, and reports of the program still running, do not end the new one.
+    const uint64_t old = gate.generation();
+    gate.request();
+    EXPECT_TRUE(gate.wantsStart());
+    gate.delivered(old);
+    gate.reported(image);
+    EXPECT_TRUE(gate.wantsStart());
+    gate.delivered(gate.generation());
+    gate.reported(image);
+    EXPECT_FALSE(gate.wantsStart());
 }
 
 TEST(CamCommands, MessagesAsTheCameraProgramReadsThem) {
