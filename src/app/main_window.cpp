@@ -517,6 +517,9 @@ PageContext TForm_main::pageContext() {
     PageContext ctx{d->station, d->events, *d->commands, d->dataDir};
     ctx.log = [this](const QString& line) { Richedit_AddLine(line); };
     ctx.sendBytes = [this](std::span<const uint8_t> b) { return DATA_SEND_BYTES(b); };
+    ctx.sendPeriodic = [this](uint8_t kind, std::span<const uint8_t> b, int periodMs) {
+        return d->link->sendPeriodic(kind, b, periodMs);
+    };
     ctx.sendStr = [this](const QByteArray& text, bool hex) { return DATA_SEND_STR(text, hex); };
     ctx.isShowing = [this](const PageForm* p) { return isPageShowing(p); };
     ctx.setGpsCell = [this](const QString& text) { setGpsCell(text); };

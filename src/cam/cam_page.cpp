@@ -336,7 +336,7 @@ void TForm_cam::setReportTimeout(int ms) { tim_report_timeout->setInterval(ms); 
 
 void TForm_cam::tim_sendcommandTimer() {
     const Bytes frame = cameraFrame(state_);
-    ctx_.sendBytes(frame);  // without a link the frame is dropped
+    ctx_.sendPeriodicFrame(frame[2], frame, kTickMs);  // without a link the frame is dropped
 }
 
 void TForm_cam::SendCommand_01() { PipeClient_TX(trackingMessage(trackingParams())); }

@@ -385,7 +385,7 @@ void TForm_control::tim_updataTimer() {
 
 void TForm_control::Send_control_data() {
     const ControlFrame frame = buildControlFrame(channels());
-    ctx_.sendBytes(frame);
+    ctx_.sendPeriodicFrame(frame[2], frame, kTickMs);
 }
 
 // ----------------------------------------------------------------------------------------

@@ -86,6 +86,9 @@ public:
     virtual void settingsChanged(const LinkSettings&) {}
     // Devices came or went: false when this link's device is gone.
     virtual bool devicePresent() const { return true; }
+    // How long one byte takes on the line, in seconds, for links with a fixed line rate (a
+    // serial port); 0 for links that take a whole frame at once (UDP, HID).
+    virtual double byteSeconds() const { return 0.0; }
     // The model the station decodes as while this link is open, when it is not the kind's
     // own (a replay decodes as the link its capture was made on).
     virtual std::optional<T_Link_Model> modelWhileOpen() const { return std::nullopt; }

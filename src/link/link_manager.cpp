@@ -1,7 +1,10 @@
 #include "link/link_manager.h"
 
 #include <QSerialPortInfo>
+#include <QString>
 
+#include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 
@@ -83,6 +86,9 @@ void LinkManager::btn_linkClick() {
 }
 
 bool LinkManager::openLink(const LinkKind& kind) {
+    lineFreeAt_ = {};
+    periodicEnd_.clear();
+    slowNoted_.clear();
     // The link of an earlier opening goes now, not when it closed: it may have been closed
     // from inside one of its own callbacks.
     link_ = kind.make(LinkResources{*hidBackend_});
@@ -141,6 +147,31 @@ void LinkManager::closeAfterFailure() {
 
 bool LinkManager::DATA_SEND_BYTES(std::span<const uint8_t> bytes) { return relay_->send(bytes); }
 
+bool LinkManager::sendPeriodic(uint8_t kind, std::span<const uint8_t> bytes, int periodMs) {
+    if (!station_.Link_OK.load() || !link_) return false;
+    const double perByte = link_->byteSeconds();
+    if (perByte > 0.0) {
+        const auto end = periodicEnd_.find(kind);
+        if (end != periodicEnd_.end() && std::chrono::steady_clock::now() < end->second) {
+            if (slowNoted_.insert(kind).second) {
+                const double needed = static_cast<double>(bytes.size()) * 10.0 * 1000.0 / std::max(periodMs, 1);
+                const QString code = QStringLiteral("%1").arg(kind, 2, 16, QLatin1Char('0')).toUpper();
+                hooks_.logLine(QStringLiteral("链路速率不足：0x%1帧每%2毫秒一帧（%3字节）至少需要%4波特，"
+                                              "来不及发出的帧被跳过")
+                                   .arg(code)
+                                   .arg(periodMs)
+                                   .arg(bytes.size())
+                                   .arg(std::ceil(needed), 0, 'f', 0)
+                                   .toStdString());
+            }
+            return false;
+        }
+    }
+    if (!DATA_SEND_BYTES(bytes)) return false;
+    if (perByte > 0.0) periodicEnd_[kind] = lineFreeAt_;
+    return true;
+}
+
 SendBytesFn LinkManager::sendFunction() const {
     return [relay = relay_](std::span<const uint8_t> bytes) { return relay->send(bytes); };
 }
@@ -151,6 +182,12 @@ bool LinkManager::sendOnLinkThread(std::span<const uint8_t> bytes) {
     if (!station_.Link_OK.load() || !link_) return false;
     if (link_->write(bytes)) {
         station_.TX_Count += bytes.size();
+        if (const double perByte = link_->byteSeconds(); perByte > 0.0) {
+            const auto now = std::chrono::steady_clock::now();
+            lineFreeAt_ = std::max(now, lineFreeAt_) +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(perByte * static_cast<double>(bytes.size())));
+        }
         if (recorder_) recorder_->append(capture::Direction::Sent, bytes);
         return true;
     }

@@ -15,7 +15,9 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -69,6 +71,12 @@ public:
     quint16 udpLocalPort() const;
 
     // Sending -----------------------------------------------------------------------------
+    // A periodic frame (the joystick's 0x03 every 20 ms, the camera's 0x20 every 50 ms), on
+    // the link's thread. On a line with a fixed rate it never queues behind its own kind:
+    // while the previous frame of this `kind` is still on its way to the line, this one is
+    // skipped (false), and the first skip of each kind logs what rate the line would need.
+    // Commands (DATA_SEND_BYTES) are never skipped.
+    bool sendPeriodic(uint8_t kind, std::span<const uint8_t> bytes, int periodMs);
     // Any thread. False when no link is open or the write failed; on success TX_Count
     // grows by the byte count.
     bool DATA_SEND_BYTES(std::span<const uint8_t> bytes);
@@ -174,6 +182,11 @@ private:
     // The link of the last opening (open, or closed until the next one); before hidBackend_
     // goes, as a HID link uses it.
     std::unique_ptr<Link> link_;
+    // The line's schedule on a link with a fixed rate: when what was handed to it so far
+    // will have left, and when the last periodic frame of each kind will have.
+    std::chrono::steady_clock::time_point lineFreeAt_{};
+    std::map<uint8_t, std::chrono::steady_clock::time_point> periodicEnd_;
+    std::set<uint8_t> slowNoted_;
     std::shared_ptr<SendRelay> relay_;
     DeviceWatcher* watcher_ = nullptr;
 

@@ -76,6 +76,7 @@ bool SerialLink::openPort(const QString& port, qint32 baud) {
     if (location_.isEmpty()) location_ = port;
     port_.setReadBufferSize(kBufferSize);
     port_.setBaudRate(baud);
+    baud_ = baud;
     port_.setDataBits(QSerialPort::Data8);
     port_.setParity(QSerialPort::NoParity);
     port_.setStopBits(QSerialPort::OneStop);

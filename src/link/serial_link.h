@@ -32,6 +32,8 @@ public:
     LinkDisplay display() const override;
     // False once the device node of the open port is gone (the adapter was pulled).
     bool devicePresent() const override;
+    // Ten bit times per byte: start, eight data bits, stop.
+    double byteSeconds() const override { return baud_ > 0 ? 10.0 / baud_ : 0.0; }
 
     // The device node of the open port.
     QString systemLocation() const { return location_; }
@@ -50,6 +52,7 @@ private:
     QSerialPort::SerialPortError error_ = QSerialPort::NoError;
     QString errorString_;
     quint64 session_ = 0;  // tells a failure of this opening from one of an earlier one
+    qint32 baud_ = 0;
 };
 
 }  // namespace zyr

@@ -30,6 +30,13 @@ struct PageContext {
     std::function<void(const QString&)> log = [](const QString&) {};
     // DATA_SEND_BYTES: false while no link is open or when the write fails.
     std::function<bool(std::span<const uint8_t>)> sendBytes = [](std::span<const uint8_t>) { return false; };
+    // A periodic frame (function code `kind`, every `periodMs`): on a line too slow for the
+    // rate it is skipped while the previous one of its kind is still on its way, so control
+    // never queues up stale. Unset (tests), it goes out through sendBytes.
+    std::function<bool(uint8_t, std::span<const uint8_t>, int)> sendPeriodic = nullptr;
+    bool sendPeriodicFrame(uint8_t kind, std::span<const uint8_t> bytes, int periodMs) const {
+        return sendPeriodic ? sendPeriodic(kind, bytes, periodMs) : sendBytes(bytes);
+    }
     // DATA_SEND_STR: text or hex text to the link; logs "发送失败,请检查连接!!" on failure.
     std::function<bool(const QByteArray&, bool)> sendStr = [](const QByteArray&, bool) { return false; };
     // True while the page is the active tab of its frame, or floated.

@@ -97,6 +97,28 @@ TEST_F(SerialLinkTest, WritesArriveByteExact) {
     EXPECT_EQ(station.TX_Count.load(), 610);
 }
 
+// Periodic frames on a line too slow for their rate: while the previous frame of its kind is
+// still on its way the next one is skipped, once logged with the rate it would need; other
+// kinds and commands still go; once the line has had time the kind goes again.
+TEST_F(SerialLinkTest, PeriodicFramesSkipWhileTheirLastOneIsStillOnTheSlowLine) {
+    LinkSettings s = links.settings();
+    s.cbb_baud = "9600";
+    links.setSettings(s);
+    open();
+    const std::vector<uint8_t> frame(250, 0x55);  // 260 ms on a 9600-baud line
+    ASSERT_TRUE(links.sendPeriodic(0x03, frame, 20));
+    EXPECT_FALSE(links.sendPeriodic(0x03, frame, 20)) << "the last one is still on the line";
+    EXPECT_TRUE(links.sendPeriodic(0x20, frame, 50)) << "another kind is not held back";
+    EXPECT_TRUE(links.DATA_SEND_BYTES(frame)) << "commands are never skipped";
+    EXPECT_FALSE(links.sendPeriodic(0x03, frame, 20));
+    const auto logs = hooks.logSnapshot();
+    EXPECT_EQ(std::count(logs.begin(), logs.end(),
+                         "链路速率不足：0x03帧每20毫秒一帧（250字节）至少需要125000波特，来不及发出的帧被跳过"),
+              1);
+    EXPECT_TRUE(waitUntil([&] { return links.sendPeriodic(0x03, std::span(frame).first(25), 20); }, 5000))
+        << "the kind goes again once its frame has left";
+}
+
 TEST_F(SerialLinkTest, TheFarEndGoingAwayClosesTheLink) {
     open();
     QSignalSpy closed(&links, &LinkManager::linkClosed);
