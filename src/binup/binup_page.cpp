@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -59,6 +60,8 @@ TForm_binup::TForm_binup(const PageContext& context, QWidget* parent)
         return QFileDialog::getOpenFileName(this, caption, QString(), filter);
     };
     flashTool_ = new FlashTool(ctx_.log, this);
+    connect(flashTool_, &FlashTool::startFailed, this,
+            [this](const QString& error) { ctx_.events.messageBox(error.toStdString()); });
 
     pgc_binup = new QTabWidget(this);
     pgc_binup->setObjectName(QStringLiteral("pgc_binup"));
@@ -162,11 +165,17 @@ QWidget* TForm_binup::buildBootloaderTab() {
     auto* tab = new QWidget;
     btn1 = button("btn1", QStringLiteral("写入STM32F103C8 && CB"));
     btn2 = button("btn2", QStringLiteral("写入STM32F407VG"));
+    // Enabled only while the tool runs: it kills a tool that hangs (the time-out does too).
+    btn_stop_flash = button("btn_stop_flash", QStringLiteral("停止烧写"));
+    btn_stop_flash->setEnabled(false);
     connect(btn1, &QPushButton::clicked, this, &TForm_binup::Write_BL_F103);
     connect(btn2, &QPushButton::clicked, this, &TForm_binup::Write_BL_F407);
+    connect(btn_stop_flash, &QPushButton::clicked, this, &TForm_binup::btn_stop_flashClick);
+    connect(flashTool_, &FlashTool::runningChanged, btn_stop_flash, &QPushButton::setEnabled);
     auto* v = new QVBoxLayout(tab);
     v->addWidget(btn1);
     v->addWidget(btn2);
+    v->addWidget(btn_stop_flash);
     v->addWidget(label("lbl_note_swd", QStringLiteral("  注意：使用此功能时请使用SWD连接目标板。")));
     v->addStretch();
     return tab;
@@ -250,6 +259,32 @@ void TForm_binup::btn_linkClick() {
         return;
     }
     if (!ctx_.station.Link_OK.load()) return;
+    if (question_) return;  // already asked
+    const int deviceType = ctx_.station.snap.HARDWARE_TYPE;
+    if (!hardwareMismatch(image_, deviceType)) {
+        startUpgrade();
+        return;
+    }
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, QStringLiteral("警告！！！"),
+                        qs(hardwareQuestionText(image_, deviceType)), QMessageBox::Ok | QMessageBox::Cancel, this);
+    box->setObjectName(QStringLiteral("hardwareQuestion"));
+    box->setDefaultButton(QMessageBox::Cancel);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::finished, this, [this, box] {
+        question_ = nullptr;
+        if (box->standardButton(box->clickedButton()) != QMessageBox::Ok) return;
+        // The same checks again: the link may have closed while the operator was asked.
+        if (image_.BIN_LEN == 0 || !ctx_.station.Link_OK.load()) return;
+        startUpgrade();
+    });
+    question_ = box;
+    box->open();
+}
+
+QMessageBox* TForm_binup::hardwareQuestion() const { return question_.data(); }
+
+void TForm_binup::startUpgrade() {
     for (int i = 0; i < 6; ++i) ctx_.commands.DATA_SEND_COMMAND_02(zyr::cmd::REQ_VERSION);
 
     reapStopped();
@@ -337,6 +372,8 @@ void TForm_binup::writeBootloader(int target) {
     if (path.isEmpty()) return;
     Write_Flash(path, target);
 }
+
+void TForm_binup::btn_stop_flashClick() { flashTool_->stop(); }
 
 bool TForm_binup::Write_Flash(const QString& path, int target, const QString& address) {
     const auto t = flashTarget(target);

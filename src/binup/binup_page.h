@@ -22,6 +22,7 @@
 
 class FlashTool;
 class QLabel;
+class QMessageBox;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
@@ -59,8 +60,14 @@ public:
     // before it hands its image to LoadBinStream.
     void showUpgradeTab();
 
-    // "写入固件": starts an upgrade, stopping one that still runs.
+    // "写入固件": starts an upgrade, stopping one that still runs. When the image's header
+    // names a hardware type other than the one the device reported, the operator is asked
+    // first (the question "hardwareQuestion", opened without a nested event loop); Ok starts
+    // the upgrade, Cancel starts nothing. A custom image, or a device that has not reported
+    // its type yet, starts without a question.
     void btn_linkClick();
+    // The open hardware question, or null.
+    QMessageBox* hardwareQuestion() const;
     // "停止升级": stops a running upgrade at once.
     void btn_stopClick();
     bool upgradeRunning() const { return run_ && !run_->finished(); }
@@ -72,6 +79,8 @@ public:
     void Write_BL_F407();
     // Writes the command script for `target` (103 or 407) and starts the tool.
     bool Write_Flash(const QString& path, int target, const QString& address = QStringLiteral("0x08000000"));
+    // "停止烧写": kills the running tool; the run is reported as stopped.
+    void btn_stop_flashClick();
 
     void formClose() override;
     std::optional<RunningWork> runningWork() const override;
@@ -96,6 +105,7 @@ public:
     QProgressBar* prb_binup = nullptr;
     QPushButton* btn1 = nullptr;
     QPushButton* btn2 = nullptr;
+    QPushButton* btn_stop_flash = nullptr;
 
 signals:
     // An upgrade ended (not emitted for one stopped by a newer start).
@@ -107,6 +117,7 @@ private:
     QWidget* buildNoteTab();
     void showLabels();
     void onVersionLabels(const zyr::VersionLabels& labels);
+    void startUpgrade();
     void endRun(int generation, zyr::binup::UpgradeResult result);
     void writeBootloader(int target);
     void reapStopped();
@@ -116,6 +127,7 @@ private:
     zyr::binup::UpgradeTiming timing_;
     FileChooser chooseFile_;
     FlashTool* flashTool_ = nullptr;
+    QPointer<QMessageBox> question_;
     std::unique_ptr<zyr::binup::TBinUpdataThread> run_;  // Thread_BinUpdata
     std::vector<std::unique_ptr<zyr::binup::TBinUpdataThread>> stopped_;
     int generation_ = 0;

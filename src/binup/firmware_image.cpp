@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "protocol/station.h"
+
 namespace zyr::binup {
 
 namespace {
@@ -27,7 +29,7 @@ uint16_t IdHashCRC16(std::span<const uint8_t> data, uint16_t crc) {
     return crc;
 }
 
-std::string hardwareTypeText(int type) {
+const char* hardwareName(int type) {
     const char* name = "未知硬件";
     switch (type) {
         case 0:
@@ -57,8 +59,10 @@ std::string hardwareTypeText(int type) {
         default:
             break;
     }
-    return std::string("适用硬件名称：") + name;
+    return name;
 }
+
+std::string hardwareTypeText(int type) { return std::string("适用硬件名称：") + hardwareName(type); }
 
 std::string versionText(int versionX100) {
     char text[32];
@@ -92,6 +96,16 @@ ImageKind LoadBinStream(BinImage& image, std::span<const uint8_t> stream, std::s
     image.BIN_CRC = IdHashCRC16(image.Bin_Byte);
     l.lbl_binlen = "固件大小：" + std::to_string(image.BIN_LEN);
     return zyr ? ImageKind::Zyr : ImageKind::Custom;
+}
+
+bool hardwareMismatch(const BinImage& image, int deviceType) {
+    return image.BIN_LEN > 0 && !image.custom && deviceType != 0 && image.BIN_HW_TYPE != deviceType;
+}
+
+std::string hardwareQuestionText(const BinImage& image, int deviceType) {
+    return std::string("所选固件适用于“") + hardwareName(image.BIN_HW_TYPE) + "”，而当前连接的设备是“" +
+           deviceHardwareName(static_cast<uint8_t>(deviceType)) +
+           "”。硬件不匹配的固件可能使设备无法正常工作，确定要写入该固件吗？";
 }
 
 }  // namespace zyr::binup

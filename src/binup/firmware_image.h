@@ -21,6 +21,8 @@ inline constexpr std::size_t kHeaderSize = 10;
 // `crc` continues an earlier call, so an image can be checked block by block.
 uint16_t IdHashCRC16(std::span<const uint8_t> data, uint16_t crc = 0);
 
+// The hardware a header's type names ("ZYRVell飞控"; "未知硬件" for a type not listed).
+const char* hardwareName(int type);
 // "适用硬件名称：…" for a header's hardware type.
 std::string hardwareTypeText(int type);
 // "V1.10" for 110: a version ×100 with two decimals.
@@ -61,5 +63,13 @@ enum class ImageKind : uint8_t {
 // whose first three are "ZYR" is a ".zyr" image, whatever the file was called; anything
 // else, shorter streams included, is a custom image. Nothing is read beyond the stream.
 ImageKind LoadBinStream(BinImage& image, std::span<const uint8_t> stream, std::string_view filename);
+
+// Whether an upgrade asks before it starts: the image's header names a hardware type and the
+// device has reported a type of its own (`deviceType`, 0 = not reported yet) that differs.
+// A custom image carries no type and is never asked about.
+bool hardwareMismatch(const BinImage& image, int deviceType);
+// The question then: both hardware names, the image's from its header's table and the
+// device's as its version report names it.
+std::string hardwareQuestionText(const BinImage& image, int deviceType);
 
 }  // namespace zyr::binup

@@ -4,20 +4,53 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <string_view>
+
+#ifdef Q_OS_UNIX
+#include <signal.h>
+#include <sys/types.h>
+#include <unistd.h>
+#endif
+
 using namespace zyr::binup;
 
 FlashTool::FlashTool(std::function<void(const QString&)> log, QObject* parent) : QObject(parent), log_(std::move(log)) {
     process_.setProcessChannelMode(QProcess::MergedChannels);
+#ifdef Q_OS_UNIX
+    // The tool leads a process group of its own, so a kill ends whatever it started too.
+    process_.setChildProcessModifier([] { ::setpgid(0, 0); });
+#endif
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, [this] { killTool(ToolEnd::TimedOut); });
     connect(&process_, &QProcess::readyRead, this, &FlashTool::readOutput);
-    connect(&process_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
-        readOutput();
-        if (!partial_.isEmpty()) log_(QString::fromLocal8Bit(partial_));
-        partial_.clear();
-        const bool normal = status == QProcess::NormalExit;
-        log_(normal && code == 0 ? QStringLiteral("烧写完成")
-                                 : QStringLiteral("烧写失败（退出码%1）").arg(normal ? code : -1));
-        emit toolFinished(code, normal);
+    connect(&process_, &QProcess::finished, this, &FlashTool::finished);
+    connect(&process_, &QProcess::stateChanged, this, [this](QProcess::ProcessState state) {
+        // Starting and Running are both "running" to the page; only the edges are told.
+        if (state == QProcess::Starting) emit runningChanged(true);
+        if (state == QProcess::NotRunning) emit runningChanged(false);
     });
+    connect(&process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;
+        timer_.stop();
+        const QString text =
+            QStringLiteral("无法启动烧写工具") + program_ + QStringLiteral("：") + process_.errorString();
+        log_(text);
+        emit startFailed(text);
+        emit toolFinished(false);
+    });
+}
+
+FlashTool::~FlashTool() {
+    // The program is going: nothing is reported any more, and a tool still running is ended
+    // with everything it started (QProcess then reaps it).
+    disconnect(&process_, nullptr, this, nullptr);
+    timer_.stop();
+    if (running()) {
+#ifdef Q_OS_UNIX
+        if (const qint64 pid = process_.processId(); pid > 0) ::kill(-static_cast<pid_t>(pid), SIGKILL);
+#endif
+        process_.kill();
+    }
 }
 
 QString FlashTool::find(const QString& name, const QStringList& extraFolders) const {
@@ -88,28 +121,82 @@ bool FlashTool::start(const FlashTarget& target, const QString& file, const QStr
         return false;
     }
     partial_.clear();
+    tail_.clear();
+    parser_.emplace(tool.kind == Kind::JLink ? FlashToolKind::JLink : FlashToolKind::OpenOcd);
+    killedFor_.reset();
+    program_ = tool.program;
     process_.setWorkingDirectory(workDir);
+    // Start and end arrive as signals: the window's thread never waits for the tool.
     process_.start(tool.program, args);
-    if (!process_.waitForStarted(5000)) {
-        error = QStringLiteral("无法启动烧写工具") + tool.program + QStringLiteral("：") + process_.errorString();
-        return false;
-    }
+    // Nothing is ever typed into the tool: a tool that waits for input reads its end at once.
+    process_.closeWriteChannel();
+    if (running()) timer_.start(timeout_);
     return true;
+}
+
+void FlashTool::stop() { killTool(ToolEnd::Stopped); }
+
+void FlashTool::killTool(ToolEnd reason) {
+    if (!running()) return;
+    timer_.stop();
+    if (!killedFor_) killedFor_ = reason;
+#ifdef Q_OS_UNIX
+    if (const qint64 pid = process_.processId(); pid > 0) ::kill(-static_cast<pid_t>(pid), SIGKILL);
+#endif
+    process_.kill();
 }
 
 void FlashTool::readOutput() {
     partial_ += process_.readAll();
-    for (;;) {
-        qsizetype end = -1;
-        for (qsizetype i = 0; i < partial_.size(); ++i) {
-            if (partial_[i] == '\n' || partial_[i] == '\r') {
-                end = i;
-                break;
-            }
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < partial_.size(); ++i) {
+        if (partial_[i] == '\n' || partial_[i] == '\r') {
+            takeLine(partial_.mid(from, i - from));
+            from = i + 1;
+        } else if (i - from + 1 >= kMaxLineBytes) {
+            // A run without a line end: cut, so the buffer stays bounded.
+            takeLine(partial_.mid(from, i - from + 1));
+            from = i + 1;
         }
-        if (end < 0) break;
-        const QByteArray line = partial_.left(end);
-        partial_.remove(0, end + 1);
-        if (!line.trimmed().isEmpty()) log_(QString::fromLocal8Bit(line));
     }
+    partial_.remove(0, from);
+}
+
+void FlashTool::takeLine(const QByteArray& line) {
+    if (line.trimmed().isEmpty()) return;
+    log_(QString::fromLocal8Bit(line));
+    const std::string_view bytes(line.constData(), static_cast<std::size_t>(line.size()));
+    if (parser_) parser_->addLine(bytes);
+    tail_.push(bytes);
+}
+
+void FlashTool::finished(int exitCode, QProcess::ExitStatus status) {
+    timer_.stop();
+    readOutput();
+    if (!partial_.isEmpty()) takeLine(partial_);
+    partial_.clear();
+    const ToolEnd end = killedFor_ ? *killedFor_ : status == QProcess::NormalExit ? ToolEnd::Exited : ToolEnd::Crashed;
+    killedFor_.reset();
+    const FlashVerdict output = parser_ ? parser_->verdict() : FlashVerdict{};
+    const FlashVerdict verdict = judgeFlash(output, end, exitCode, timeout_);
+    if (!verdict.ok) reportTail();
+    log_(QString::fromStdString(flashResultText(verdict)));
+    emit toolFinished(verdict.ok);
+}
+
+// The last lines the tool printed, together, right before the failure line.
+void FlashTool::reportTail() {
+    const std::vector<std::string> lines = tail_.last(kReportLines);
+    if (lines.empty()) {
+        log_(QStringLiteral("烧写工具没有任何输出"));
+        return;
+    }
+    QString head = QStringLiteral("烧写工具最后%1行输出").arg(lines.size());
+    if (tail_.dropped() > 0)
+        head += QStringLiteral("（共%1行，较早的%2行已不再保留）")
+                    .arg(tail_.lines().size() + tail_.dropped())
+                    .arg(tail_.dropped());
+    log_(head + QStringLiteral("："));
+    for (const std::string& l : lines)
+        log_(QStringLiteral("  ") + QString::fromLocal8Bit(l.data(), static_cast<qsizetype>(l.size())));
 }

@@ -14,29 +14,6 @@ std::string versionText(const char* caption, float value) {
     return std::string(caption) + num;
 }
 
-const char* hardwareName(uint8_t type) {
-    switch (type) {
-        case 1:
-            return "硬件名称：ZYRTarn微型四轴";
-        case 2:
-            return "硬件名称：ZYRBrio微型六轴";
-        case 3:
-            return "硬件名称：ZYR微型八轴";
-        case 4:
-            return "硬件名称：ZYRVell飞控";
-        case 5:
-            return "硬件名称：ZYR平衡车";
-        case 10:
-            return "硬件名称：ZYR数传";
-        case 11:
-            return "硬件名称：ZYR遥控";
-        case 30:
-            return "硬件名称：ZYR无线定位模块";
-        default:
-            return "硬件名称：其他硬件";
-    }
-}
-
 struct MessageText {
     uint8_t id, result;
     const char* text;
@@ -54,6 +31,29 @@ constexpr MessageText kMessages[] = {
 
 }  // namespace
 
+const char* deviceHardwareName(uint8_t type) {
+    switch (type) {
+        case 1:
+            return "ZYRTarn微型四轴";
+        case 2:
+            return "ZYRBrio微型六轴";
+        case 3:
+            return "ZYR微型八轴";
+        case 4:
+            return "ZYRVell飞控";
+        case 5:
+            return "ZYR平衡车";
+        case 10:
+            return "ZYR数传";
+        case 11:
+            return "ZYR遥控";
+        case 30:
+            return "ZYR无线定位模块";
+        default:
+            return "其他硬件";
+    }
+}
+
 const char* messageTextFor(uint8_t id, uint8_t result) {
     for (const auto& m : kMessages)
         if (m.id == id && m.result == result) return m.text;
@@ -69,7 +69,7 @@ void Station::decodeVersion(const uint8_t* p) {
         if (v != 0) *fields[i] = v / 100.0f;
     }
     VersionLabels labels;
-    labels.lbl_hw_type = hardwareName(snap.HARDWARE_TYPE);
+    labels.lbl_hw_type = std::string("硬件名称：") + deviceHardwareName(snap.HARDWARE_TYPE);
     labels.lbl_hw_ver = versionText("硬件版本：V", snap.VER_HARDWARE);
     labels.lbl_sw_ver = versionText("软件版本：V", snap.VER_SOFTWARE);
     labels.lbl_pt_ver = versionText("软件协议版本：V", snap.VER_PROTOCOL);

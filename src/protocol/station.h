@@ -165,6 +165,10 @@ private:
     std::vector<std::vector<uint8_t>> pending_;
 };
 
+// The name of the hardware a version report's type names ("ZYRVell飞控"; "其他硬件" for a
+// type without a name of its own), as the "硬件名称：" label shows it.
+const char* deviceHardwareName(uint8_t type);
+
 // Text of an MSG frame's id and result pair, or nullptr for a pair that is not shown.
 const char* messageTextFor(uint8_t id, uint8_t result);
 

@@ -2,6 +2,7 @@
 // UDP on 127.0.0.1 and over a pty. Failure cases use short time-outs; every case waits for
 // the run to end, never for a clock.
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -11,6 +12,7 @@
 #include "binup_fixture.h"
 #include "fake_hid.h"
 #include "link/link_manager.h"
+#include "protocol/command_sender.h"
 #include "protocol/frame.h"
 #include "qt_test_support.h"
 #include "sim/simulator.h"
@@ -203,6 +205,34 @@ TEST_F(BinupUpgradeTest, SecondStartStopsTheFirstAndStopButtonStopsAtOnce) {
     EXPECT_FALSE(page->btn_stop->isEnabled());
     EXPECT_EQ(received(host::IAP_DATA), before + 2);
     EXPECT_EQ(received(host::IAP), 2 + 5 + 2);
+}
+
+// The device reports itself as a radio link module; a flight controller image asks first,
+// nothing reaches the device while the operator is asked, and Ok upgrades it as usual.
+TEST_F(BinupUpgradeTest, ImageForOtherHardwareAsksFirstAndOkUpgrades) {
+    sim::SimConfig cfg = quietDevice();
+    cfg.hardwareType = 10;
+    start(link_mode::UDP, cfg);
+    rig.commands.DATA_SEND_COMMAND_02(cmd::REQ_VERSION);
+    ASSERT_TRUE(waitUntil([&] { return rig.station.snap.HARDWARE_TYPE == 10; }));
+    EXPECT_EQ(page->lbl_hw_type->text(), "硬件名称：ZYR数传");
+    const Bytes body = pattern(500);
+    load(writeFile("fc.zyr", zyrImage(4, 100, 300, body)));
+
+    page->btn_link->click();
+    QMessageBox* box = page->hardwareQuestion();
+    ASSERT_TRUE(box);
+    EXPECT_NE(box->text().indexOf(QStringLiteral("“ZYRVell飞控”")), -1);
+    EXPECT_NE(box->text().indexOf(QStringLiteral("“ZYR数传”")), -1);
+    pump(100);
+    EXPECT_EQ(received(host::IAP), 0) << "nothing sent while asked";
+
+    QSignalSpy ended(page.get(), &TForm_binup::upgradeFinished);
+    box->button(QMessageBox::Ok)->click();
+    ASSERT_TRUE(waitUntil([&] { return !ended.isEmpty(); }, 60000));
+    EXPECT_EQ(ended.first().first().value<UpgradeResult>(), UpgradeResult::Done);
+    EXPECT_EQ(loader().image, body);
+    EXPECT_TRUE(loader().finishOk);
 }
 
 }  // namespace

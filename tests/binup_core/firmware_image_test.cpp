@@ -101,4 +101,28 @@ TEST(LoadBinStream, CustomImageKeepsPreviousHeaderFields) {
     EXPECT_EQ(img.Bin_Filename, "b.bin");
 }
 
+// The upgrade asks first only when the image's header and the device's report both name a
+// hardware type and the two differ.
+TEST(HardwareMismatch, OnlyTwoKnownTypesThatDiffer) {
+    BinImage img;
+    EXPECT_FALSE(hardwareMismatch(img, 4)) << "nothing loaded";
+    LoadBinStream(img, cat(header(4, 100, 100), bytesOf("abc")), "fc.zyr");
+    EXPECT_FALSE(hardwareMismatch(img, 4)) << "same hardware";
+    EXPECT_FALSE(hardwareMismatch(img, 0)) << "the device has not reported yet";
+    EXPECT_TRUE(hardwareMismatch(img, 10));
+    EXPECT_EQ(hardwareQuestionText(img, 10),
+              "所选固件适用于“ZYRVell飞控”，而当前连接的设备是“ZYR数传”。"
+              "硬件不匹配的固件可能使设备无法正常工作，确定要写入该固件吗？");
+    // Each side named by its own table: 11 is the remote control in the device's report.
+    EXPECT_NE(hardwareQuestionText(img, 11).find("“ZYR遥控”"), std::string::npos);
+
+    LoadBinStream(img, bytesOf("plain"), "b.bin");
+    ASSERT_EQ(img.BIN_HW_TYPE, 4) << "kept from the last .zyr image";
+    EXPECT_FALSE(hardwareMismatch(img, 10)) << "a custom image names no hardware";
+
+    LoadBinStream(img, cat(header(0, 100, 100), bytesOf("abc")), "other.zyr");
+    EXPECT_TRUE(hardwareMismatch(img, 4)) << "type 0 names other hardware";
+    EXPECT_NE(hardwareQuestionText(img, 4).find("“其他硬件”"), std::string::npos);
+}
+
 }  // namespace
