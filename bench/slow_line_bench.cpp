@@ -177,8 +177,8 @@ void report(const char* name, const Result& r) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int seconds = qEnvironmentVariableIsSet("SLOW_LINE_SECONDS") ? qEnvironmentVariableIntValue("SLOW_LINE_SECONDS")
-                                                                       : 60;
+    const int seconds =
+        qEnvironmentVariableIsSet("SLOW_LINE_SECONDS") ? qEnvironmentVariableIntValue("SLOW_LINE_SECONDS") : 60;
     std::printf("control frame 0x03 (25 bytes every %d ms) on a %d-baud line through a pty\n", kTickMs, kBaud);
     const Result plain = runLine(false, std::max(1, seconds / 6));
     report("as a command (reference)", plain);

@@ -347,14 +347,18 @@ void TForm_binup::endRun(int generation, UpgradeResult result) {
 }
 
 std::optional<PageForm::RunningWork> TForm_binup::runningWork() const {
-    if (!upgradeRunning()) return std::nullopt;
-    return RunningWork{QStringLiteral("固件升级"), QStringLiteral("设备将停留在引导程序中，需要重新升级")};
+    if (upgradeRunning())
+        return RunningWork{QStringLiteral("固件升级"), QStringLiteral("设备将停留在引导程序中，需要重新升级")};
+    if (flashTool_->running())
+        return RunningWork{QStringLiteral("Bootloader烧写"), QStringLiteral("目标板上的引导程序可能只写入了一部分")};
+    return std::nullopt;
 }
 
 // The program is closing: a running upgrade stops here and is joined when the page goes.
 void TForm_binup::formClose() {
     if (run_) run_->requestStop();
     for (auto& r : stopped_) r->requestStop();
+    if (flashTool_->running()) flashTool_->stop();
 }
 
 // ----------------------------------------------------------------------------------------
