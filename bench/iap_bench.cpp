@@ -53,6 +53,10 @@ void BM_Upgrade(benchmark::State& state) {
     const double rate = static_cast<double>(state.range(0));
     const int frameTotal = static_cast<int>(state.range(1));
     const int perFrame = imageBytesPerFrame(frameTotal);
+    // A lossy line: this share of the loader's replies is lost, and each loss costs one frame
+    // wait (short here, as on a link whose round trip is a millisecond) and the wait for the
+    // replies still owed to the attempts before.
+    const int dropPercent = static_cast<int>(state.range(2));
     std::vector<uint8_t> image(kImageLen);
     for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 31 + (i >> 7));
     const uint16_t crc = IdHashCRC16(image);
@@ -60,6 +64,7 @@ void BM_Upgrade(benchmark::State& state) {
     sim::SimConfig cfg;
     cfg.rateHz = 0;
     cfg.linkRate = rate;
+    cfg.dropReplies = dropPercent / 100.0;
     sim::Simulator device(cfg);
     if (!device.startUdp(0)) {
         state.SkipWithError("the simulator could not listen");
@@ -90,6 +95,10 @@ void BM_Upgrade(benchmark::State& state) {
         cb.finished = [&](UpgradeResult) { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); };
         UpgradeTiming timing;
         timing.versionWait = std::chrono::milliseconds(0);
+        if (dropPercent > 0) {
+            timing.frameWait = std::chrono::milliseconds(20);
+            timing.restartWait = std::chrono::milliseconds(200);
+        }
         clock.start();
         TBinUpdataThread run(station, send, UpgradeJob{image, crc, perFrame, std::nullopt}, cb, timing);
         loop.exec();
@@ -113,23 +122,25 @@ void BM_Upgrade(benchmark::State& state) {
     const double perRun = seconds / static_cast<double>(state.iterations());
     const int frames = frameCount(kImageLen, perFrame);
     state.counters["frames"] = frames;
+    state.counters["drop_%"] = dropPercent;
     state.counters["ms/frame"] = perRun * 1000.0 / frames;
     if (rate > 0) {
         const double minimum = linkLimitedSeconds(rate, perFrame);
         state.counters["limit_s"] = minimum;
         state.counters["efficiency"] = minimum / perRun;
-        state.counters["goal"] = 0.90;
+        if (dropPercent == 0) state.counters["goal"] = 0.90;
     }
     device.stop();
 }
 
 }  // namespace
 
-// {link rate in bytes/s (0: unlimited), total frame length}
+// {link rate in bytes/s (0: unlimited), total frame length, share of replies lost in %}
 BENCHMARK(BM_Upgrade)
-    ->Args({11520, 256})
-    ->Args({65536, 50})
-    ->Args({0, 50})
+    ->Args({11520, 256, 0})
+    ->Args({65536, 50, 0})
+    ->Args({0, 50, 0})
+    ->Args({65536, 50, 20})
     ->Iterations(2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

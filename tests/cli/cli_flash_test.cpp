@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <csignal>
+
 #include "protocol/frame.h"
 #include "sim/simulator.h"
 
@@ -87,6 +89,32 @@ TEST_F(CliFlashTest, UpgradeOverUdpLeavesTheImageOnTheDevice) {
     EXPECT_EQ(up.image, body);
     EXPECT_TRUE(up.finishOk);
     EXPECT_EQ(up.blocksWritten, 21) << "ceil(5000 / 249)";
+}
+
+// Ctrl-C after the finish frames, while the check of the new firmware's version still waits
+// (the loader here never starts the image): the image is in the device, so the exit is 0.
+TEST_F(CliFlashTest, InterruptedDuringTheVersionCheckStillExitsZero) {
+    sim::SimConfig cfg;
+    cfg.rateHz = 0;
+    cfg.staysInLoader = true;
+    sim::Simulator device(cfg);
+    ASSERT_TRUE(device.startUdp(0));
+    QProcess p;
+    p.start(QStringLiteral(ZYRGS_CLI), udp(device) + QStringList{QStringLiteral("flash"), image("fc.zyr", 2000),
+                                                                 QStringLiteral("--frame-len"), QStringLiteral("256")});
+    p.setReadChannel(QProcess::StandardError);
+    ASSERT_TRUE(p.waitForStarted(10000));
+    QString err;
+    while (!err.contains(QStringLiteral("【固件升级成功！！！】")) && p.waitForReadyRead(20000))
+        err += QString::fromUtf8(p.readAllStandardError());
+    ASSERT_TRUE(err.contains(QStringLiteral("【固件升级成功！！！】"))) << err.toStdString();
+    ASSERT_EQ(p.state(), QProcess::Running) << "still checking the version";
+    ::kill(static_cast<pid_t>(p.processId()), SIGINT);
+    ASSERT_TRUE(p.waitForFinished(20000));
+    err += QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0) << err.toStdString();
+    EXPECT_TRUE(device.withDevice([](sim::SimDevice& d) { return d.upgrade.finishOk; }));
 }
 
 TEST_F(CliFlashTest, FailureExitsWithOne) {

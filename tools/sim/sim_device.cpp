@@ -349,7 +349,7 @@ void SimDevice::handleIap(const zyr_dt_frame_t& f, double now) {
             upgrade.finishCrc = iap.image_crc;
             const uint16_t crc = zyr_dt_crc16(ZYR_DT_CRC16_INIT, upgrade.image.data(), upgrade.image.size());
             upgrade.finishOk = iap.image_len == upgrade.image.size() && iap.image_crc == crc;
-            upgrade.inBootloader = !upgrade.finishOk;
+            upgrade.inBootloader = !upgrade.finishOk || config_.staysInLoader;
             note(upgrade.finishOk ? "  image complete: length and CRC match, starting it"
                                   : "  image rejected: length or CRC does not match");
         }

@@ -33,6 +33,8 @@ struct SimConfig {
     // Upgrade loader faults: report the erase as failed; never answer image frame k (0: none).
     bool eraseFails = false;
     int ignoreImageFrame = 0;
+    // The loader keeps running after a good finish frame (its version report stays 0).
+    bool staysInLoader = false;
     // Lossy line faults: the probability that an image-data frame is lost before the loader
     // sees it, and that a reply is held back lateReplyMs more than the others.
     double dropImageFrames = 0.0;
