@@ -2,10 +2,12 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QScreen>
+#include <QSessionManager>
 #include <QTimer>
 
 #include <cstdio>
 
+#include "app/exit_signals.h"
 #include "app/main_window.h"
 #include "app/start_options.h"
 #include "ui/install_paths.h"
@@ -17,7 +19,12 @@ int main(int argc, char** argv) {
     {
         QStringList raw;
         for (int i = 1; i < argc; ++i) raw << QString::fromLocal8Bit(argv[i]);
+        raw = zyr::app::withoutQtArguments(raw);
         const zyr::app::StartOptions early = zyr::app::parseStartOptions(raw, {});
+        if (!early.problem.isEmpty()) {
+            std::fprintf(stderr, "zyrgs: %s\n\n%s", qPrintable(early.problem), qPrintable(zyr::app::startUsageText()));
+            return 2;
+        }
         if (early.version) {
             std::printf("zyrgs %s\n", zyr::kVersion);
             return 0;
@@ -47,7 +54,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zyrgs: %s\n", qPrintable(options.problem));
         return 2;
     }
+    // Installed before the window exists: a signal that comes during the start is handled
+    // once the event loop runs, through the close button's path like any other.
+    ExitSignals exitSignals;
     TForm_main window(options);
+    QObject::connect(&exitSignals, &ExitSignals::received, &window, [&window](int signo) {
+        if (window.closeOnRequest(QStringLiteral("收到%1").arg(ExitSignals::name(signo)), true))
+            QCoreApplication::quit();
+    });
+    // The desktop session ends: nobody is there to answer a question, so running work stops.
+    QObject::connect(
+        &app, &QGuiApplication::commitDataRequest, &window,
+        [&window](QSessionManager&) {
+            if (window.closeOnRequest(QStringLiteral("桌面会话结束"), false)) QCoreApplication::quit();
+        },
+        Qt::DirectConnection);
     window.placeOnScreen(QGuiApplication::primaryScreen());
     window.show();
     if (options.quitAfterMs >= 0) QTimer::singleShot(options.quitAfterMs, &window, &QWidget::close);

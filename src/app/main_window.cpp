@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <vector>
 
 #include "app/device_box.h"
@@ -60,6 +61,7 @@
 #include "sim/demo_device.h"
 #include "state/state_page.h"
 #include "terminal/rx2_page.h"
+#include "ui/ini_file.h"
 #include "ui/on_off_slider.h"
 #include "ui/page_context.h"
 #include "ui/page_form.h"
@@ -146,6 +148,8 @@ struct TForm_main::Impl {
     QString alert;                        // a standing alert the banner keeps showing, or empty
     QPointer<QMessageBox> closeQuestion;  // "stop the running work and close?" while open
     bool closeConfirmed = false;
+    bool unattendedClose = false;  // the close was asked for from outside the window (a signal)
+    int unattendedReportMs = 30000;
     QSystemTrayIcon* RzTrayIcon_main = nullptr;
     // Every page in table order, with its row and its tab sheet.
     struct DockedPage {
@@ -501,10 +505,13 @@ void TForm_main::FormShow() {
         startReplay(d->options.replayFile);
     // 8.
     if (d->options.fast) return;
-    // The splash plays over the window but holds nothing up: start-up goes on at once.
-    auto* splash = new TForm_load(this);
-    splash->openUrl = [](const QString& url) { OPEN_URL(url); };
-    splash->show();
+    // The splash plays over the window but holds nothing up: start-up goes on at once. The
+    // demo starts without it, so a newcomer's first picture is the live data.
+    if (!d->options.demo) {
+        auto* splash = new TForm_load(this);
+        splash->openUrl = [](const QString& url) { OPEN_URL(url); };
+        splash->show();
+    }
     d->route->Pipe_Init();
     if (d->config->nrDeviceBox_com->currentText().isEmpty() && d->config->nrDeviceBox_com->count() > 0)
         d->config->nrDeviceBox_com->setCurrentIndex(0);
@@ -844,14 +851,18 @@ void TForm_main::startDemo() {
 // ----------------------------------------------------------------------------------------
 // Shutdown
 
-bool TForm_main::askBeforeClosing() {
-    if (d->closeConfirmed) return false;
-    QStringList names, lines;
+void TForm_main::runningWork(QStringList& names, QStringList& lines) const {
     for (const Impl::DockedPage& p : d->pages)
         if (const std::optional<PageForm::RunningWork> w = p.page->runningWork()) {
             names << w->name;
             lines << QStringLiteral("%1正在进行：现在关闭会停止它，%2。").arg(w->name, w->consequence);
         }
+}
+
+bool TForm_main::askBeforeClosing() {
+    if (d->closeConfirmed) return false;
+    QStringList names, lines;
+    runningWork(names, lines);
     if (names.isEmpty()) return false;
     if (d->closeQuestion) return true;
     // Asked without a nested event loop: the work goes on while the question is open.
@@ -862,6 +873,8 @@ bool TForm_main::askBeforeClosing() {
     box->setDefaultButton(QMessageBox::No);
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(box, &QMessageBox::finished, this, [this, names](int result) {
+        // Whoever answered is at the window: a later close is the user's own.
+        d->unattendedClose = false;
         if (result != QMessageBox::Yes) return;
         d->closeConfirmed = true;
         Richedit_AddLine(QStringLiteral("关闭地面站：已停止") + names.join(QStringLiteral("、")));
@@ -870,6 +883,42 @@ bool TForm_main::askBeforeClosing() {
     d->closeQuestion = box;
     box->open();
     return true;
+}
+
+bool TForm_main::closeOnRequest(const QString& reason, bool mayAsk) {
+    const QString line = reason + QStringLiteral("：关闭地面站");
+    std::fprintf(stderr, "zyrgs: %s\n", qPrintable(line));
+    Richedit_AddLine(line);
+    const bool canAsk = mayAsk && isVisible() && !isMinimized();
+    d->unattendedClose = true;
+    if (canAsk) {
+        raise();
+        activateWindow();
+    } else if (!d->closeConfirmed) {
+        // Nobody can answer the question: the work stops, and the log says so.
+        QStringList names, lines;
+        runningWork(names, lines);
+        d->closeConfirmed = true;
+        if (d->closeQuestion) d->closeQuestion->deleteLater();
+        if (!names.isEmpty()) {
+            const QString stopped = QStringLiteral("关闭地面站：已停止") + names.join(QStringLiteral("、"));
+            std::fprintf(stderr, "zyrgs: %s\n", qPrintable(stopped));
+            Richedit_AddLine(stopped);
+        }
+    }
+    return close();
+}
+
+void TForm_main::setUnattendedReportMs(int ms) { d->unattendedReportMs = ms; }
+
+void TForm_main::reportSaveFailures(const QStringList& failures) {
+    for (const QString& f : failures) std::fprintf(stderr, "zyrgs: 设置文件保存失败：%s\n", qPrintable(f));
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("关闭地面站"),
+                    QStringLiteral("以下设置文件保存失败，这次的设置没有保存：\n") + failures.join(QLatin1Char('\n')),
+                    QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("saveFailureBox"));
+    if (d->unattendedClose) QTimer::singleShot(d->unattendedReportMs, &box, &QMessageBox::accept);
+    box.exec();
 }
 
 QMessageBox* TForm_main::closeQuestion() const { return d->closeQuestion; }
@@ -881,7 +930,12 @@ void TForm_main::closeEvent(QCloseEvent* e) {
         return;
     }
     // Save the main settings (the demo's loopback settings are not kept), then the pages'
-    // close handlers in their written order, then the tray icon leaves.
+    // close handlers in their written order, then the tray icon leaves. Every settings file
+    // that fails to save on the way is reported before the window goes.
+    QStringList saveFailures;
+    IniFile::setSaveFailureObserver([&saveFailures](const QString& path, const QString& reason) {
+        saveFailures << QStringLiteral("%1：%2").arg(QDir::toNativeSeparators(path), reason);
+    });
     if (d->config && !d->options.demo)
         main_settings::Save_Set(d->dataDir + QLatin1String(main_settings::kFileName), *d->config,
                                 [this](const QString& line) { Richedit_AddLine(line); });
@@ -900,5 +954,7 @@ void TForm_main::closeEvent(QCloseEvent* e) {
     // Floated pages close with the program.
     for (const Impl::DockedPage& p : d->pages)
         if (p.page->isFloating()) p.page->hide();
+    IniFile::setSaveFailureObserver(nullptr);
+    if (!saveFailures.isEmpty()) reportSaveFailures(saveFailures);
     e->accept();
 }

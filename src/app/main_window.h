@@ -64,6 +64,15 @@ public:
     void showBanner(const QString& text);
     // The question asked when closing would stop an upgrade or a PID write, while it is open.
     QMessageBox* closeQuestion() const;
+    // Closes as the close button does, for a reason from outside the window (a signal, the
+    // end of the desktop session), logged and written to standard error. With `mayAsk` and
+    // the window on screen, running work gets the close button's question; otherwise the work
+    // is stopped and that is logged. True when the window closed.
+    bool closeOnRequest(const QString& reason, bool mayAsk);
+    // A settings file that cannot be written at the close is reported on standard error and in
+    // a message box before the window goes. When the close was not asked for at the window,
+    // the box closes itself after this long (default 30 s), so a signal still ends the program.
+    void setUnattendedReportMs(int ms);
     // A standing alert in red (log line and banner) until cleared with an empty text.
     void setAlert(const QString& text);
     QString alert() const;
@@ -127,6 +136,9 @@ protected:
 private:
     // True (and the question shown) when closing would stop running work not yet confirmed.
     bool askBeforeClosing();
+    // The running work of the pages: names, and the question's line for each.
+    void runningWork(QStringList& names, QStringList& lines) const;
+    void reportSaveFailures(const QStringList& failures);
     void buildLogPanel(QHBoxLayout* middle);
     void buildTimers();
     void buildTrayIcon();

@@ -1,50 +1,89 @@
 #include "app/start_options.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
 namespace zyr::app {
 
 StartOptions parseStartOptions(const QStringList& args, const QString& envDataDir) {
     StartOptions o;
     o.dataDir = envDataDir;
-    o.fast = !args.isEmpty() && args.first() == QLatin1String("-fast");
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == QLatin1String("--demo")) {
-            o.demo = true;
-        } else if (a == QLatin1String("--data-dir")) {
-            if (i + 1 < args.size())
-                o.dataDir = args[++i];
-            else
+    // "-fast" counts only as the very first argument, in exactly this case; anywhere else it
+    // is an unknown option like any other.
+    QStringList rest = args;
+    o.fast = !rest.isEmpty() && rest.first() == QLatin1String("-fast");
+    if (o.fast) rest.removeFirst();
+
+    QCommandLineParser parser;
+    // "-demo" reads as "--demo", never as the short options -d -e -m -o.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption demo(QStringLiteral("demo"));
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"), {}, QStringLiteral("DIR"));
+    const QCommandLineOption version(QStringLiteral("version"));
+    const QCommandLineOption paths(QStringLiteral("paths"));
+    const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
+    const QCommandLineOption quitAfter(QStringLiteral("quit-after-ms"), {}, QStringLiteral("MS"));
+    const QCommandLineOption replay(QStringLiteral("replay"), {}, QStringLiteral("FILE"));
+    parser.addOptions({demo, dataDir, version, paths, help, quitAfter, replay});
+    if (!parser.parse(QStringList{QStringLiteral("zyrgs")} + rest)) {
+        const QString error = parser.errorText();
+        o.problem = error;
+        // No unknown option: a value is missing; said as this program always said it.
+        if (parser.unknownOptionNames().isEmpty()) {
+            if (error.contains(QLatin1String("data-dir")))
                 o.problem = QStringLiteral("--data-dir needs a folder");
-        } else if (a.startsWith(QLatin1String("--data-dir="))) {
-            o.dataDir = a.mid(11);
-        } else if (a == QLatin1String("--version")) {
-            o.version = true;
-        } else if (a == QLatin1String("--paths")) {
-            o.paths = true;
-        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            o.help = true;
-        } else if (a == QLatin1String("--quit-after-ms") || a.startsWith(QLatin1String("--quit-after-ms="))) {
-            QString value;
-            if (a.contains(QLatin1Char('=')))
-                value = a.section(QLatin1Char('='), 1);
-            else if (i + 1 < args.size())
-                value = args[++i];
-            bool ok = false;
-            const int ms = value.toInt(&ok);
-            if (ok && ms >= 0)
-                o.quitAfterMs = ms;
-            else
+            else if (error.contains(QLatin1String("quit-after-ms")))
                 o.problem = QStringLiteral("--quit-after-ms needs milliseconds from 0 up");
-        } else if (a == QLatin1String("--replay")) {
-            if (i + 1 < args.size())
-                o.replayFile = args[++i];
-            else
+            else if (error.contains(QLatin1String("replay")))
                 o.problem = QStringLiteral("--replay needs a capture file");
-        } else if (a.startsWith(QLatin1String("--replay="))) {
-            o.replayFile = a.mid(9);
         }
+        return o;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        o.problem = QStringLiteral("unexpected argument: %1").arg(parser.positionalArguments().first());
+        return o;
+    }
+    o.demo = parser.isSet(demo);
+    o.version = parser.isSet(version);
+    o.paths = parser.isSet(paths);
+    o.help = parser.isSet(help);
+    if (parser.isSet(dataDir)) o.dataDir = parser.value(dataDir);
+    if (parser.isSet(replay)) o.replayFile = parser.value(replay);
+    if (parser.isSet(quitAfter)) {
+        bool ok = false;
+        const int ms = parser.value(quitAfter).toInt(&ok);
+        if (ok && ms >= 0)
+            o.quitAfterMs = ms;
+        else
+            o.problem = QStringLiteral("--quit-after-ms needs milliseconds from 0 up");
     }
     return o;
+}
+
+QStringList withoutQtArguments(const QStringList& args) {
+    static const QStringList withValue = {QStringLiteral("-platform"),        QStringLiteral("-platformpluginpath"),
+                                          QStringLiteral("-platformtheme"),   QStringLiteral("-plugin"),
+                                          QStringLiteral("-qwindowgeometry"), QStringLiteral("-qwindowicon"),
+                                          QStringLiteral("-qwindowtitle"),    QStringLiteral("-session"),
+                                          QStringLiteral("-display"),         QStringLiteral("-geometry"),
+                                          QStringLiteral("-style"),           QStringLiteral("-stylesheet"),
+                                          QStringLiteral("-qmljsdebugger"),   QStringLiteral("-name"),
+                                          QStringLiteral("-title"),           QStringLiteral("-visual")};
+    static const QStringList flags = {QStringLiteral("-reverse"), QStringLiteral("-widgetcount"),
+                                      QStringLiteral("-nograb"), QStringLiteral("-dograb"), QStringLiteral("-sync")};
+    QStringList out;
+    for (int i = 0; i < args.size(); ++i) {
+        QString a = args[i];
+        if (a.startsWith(QLatin1String("--"))) a.remove(0, 1);  // Qt takes both -style and --style
+        const QString name = a.section(QLatin1Char('='), 0, 0);
+        if (withValue.contains(name)) {
+            if (!a.contains(QLatin1Char('='))) ++i;
+            continue;
+        }
+        if (flags.contains(a)) continue;
+        out << args[i];
+    }
+    return out;
 }
 
 QString startUsageText() {
@@ -56,7 +95,8 @@ QString startUsageText() {
         "  -fast               as the first argument only: skip the splash, the route-planning pipe,\n"
         "                      the HID search, the automatic serial port choice and the status refresh\n"
         "  --demo              start a built-in simulated flight controller on UDP 127.0.0.1 and\n"
-        "                      connect to it; the main settings file is left untouched\n"
+        "                      connect to it, without the splash; the main settings file is left\n"
+        "                      untouched\n"
         "  --data-dir DIR      keep the settings files in DIR instead of ~/Documents/ZYR_GS/\n"
         "                      (the environment variable ZYR_GS_DATA_DIR does the same)\n"
         "  --replay FILE       play a capture file (.zyrcap) as the link once the window is up\n"
@@ -65,7 +105,9 @@ QString startUsageText() {
         "  --version           print the version and leave\n"
         "  --paths             print the folders searched for companion programs and for\n"
         "                      data files (help, documents, firmware), in order, and leave\n"
-        "  --help, -h          this text\n");
+        "  --help, -h          this text\n\n"
+        "An unknown option or a missing value is an error: the program prints it with this text\n"
+        "and leaves with status 2.\n");
 }
 
 }  // namespace zyr::app

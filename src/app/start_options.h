@@ -25,12 +25,18 @@ struct StartOptions {
     int quitAfterMs = -1;
     // --replay FILE: play this capture as the link once the window is up.
     QString replayFile;
-    // A message for the user about arguments that were not understood.
+    // A message for the user about arguments that were not understood: an unknown option, a
+    // missing or bad value, an argument that is not an option. The program then prints it with
+    // the usage text and leaves with status 2.
     QString problem;
 };
 
 // `args` are the program's arguments without the program name.
 StartOptions parseStartOptions(const QStringList& args, const QString& envDataDir);
+
+// `args` without the options every Qt program takes (-platform NAME, -style NAME, -reverse, ...),
+// which the application object consumes itself: for looking at the arguments before it exists.
+QStringList withoutQtArguments(const QStringList& args);
 
 // The text --help prints.
 QString startUsageText();

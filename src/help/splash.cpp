@@ -1,5 +1,6 @@
 #include "help/splash.h"
 
+#include <QCursor>
 #include <QDesktopServices>
 #include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
@@ -14,9 +15,11 @@
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QSequentialAnimationGroup>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -259,7 +262,18 @@ TForm_load::TForm_load(const Timings& timings, QWidget* parent)
         for (HoverLabel* l : {lbl_site, lbl_forum, lbl_shop, lbl_enter}) l->setVisible(true);
         setBrandOpacity(1);
         lbl_enter->setText(kEnter);
+        if (timings_.linger >= 0) linger_->start();
         emit animationFinished();
+    });
+    // Closes itself once the pointer is not over it; checked again while it is.
+    linger_ = new QTimer(this);
+    linger_->setSingleShot(true);
+    linger_->setInterval(std::max(timings_.linger, 0));
+    connect(linger_, &QTimer::timeout, this, [this] {
+        if (frameGeometry().contains(QCursor::pos()))
+            linger_->start();
+        else
+            close();
     });
 
     if (QScreen* screen = QGuiApplication::primaryScreen())

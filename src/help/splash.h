@@ -3,7 +3,9 @@
 // then offers "进入地面站". A click on the entry text closes it at any time; the three link
 // texts open the web site, the forum and the web shop.
 //
-// It never blocks: the window shows it and goes on; closing it only removes it.
+// It never blocks: the window shows it and goes on; closing it only removes it. Two seconds
+// after its animation ends it closes itself, unless the pointer is over it then (it closes
+// once the pointer has left), so the working window behind it is never hidden for long.
 #pragma once
 
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include <functional>
 
 class QSequentialAnimationGroup;
+class QTimer;
 class QGraphicsOpacityEffect;
 class SplashPanel;
 
@@ -48,6 +51,8 @@ public:
         int headline = 800;  // the headline slides in from X = 500
         int second = 800;    // the second picture fades in
         int brand = 200;     // the brand picture fades in, the link texts with it
+        int linger = 2000;   // after the end, until the splash closes itself (not while the
+                             // pointer is over it); negative: it stays until clicked
     };
 
     explicit TForm_load(QWidget* parent = nullptr) : TForm_load(Timings{}, parent) {}
@@ -96,6 +101,7 @@ private:
     QSequentialAnimationGroup* sequence_ = nullptr;
     QGraphicsOpacityEffect* enterEffect_ = nullptr;
     QList<QGraphicsOpacityEffect*> linkEffects_;
+    QTimer* linger_ = nullptr;
     QPoint dragFrom_;
     bool started_ = false;
     bool finished_ = false;

@@ -106,10 +106,17 @@ bool IniFile::save() const {
         }
     }
     QSaveFile f(d->path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write(out);
-    return f.commit();
+    if (f.open(QIODevice::WriteOnly) && f.write(out) == out.size() && f.commit()) return true;
+    if (saveFailureObserver()) saveFailureObserver()(d->path, f.errorString());
+    return false;
 }
+
+IniFile::SaveFailureObserver& IniFile::saveFailureObserver() {
+    static SaveFailureObserver observer;
+    return observer;
+}
+
+void IniFile::setSaveFailureObserver(SaveFailureObserver observer) { saveFailureObserver() = std::move(observer); }
 
 bool IniFile::save(const std::function<void(const QString&)>& log) const {
     if (save()) return true;

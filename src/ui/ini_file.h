@@ -43,7 +43,15 @@ public:
     // Writes the file; when that fails, says so through `log` ("<file name> 保存失败").
     bool save(const std::function<void(const QString&)>& log) const;
 
+    // Every save that fails, wherever it happens, is also passed to this observer with the
+    // file's path and the reason (the main window collects the failures of its closing).
+    // Window's thread only; an empty function removes it.
+    using SaveFailureObserver = std::function<void(const QString& path, const QString& reason)>;
+    static void setSaveFailureObserver(SaveFailureObserver observer);
+
 private:
+    static SaveFailureObserver& saveFailureObserver();
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -155,6 +155,31 @@ TEST(StartOptions, QuitAfterTakesMillisecondsFromZero) {
     EXPECT_TRUE(zyr::app::parseStartOptions({"-h"}, {}).help);
 }
 
+TEST(StartOptions, AnythingNotUnderstoodIsAProblem) {
+    struct Case {
+        QStringList args;
+        bool problem;
+    };
+    const Case cases[] = {{{"--demo", "--replay=a.zyrcap", "--data-dir=/d"}, false},
+                          {{"-fast", "--data-dir", "/d", "--quit-after-ms", "5"}, false},
+                          {{"--demo", "-fast"}, true},
+                          {{"-FAST"}, true},
+                          {{"--bogus"}, true},
+                          {{"-x"}, true},
+                          {{"stray.zyrcap"}, true},
+                          {{"--replay"}, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(!zyr::app::parseStartOptions(c.args, {}).problem.isEmpty(), c.problem)
+            << c.args.join(' ').toStdString();
+    EXPECT_EQ(zyr::app::parseStartOptions({"--bogus"}, {}).problem.toStdString(), "Unknown option 'bogus'.");
+    const zyr::app::StartOptions o = zyr::app::parseStartOptions({"--replay=a.zyrcap", "--data-dir=/d"}, {});
+    EXPECT_EQ(o.replayFile, "a.zyrcap");
+    EXPECT_EQ(o.dataDir, "/d");
+    // Qt's own options are the application object's business, with or without a value.
+    EXPECT_EQ(zyr::app::withoutQtArguments({"-platform", "offscreen", "--demo", "-style=fusion", "-reverse", "-fast"}),
+              QStringList({"--demo", "-fast"}));
+}
+
 TEST_F(MainWindow, FastSkipsTheStatusRefreshAndOtherCaseDoesNot) {
     open({QStringLiteral("-fast")});
     EXPECT_FALSE(w->statusTimer()->isActive());

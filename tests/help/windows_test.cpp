@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
@@ -100,8 +101,8 @@ TEST(NoticeWindow, EachPressOpensAFurtherNonModalWindow) {
     EXPECT_EQ(noticeWindows().size(), 1);
 }
 
-// Short steps, so the whole sequence runs in a fraction of a second.
-constexpr TForm_load::Timings kQuick{40, 40, 40, 40, 40};
+// Short steps, so the whole sequence runs in a fraction of a second; it stays until closed.
+constexpr TForm_load::Timings kQuick{40, 40, 40, 40, 40, -1};
 
 qreal opacityOf(QWidget* w) {
     auto* e = qobject_cast<QGraphicsOpacityEffect*>(w->graphicsEffect());
@@ -181,20 +182,44 @@ TEST(Splash, HoverColourLinksAndAClickOnTheEntryWhileLoading) {
     ASSERT_TRUE(waitUntil([&] { return alive.isNull(); }));  // freed once closed
 }
 
+TEST(Splash, ClosesItselfAfterItsEndUnlessThePointerIsOverIt) {
+    TForm_load::Timings t = kQuick;
+    t.linger = 100;
+    // The pointer rests on the splash: it stays past its linger time...
+    auto* splash = new TForm_load(t);
+    QPointer<TForm_load> alive(splash);
+    splash->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(splash));
+    QCursor::setPos(splash->frameGeometry().center());
+    ASSERT_TRUE(waitUntil([&] { return splash->frameGeometry().contains(QCursor::pos()); }));
+    ASSERT_TRUE(waitUntil([&] { return splash->finished(); }));
+    QTest::qWait(3 * t.linger);
+    ASSERT_FALSE(alive.isNull());
+    EXPECT_TRUE(splash->isVisible());
+    // ...and goes once the pointer has left.
+    QCursor::setPos(splash->frameGeometry().bottomRight() + QPoint(40, 40));
+    EXPECT_TRUE(waitUntil([&] { return alive.isNull(); }));
+}
+
 TEST(Splash, ShownAtFullStartWithoutHoldingItUpAndNeverWithFast) {
     QTemporaryDir dir;
-    auto open = [&](const QString& first) {
+    auto open = [&](QStringList args) {
         auto w = std::make_unique<TForm_main>(
-            zyr::app::parseStartOptions({first, QStringLiteral("--data-dir"), dir.path()}, {}));
+            zyr::app::parseStartOptions(args << QStringLiteral("--data-dir") << dir.path(), {}));
         w->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
         return w;
     };
     {
-        auto w = open(QStringLiteral("-fast"));
+        auto w = open({QStringLiteral("-fast")});
         EXPECT_EQ(w->findChild<TForm_load*>(), nullptr);
     }
-    auto w = open(QStringLiteral("-full"));
+    {
+        auto w = open({QStringLiteral("--demo")});  // the demo starts with its data in view
+        EXPECT_EQ(w->findChild<TForm_load*>(), nullptr);
+        EXPECT_TRUE(w->statusTimer()->isActive());
+    }
+    auto w = open({});
     TForm_load* splash = w->findChild<TForm_load*>();
     ASSERT_NE(splash, nullptr);
     EXPECT_TRUE(splash->isVisible());
