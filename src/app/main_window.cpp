@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "app/device_box.h"
+#include "app/log_panel.h"
 #include "app/main_settings.h"
 #include "app/marquee_label.h"
 #include "app/page_frame.h"
@@ -71,21 +72,9 @@
 
 namespace {
 
-// One line at the end of the log pane in `format`: each line carries its own format, so a
-// red line never colours the lines after it.
-void appendLogLine(QPlainTextEdit* pane, const QString& line, const QTextCharFormat& format) {
-    QTextCursor c(pane->document());
-    c.movePosition(QTextCursor::End);
-    if (!pane->document()->isEmpty()) c.insertBlock(QTextBlockFormat(), format);
-    c.insertText(line, format);
-}
-
 const QString ZYR_TEXT = QStringLiteral(
     "ZYR科创地面站 —— 飞控、数传、无线定位模块的调试助手。官网：www.zyr-gs.example    论坛：bbs.zyr-gs.example");
-const QString kWebSite = QStringLiteral("https://www.zyr-gs.example/");
-const QString kWebShop = QStringLiteral("https://shop.zyr-gs.example/");
 constexpr int kStatusIntervalMs = 50;
-constexpr int kLogLineLimit = 20000;
 constexpr int kBannerHoldMs = 5000;
 // The client area at first show, and the least size: small enough for a 1280 x 720 screen
 // with a task bar, the title bar and the status bar fully visible. Pages scroll below it.
@@ -140,9 +129,7 @@ struct TForm_main::Impl {
     PageFrame* RzPageControl_form = nullptr;
     PageFrame* RzPageControl_otherfun = nullptr;
     ProgramSettingsPage* config = nullptr;
-    QWidget* RzSizePanel_left = nullptr;
-    QPlainTextEdit* RzRichEdit_log = nullptr;
-    QToolButton* sizePanelHotSpot = nullptr;
+    LogPanel* log = nullptr;
     QTimer tim_list1;                     // item 1: the 50 ms status refresh
     QTimer tim_list2;                     // item 2: the banner timer
     QString alert;                        // a standing alert the banner keeps showing, or empty
@@ -159,12 +146,6 @@ struct TForm_main::Impl {
     };
     std::vector<DockedPage> pages;
     QWidget* TabSheet_other = nullptr;
-
-    // Log lines from any thread, drained on the user-interface thread in submission order.
-    QMutex logMutex;
-    QStringList pendingLog;
-    int logLineLimit = kLogLineLimit;
-    bool logTrimNoted = false;
 };
 
 // The program's hints: flat, blue background RGB 0,128,255, white bold text.
@@ -203,7 +184,7 @@ TForm_main::TForm_main(const zyr::app::StartOptions& options, QWidget* parent)
     v->setSpacing(0);
     d->title = new TitleBar(this);
     d->title->RzMarqueeStatus1->setCaption(ZYR_TEXT);
-    connect(d->title->RzMarqueeStatus1, &MarqueeLabel::clicked, this, [] { OPEN_URL(kWebSite); });
+    connect(d->title->RzMarqueeStatus1, &MarqueeLabel::clicked, this, [] { OPEN_URL(LogPanel::kWebSite); });
     v->addWidget(d->title);
 
     auto* middle = new QHBoxLayout;
@@ -234,45 +215,17 @@ void TForm_main::wireRoutePlanner() {
     });
 }
 
-// The left side panel with the log pane; collapsed at start, opened from its hot spot.
+// The left side panel with the log pane; collapsed at start, opened from its hot spot. Its
+// newest line goes to the title-bar banner unless a standing alert holds it.
 void TForm_main::buildLogPanel(QHBoxLayout* middle) {
-    d->RzSizePanel_left = new QWidget(this);
-    d->RzSizePanel_left->setObjectName(QStringLiteral("RzSizePanel_left"));
-    d->RzSizePanel_left->setFixedWidth(200);
-    auto* lv = new QVBoxLayout(d->RzSizePanel_left);
-    lv->setContentsMargins(0, 0, 0, 0);
-    d->RzRichEdit_log = new QPlainTextEdit(d->RzSizePanel_left);
-    d->RzRichEdit_log->setObjectName(QStringLiteral("RzRichEdit_log"));
-    d->RzRichEdit_log->setReadOnly(true);
-    d->RzRichEdit_log->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    d->RzRichEdit_log->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; }"));
-    d->RzRichEdit_log->setMaximumBlockCount(d->logLineLimit);
-    lv->addWidget(d->RzRichEdit_log, 1);
-    auto* shop = new QPushButton(QStringLiteral("ZYR淘宝"), d->RzSizePanel_left);
-    shop->setObjectName(QStringLiteral("RzToolButton1"));
-    auto* site = new QPushButton(QStringLiteral("ZYR官网"), d->RzSizePanel_left);
-    site->setObjectName(QStringLiteral("RzToolButton2"));
-    connect(shop, &QPushButton::clicked, this, [] { OPEN_URL(kWebShop); });
-    connect(site, &QPushButton::clicked, this, [] { OPEN_URL(kWebSite); });
-    auto* foot = new QHBoxLayout;
-    foot->addWidget(shop);
-    foot->addWidget(site);
-    lv->addLayout(foot);
-    d->RzSizePanel_left->hide();
-    d->sizePanelHotSpot = new QToolButton(this);
-    d->sizePanelHotSpot->setObjectName(QStringLiteral("RzSizePanel_left_hotspot"));
-    d->sizePanelHotSpot->setArrowType(Qt::RightArrow);
-    d->sizePanelHotSpot->setAutoRaise(true);
-    d->sizePanelHotSpot->setFixedWidth(12);
-    d->sizePanelHotSpot->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    d->sizePanelHotSpot->setToolTip(QStringLiteral("日志"));
-    connect(d->sizePanelHotSpot, &QToolButton::clicked, this, [this] {
-        const bool open = !d->RzSizePanel_left->isVisible();
-        d->RzSizePanel_left->setVisible(open);
-        d->sizePanelHotSpot->setArrowType(open ? Qt::LeftArrow : Qt::RightArrow);
+    d->log = new LogPanel([](const QString& url) { OPEN_URL(url); }, this);
+    d->log->addTo(middle);
+    connect(d->log, &LogPanel::linesShown, this, [this](const QString& last) {
+        if (!d->alert.isEmpty()) return;
+        d->title->RzMarqueeStatus1->setCaption(last);
+        d->tim_list2.setInterval(1);
+        d->tim_list2.start();
     });
-    middle->addWidget(d->RzSizePanel_left);
-    middle->addWidget(d->sizePanelHotSpot);
 }
 
 // Timers of the timer list, both off at creation.
@@ -361,7 +314,7 @@ QString TForm_main::PROGRAM_DATA_FILE() const { return d->dataDir; }
 ProgramSettingsPage* TForm_main::settingsPage() const { return d->config; }
 StatusBar* TForm_main::statusBar() const { return d->status; }
 TitleBar* TForm_main::titleBar() const { return d->title; }
-QPlainTextEdit* TForm_main::logPane() const { return d->RzRichEdit_log; }
+QPlainTextEdit* TForm_main::logPane() const { return d->log->pane(); }
 QTimer* TForm_main::statusTimer() const { return &d->tim_list1; }
 QTimer* TForm_main::bannerTimer() const { return &d->tim_list2; }
 PageFrame* TForm_main::pageControl() const { return d->RzPageControl_form; }
@@ -379,43 +332,9 @@ void TForm_main::setGpsCell(const QString& text) { d->status->RzLabel_sta_gps->s
 // ----------------------------------------------------------------------------------------
 // Log pane
 
-void TForm_main::Richedit_AddLine(const QString& line) {
-    {
-        QMutexLocker lock(&d->logMutex);
-        d->pendingLog.append(line);
-    }
-    if (QThread::currentThread() == thread())
-        drainLog();
-    else
-        QMetaObject::invokeMethod(
-            this, [this] { drainLog(); }, Qt::QueuedConnection);
-}
+void TForm_main::Richedit_AddLine(const QString& line) { d->log->addLine(line); }
 
-void TForm_main::setLogLineLimit(int lines) {
-    d->logLineLimit = std::max(1, lines);
-    d->RzRichEdit_log->setMaximumBlockCount(d->logLineLimit);
-}
-
-void TForm_main::drainLog() {
-    QStringList lines;
-    {
-        QMutexLocker lock(&d->logMutex);
-        lines.swap(d->pendingLog);
-    }
-    if (lines.isEmpty()) return;
-    QPlainTextEdit* pane = d->RzRichEdit_log;
-    // The pane keeps the newest lines only; the first time old lines leave, it says so.
-    if (!d->logTrimNoted && pane->blockCount() + lines.size() > d->logLineLimit) {
-        d->logTrimNoted = true;
-        lines.prepend(QStringLiteral("日志超过%1行，较早的行已移除。").arg(d->logLineLimit));
-    }
-    for (const QString& line : lines) appendLogLine(pane, line, QTextCharFormat());
-    d->RzRichEdit_log->verticalScrollBar()->setValue(d->RzRichEdit_log->verticalScrollBar()->maximum());
-    if (!d->alert.isEmpty()) return;  // the banner keeps the standing alert
-    d->title->RzMarqueeStatus1->setCaption(lines.last());
-    d->tim_list2.setInterval(1);
-    d->tim_list2.start();
-}
+void TForm_main::setLogLineLimit(int lines) { d->log->setLineLimit(lines); }
 
 void TForm_main::showBanner(const QString& text) {
     if (!d->alert.isEmpty()) return;
@@ -437,13 +356,7 @@ void TForm_main::setAlert(const QString& text) {
         return;
     }
     // Lines already queued go first, so the alert is the newest line.
-    drainLog();
-    QPlainTextEdit* pane = d->RzRichEdit_log;
-    QTextCharFormat red;
-    red.setForeground(QColor(0xd0, 0, 0));
-    red.setFontWeight(QFont::Bold);
-    appendLogLine(pane, text, red);
-    pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum());
+    d->log->addAlertLine(text);
     d->tim_list2.stop();
     palette.setColor(QPalette::WindowText, QColor(0xd0, 0, 0));
     banner->setPalette(palette);
@@ -627,7 +540,7 @@ void TForm_main::wireSettingsPage() {
         d->commands->DATA_SEND_COMMAND_02(zyr::cmd::REQ_VERSION);
     });
     connect(&d->events, &StationEvents::versionLabelsChanged, c, &ProgramSettingsPage::showVersionLabels);
-    connect(c->btn_logo, &QPushButton::clicked, this, [] { OPEN_URL(kWebSite); });
+    connect(c->btn_logo, &QPushButton::clicked, this, [] { OPEN_URL(LogPanel::kWebSite); });
     connect(c->btn_protocol, &QPushButton::clicked, this, [this] { d->documents->openProtocolSheet(); });
     connect(c->btn_dtcode, &QPushButton::clicked, this, [this] { d->documents->openSampleCode(); });
     connect(c->btn_attention, &QPushButton::clicked, this, [this] { (new TForm_attention(this))->show(); });
@@ -825,7 +738,7 @@ void TForm_main::tim_listItems1Timer() {
 void TForm_main::btn_clearClick() {
     d->station.clearCounters();  // RX/TX counts and WAVE_XCNT; pending view text stays
     emit d->events.clearRequested();
-    d->RzRichEdit_log->clear();
+    d->log->clear();
 }
 
 // ----------------------------------------------------------------------------------------

@@ -149,7 +149,6 @@ private:
     PageContext pageContext();
     void LoadForms();
     void wireSettingsPage();
-    void drainLog();
     void mainTabChanged(int index);
     // Tells every page whether it can be seen now.
     void updatePageShowing();
