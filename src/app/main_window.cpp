@@ -67,6 +67,7 @@
 #include "ui/page_context.h"
 #include "ui/page_form.h"
 #include "ui/radio_group.h"
+#include "ui/shell_switches.h"
 #include "ui/station_events.h"
 #include "zyrgs_version.h"
 
@@ -116,6 +117,7 @@ struct TForm_main::Impl {
 
     zyr::app::StartOptions options;
     StationEvents events;
+    ShellSwitches switches;
     zyr::Station station;
     std::unique_ptr<zyr::LinkManager> link;
     std::unique_ptr<zyr::CommandSender> commands;
@@ -434,7 +436,7 @@ void TForm_main::FormShow() {
 }
 
 PageContext TForm_main::pageContext() {
-    PageContext ctx{d->station, d->events, *d->commands, d->dataDir};
+    PageContext ctx{d->station, d->events, *d->commands, d->dataDir, d->switches};
     ctx.log = [this](const QString& line) { Richedit_AddLine(line); };
     ctx.sendBytes = [this](std::span<const uint8_t> b) { return DATA_SEND_BYTES(b); };
     ctx.sendPeriodic = [this](uint8_t kind, std::span<const uint8_t> b, int periodMs) {
@@ -544,9 +546,7 @@ void TForm_main::wireSettingsPage() {
     connect(c->btn_protocol, &QPushButton::clicked, this, [this] { d->documents->openProtocolSheet(); });
     connect(c->btn_dtcode, &QPushButton::clicked, this, [this] { d->documents->openSampleCode(); });
     connect(c->btn_attention, &QPushButton::clicked, this, [this] { (new TForm_attention(this))->show(); });
-    connect(c->rgp_3dmx, &RadioGroup::itemIndexChanged, this, [](int index) {
-        if (Form_state && index >= 0) Form_state->setModel(index);
-    });
+    connect(c->rgp_3dmx, &RadioGroup::itemIndexChanged, &d->switches, &ShellSwitches::setModel3d);
     // The receive road reads these switches on every chunk.
     zyr::ReceiveOptions& opt = d->station.options;
     opt.sSlider_datasumcheck = c->sSlider_datasumcheck->position();
@@ -556,25 +556,16 @@ void TForm_main::wireSettingsPage() {
     // Features follow their switch's state, whatever flipped it (a click, the keyboard, a
     // screen reader's toggle action, the start-up read).
     // The MAVLink monitor's display timer follows the switch, from the start-up read on.
-    connect(c->sSlider_mavlink, &QAbstractButton::toggled, this, [](bool on) {
-        if (!Form_mavlink) return;
-        if (on)
-            Form_mavlink->tmr_mavlink->start();
-        else
-            Form_mavlink->tmr_mavlink->stop();
-    });
+    connect(c->sSlider_mavlink, &QAbstractButton::toggled, &d->switches, &ShellSwitches::setMavlink);
     // "记录原始数据": captures of the link go to the data folder's captures/ folder.
     connect(c->sSlider_rawrecord, &QAbstractButton::toggled, this, [this](bool on) {
         d->link->setRecordRawData(on, (d->dataDir + QStringLiteral("captures")).toStdString());
     });
-    // "飞行控制" starts and stops the joystick page's control timer.
-    connect(c->sSlider_flycontrol, &QAbstractButton::toggled, this, [](bool on) {
-        if (Form_control) Form_control->setFlyControl(on);
-    });
-    // The joystick page switches control off itself when its joystick is lost and the
-    // operator chose to stop: the switch shows it at once.
-    if (Form_control)
-        connect(Form_control, &TForm_control::flyControlChanged, c->sSlider_flycontrol, &OnOffSlider::setPosition);
+    // "飞行控制" starts and stops the joystick page's control timer; when the page switches
+    // control itself (its joystick lost and the operator chose to stop), the switch shows it
+    // at once.
+    connect(c->sSlider_flycontrol, &QAbstractButton::toggled, &d->switches, &ShellSwitches::setFlyControl);
+    connect(&d->switches, &ShellSwitches::flyControlChanged, c->sSlider_flycontrol, &OnOffSlider::setPosition);
     // "回放": a capture played as the link; a jump starts the views afresh.
     c->gpb_replay->bind(link);
     connect(c->gpb_replay, &ReplayBar::startRequested, this, &TForm_main::startReplay);
@@ -586,14 +577,11 @@ void TForm_main::wireSettingsPage() {
         d->station.RX2_SHOW_TEMP.clear();
         d->station.DATA_SHOW_TEMP.clear();
         emit d->events.clearRequested();
-        // "清除缓存" leaves the container values listed; a jump starts them afresh too, as
-        // values from another time would mislead.
-        if (Form_rx2) Form_rx2->edt_datashow->clear();
+        d->switches.replayJump();
     });
-    // "视觉控制" sets the camera page's control slider.
-    connect(c->sSlider_camcontrol, &QAbstractButton::toggled, this, [](bool on) {
-        if (Form_cam) Form_cam->setCamControl(on);
-    });
+    // "视觉控制" sets the camera page's control slider, and follows it.
+    connect(c->sSlider_camcontrol, &QAbstractButton::toggled, &d->switches, &ShellSwitches::setCamControl);
+    connect(&d->switches, &ShellSwitches::camControlChanged, c->sSlider_camcontrol, &OnOffSlider::setPosition);
     d->link->nrDeviceBox_comDropDown();
     d->link->nrDeviceBox_hidDropDown();
 }
@@ -710,12 +698,9 @@ void TForm_main::dockPage(PageForm* page) {
 }
 
 void TForm_main::mainTabChanged(int index) {
-    // The settings tab shown: "飞行控制" shows whether the joystick page's control timer
-    // runs, and the HID identity follows the selected device again. (The other switches it
-    // mirrors belong to pages that keep no state of their own yet.)
+    // The settings tab shown: the HID identity follows the selected device again. (Its
+    // switches follow the pages at once, through the shell's switches.)
     if (d->RzPageControl_form->widget(index) == d->config) {
-        if (Form_control) d->config->sSlider_flycontrol->setPosition(Form_control->flyControl());
-        if (Form_cam) d->config->sSlider_camcontrol->setPosition(Form_cam->camControl());
         if (d->link->hidSelected() >= 0) d->link->nrDeviceBox_hidChange(d->link->hidSelected());
     }
     updatePageShowing();

@@ -21,6 +21,7 @@
 #include "ui/install_paths.h"
 #include "ui/on_off_slider.h"
 #include "ui/radio_group.h"
+#include "ui/shell_switches.h"
 
 using namespace zyr::cam;
 
@@ -170,7 +171,10 @@ TForm_cam::TForm_cam(const PageContext& context, QWidget* parent)
             tim_sendcommand->start();
         else
             tim_sendcommand->stop();
+        ctx_.switches.setCamControl(on);
     });
+    // The shell's "视觉控制" sets the slider.
+    connect(&ctx_.switches, &ShellSwitches::camControlChanged, this, &TForm_cam::setCamControl);
 
     // Another camera or resolution is a new camera start.
     connect(RzRadioGroup_cam_num, &RadioGroup::itemIndexChanged, this, &TForm_cam::requestCameraStart);

@@ -27,6 +27,7 @@
 #include "ui/ini_file.h"
 #include "ui/radio_group.h"
 #include "ui/scroll_panel.h"
+#include "ui/shell_switches.h"
 
 using namespace zyr::control;
 
@@ -114,6 +115,7 @@ TForm_control::TForm_control(const PageContext& context, QWidget* parent, std::u
     // The device sees the frames' rhythm: keep the 20 ms period as even as the system allows.
     tim_updata->setTimerType(Qt::PreciseTimer);
     connect(tim_updata, &QTimer::timeout, this, &TForm_control::tim_updataTimer);
+    connect(&ctx_.switches, &ShellSwitches::flyControlChanged, this, &TForm_control::setFlyControl);
 
     tim_devices = new QTimer(this);
     tim_devices->setInterval(kDevicePollMs);
@@ -346,19 +348,22 @@ void TForm_control::setMappingUnlocked(bool unlocked) {
 // Control
 
 void TForm_control::setFlyControl(bool on) {
-    if (on == flyControl() && on == sending_) return;
-    sending_ = on;
-    if (on) {
-        // A button held when control starts is not a press.
-        handleInputChanges(input_->update());
-        latch_.prime(input_->readings().down);
-        tim_devices->stop();
-        tim_updata->start();
-    } else {
-        tim_updata->stop();
-        tim_devices->start();
+    if (on != flyControl() || on != sending_) {
+        sending_ = on;
+        if (on) {
+            // A button held when control starts is not a press.
+            handleInputChanges(input_->update());
+            latch_.prime(input_->readings().down);
+            tim_devices->stop();
+            tim_updata->start();
+        } else {
+            tim_updata->stop();
+            tim_devices->start();
+        }
+        if (lost_) showLost();
     }
-    if (lost_) showLost();
+    // The shell's "飞行控制" shows the page's state, whoever changed it.
+    ctx_.switches.setFlyControl(on);
 }
 
 bool TForm_control::flyControl() const { return tim_updata->isActive(); }

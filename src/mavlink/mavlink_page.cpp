@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ui/shell_switches.h"
 #include "ui/station_events.h"
 
 namespace {
@@ -74,6 +75,13 @@ TForm_mavlink::TForm_mavlink(const PageContext& context, QWidget* parent)
     tmr_mavlink->setObjectName(QStringLiteral("tmr_mavlink"));
     tmr_mavlink->setInterval(kTimerIntervalMs);
     connect(tmr_mavlink, &QTimer::timeout, this, &TForm_mavlink::tmr_mavlinkTimer);
+    // The display timer follows the shell's "MAVLink" switch.
+    connect(&ctx_.switches, &ShellSwitches::mavlinkChanged, this, [this](bool on) {
+        if (on)
+            tmr_mavlink->start();
+        else
+            tmr_mavlink->stop();
+    });
 
     connect(&ctx_.events, &StationEvents::mavlinkChunkReceived, this, [this](QByteArrayView chunk) {
         monitor_.MAV_DATA_ANL(

@@ -334,9 +334,15 @@ SceneGlWidget::SceneGlWidget(const SceneGraph& graph, const CameraRig& rig, bool
 SceneGlWidget::~SceneGlWidget() {
     if (!thread_) return;
     // The frame being drawn finishes first (the render thread runs its calls in order); the
-    // image it posts back is dropped with this widget.
+    // image it posts back is dropped with this widget. The renderer's GL objects (and the
+    // shader program, a QObject of that thread) go on the thread that made them.
     QMetaObject::invokeMethod(
-        worker_, [r = renderer_.get()] { r->release(); }, Qt::BlockingQueuedConnection);
+        worker_,
+        [this] {
+            renderer_->release();
+            renderer_.reset();
+        },
+        Qt::BlockingQueuedConnection);
     thread_->quit();
     thread_->wait();
     delete worker_;
@@ -367,12 +373,14 @@ bool SceneGlWidget::ensureGl() {
         worker_ = new QObject;
         worker_->moveToThread(thread_);
         thread_->start();
-        renderer_ = std::make_unique<SceneRenderer>(format_);
         QString name;
+        // Made on the render thread, which uses it: its shader program and the shaders the
+        // program makes as its children belong to that thread.
         QMetaObject::invokeMethod(
             worker_,
             [&] {
                 lowerThisThreadsPriority();
+                renderer_ = std::make_unique<SceneRenderer>(format_);
                 ok = renderer_->init(surface_.get(), why, name);
             },
             Qt::BlockingQueuedConnection);

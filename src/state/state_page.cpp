@@ -23,6 +23,7 @@
 #include "state/attitude_indicator.h"
 #include "state/blink_label.h"
 #include "state/state_core.h"
+#include "ui/shell_switches.h"
 
 using namespace zyr::views;
 
@@ -70,6 +71,9 @@ TForm_state::TForm_state(const PageContext& context, QWidget* parent)
     connect(tim_ui, &QTimer::timeout, this, &TForm_state::tim_uiTimer);
     tim_ui->start();
     dxScene1->setRealtime(true);
+    connect(&ctx_.switches, &ShellSwitches::model3dChanged, this, [this](int index) {
+        if (index >= 0) setModel(index);
+    });
 }
 
 TForm_state::~TForm_state() = default;

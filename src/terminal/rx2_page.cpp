@@ -17,6 +17,7 @@
 #include "ui/on_off_slider.h"
 #include "ui/radio_group.h"
 #include "ui/scroll_panel.h"
+#include "ui/shell_switches.h"
 #include "ui/station_events.h"
 
 using namespace zyr::terminal;
@@ -81,6 +82,9 @@ TForm_rx2::TForm_rx2(const PageContext& context, QWidget* parent)
         st.DATA_SHOW_TEMP.clear();
     });
     connect(&ctx_.events, &StationEvents::clearRequested, this, &TForm_rx2::clearReceived);
+    // "清除缓存" leaves the container values listed; a replay's jump starts them afresh too, as
+    // values from another time would mislead.
+    connect(&ctx_.switches, &ShellSwitches::replayJumped, edt_datashow, &QPlainTextEdit::clear);
 
     // Creation: the tables from the file, frame 1 and container 1 shown, function words set.
     Read_Set();

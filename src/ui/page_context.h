@@ -16,6 +16,7 @@ class Station;
 class CommandSender;
 }  // namespace zyr
 class PageForm;
+class ShellSwitches;
 class StationEvents;
 
 struct PageContext {
@@ -26,6 +27,8 @@ struct PageContext {
     zyr::CommandSender& commands;
     // PROGRAM_DATA_FILE: the folder of the settings files, with a trailing separator.
     QString dataDir;
+    // The shell's switches (fly control, camera control, MAVLink, 3D model, replay jump).
+    ShellSwitches& switches;
     // Richedit_AddLine: a line for the log pane, from any thread.
     std::function<void(const QString&)> log = [](const QString&) {};
     // DATA_SEND_BYTES: false while no link is open or when the write fails.

@@ -36,6 +36,7 @@ TEST(CamSwitch, SettingsSliderSetsThePageSliderAndMirrorsIt) {
         // Turned off on the page: showing the settings tab brings the switch in line.
         Form_cam->sSlider_cam_control->click();
         EXPECT_FALSE(Form_cam->tim_sendcommand->isActive());
+        EXPECT_FALSE(slider->position());  // the switch follows the page at once
         w->pageControl()->setCurrentIndex(0);
         w->pageControl()->setCurrentWidget(w->settingsPage());
         EXPECT_FALSE(slider->position());

@@ -39,8 +39,10 @@ TEST(ControlSwitch, SliderDrivesTheControlTimerAndMirrorsIt) {
         EXPECT_TRUE(slider->position());
         EXPECT_TRUE(Form_control->tim_updata->isActive());
 
-        // Stopped behind the switch's back: showing the settings tab brings the switch in line.
+        // Stopped behind the switch's back: the switch follows at once, and showing the
+        // settings tab keeps it in line.
         Form_control->setFlyControl(false);
+        EXPECT_FALSE(slider->position());
         w->pageControl()->setCurrentIndex(0);
         w->pageControl()->setCurrentWidget(w->settingsPage());
         EXPECT_FALSE(slider->position());
