@@ -112,13 +112,28 @@ void UdpLink::readBatch() {
         const QNetworkDatagram d = socket_.receiveDatagram();
         if (!d.isValid()) break;
         ++datagrams;
-        const QByteArray data = d.data();
-        bytes += data.size();
-        if (!accepts(d)) continue;
-        received({reinterpret_cast<const uint8_t*>(data.constData()), static_cast<std::size_t>(data.size())});
-        // A receive handler may close the link.
-        if (!isOpen()) return;
+        ++datagramsRead_;
+        bytes += d.data().size();
+        if (!take(d)) return;
     }
+    if (datagrams == 0 && isOpen()) {
+        // A read-ready notice can come after a batch already emptied the socket. The socket
+        // notices nothing more until it is read from, so read once: a datagram that came
+        // meanwhile is taken, and an empty socket arms the notice again.
+        const QNetworkDatagram d = socket_.receiveDatagram(kMaxDatagram);
+        if (d.isValid()) {
+            ++datagramsRead_;
+            take(d);
+        }
+    }
+}
+
+bool UdpLink::take(const QNetworkDatagram& d) {
+    if (!accepts(d)) return true;
+    const QByteArray data = d.data();
+    received({reinterpret_cast<const uint8_t*>(data.constData()), static_cast<std::size_t>(data.size())});
+    // A receive handler may close the link.
+    return isOpen();
 }
 
 bool UdpLink::accepts(const QNetworkDatagram& d) {

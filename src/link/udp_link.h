@@ -55,8 +55,11 @@ public:
     // loop; the rest is read at the next turn.
     static constexpr int kReadBatchDatagrams = 64;
     static constexpr qint64 kReadBatchBytes = 256 * 1024;
+    static constexpr qint64 kMaxDatagram = 65536;  // the largest UDP payload
     // The datagrams read in one turn; 0 reads until the socket is empty (no bound).
     void setReadBatch(int datagrams) { readBatch_ = datagrams; }
+    // Datagrams read since the link was made, those ignored included.
+    quint64 datagramsRead() const { return datagramsRead_; }
 
     // The port the socket is bound to (useful when the settings asked for 0).
     quint16 localPort() const { return socket_.localPort(); }
@@ -76,6 +79,8 @@ private:
     void readyRead();
     // Reads one batch and schedules the next one while datagrams are left.
     void readBatch();
+    // Hands a datagram on when its sender is taken; false when the link closed meanwhile.
+    bool take(const QNetworkDatagram& d);
     // False for a datagram of a sender this link does not take (logged once).
     bool accepts(const QNetworkDatagram& d);
 
@@ -90,6 +95,7 @@ private:
     quint16 peerPort_ = 0;
     int readBatch_ = kReadBatchDatagrams;
     bool batchScheduled_ = false;
+    quint64 datagramsRead_ = 0;
     bool ignoredLogged_ = false;  // the first ignored sender of this opening was logged
     QString writeError_;
 };
