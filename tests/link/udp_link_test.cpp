@@ -319,6 +319,10 @@ TEST_F(DirectUdp, AFloodIsReadInBoundedBatches) {
         ASSERT_TRUE(seenByTheLoop);
         EXPECT_EQ(*seenByTheLoop, c.beforeTheLoopRuns);
         EXPECT_EQ(got, sent) << "all of them, in order";
+        // The socket still notices datagrams after the batches emptied it.
+        const auto later = devFrame(dev::POWER, "0005 0006");
+        device.sendTo(link.localPort(), later);
+        EXPECT_TRUE(delivered(later));
         link.close();
     }
 }
