@@ -38,6 +38,7 @@
 #include "app/log_panel.h"
 #include "app/main_settings.h"
 #include "app/marquee_label.h"
+#include "app/message_boxes.h"
 #include "app/page_frame.h"
 #include "app/page_table.h"
 #include "app/program_settings_page.h"
@@ -136,6 +137,7 @@ struct TForm_main::Impl {
     QTimer tim_list2;                     // item 2: the banner timer
     QString alert;                        // a standing alert the banner keeps showing, or empty
     QPointer<QMessageBox> closeQuestion;  // "stop the running work and close?" while open
+    MessageBoxes* boxes = nullptr;        // every box of the station, the pages and the shell
     bool closeConfirmed = false;
     bool unattendedClose = false;  // the close was asked for from outside the window (a signal)
     int unattendedReportMs = 30000;
@@ -175,7 +177,10 @@ TForm_main::TForm_main(const zyr::app::StartOptions& options, QWidget* parent)
     d->link = std::make_unique<zyr::LinkManager>(d->station);
     d->commands = std::make_unique<zyr::CommandSender>(d->station, d->link->sendFunction());
     d->events.setLog([this](const QString& line) { Richedit_AddLine(line); });
-    d->events.setMessageBox([this](const QString& text) { showMessage(QMessageBox::Information, text); });
+    d->boxes = new MessageBoxes(this);
+    d->events.setMessageBox([this](const QString& text, StationEvents::MessageOrigin origin) {
+        d->boxes->show(QMessageBox::Information, text, origin);
+    });
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -275,12 +280,9 @@ void TForm_main::wireLink() {
 }
 
 // A message box that opens without a nested event loop, so the receive road is never held
-// up by it.
+// up by it; a text already open is counted on its box (MessageBoxes).
 void TForm_main::showMessage(int icon, const QString& text) {
-    auto* box = new QMessageBox(static_cast<QMessageBox::Icon>(icon), windowTitle(), text, QMessageBox::Ok, this);
-    box->setObjectName(QStringLiteral("station_message"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    d->boxes->show(static_cast<QMessageBox::Icon>(icon), text);
 }
 
 TForm_main::~TForm_main() {

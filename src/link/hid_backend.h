@@ -29,6 +29,9 @@ public:
     virtual ~HidDevice() = default;
     // Length of every output report, report-id byte included (65 for 64-byte reports).
     virtual std::size_t outputReportLength() const = 0;
+    // Length of the longest input report the device declares, report-id byte included; 0
+    // when it declares none or it is not known.
+    virtual std::size_t inputReportLength() const { return 0; }
     // Writes one whole output report. False when the device refused it.
     virtual bool writeReport(std::span<const uint8_t> report) = 0;
     // Waits up to `timeoutMs` for one input report and copies it into `buffer`. Returns its

@@ -21,6 +21,10 @@ constexpr uint8_t kGlobalReportSize = 0x7, kGlobalReportId = 0x8, kGlobalReportC
 constexpr uint8_t kGlobalPush = 0xA, kGlobalPop = 0xB;
 constexpr uint8_t kLongItem = 0xFE;
 
+// Sums of report fields stop growing here: far beyond any length the link takes, and far
+// from wrapping around.
+constexpr uint64_t kBitsCeiling = uint64_t{1} << 40;
+
 std::size_t bytesFor(uint64_t bits) { return static_cast<std::size_t>((bits + 7) / 8); }
 
 }  // namespace
@@ -68,11 +72,12 @@ std::optional<HidReportLayout> parseHidReportDescriptor(std::span<const uint8_t>
                     break;
             }
         } else if (type == kTypeMain) {
-            const uint64_t bits = uint64_t{g.reportSize} * g.reportCount;
+            const uint64_t bits = std::min(uint64_t{g.reportSize} * g.reportCount, kBitsCeiling);
+            auto add = [&](uint64_t& sum) { sum = std::min(sum + bits, kBitsCeiling); };
             if (tag == kMainOutput)
-                outputBits[g.reportId] += bits;
+                add(outputBits[g.reportId]);
             else if (tag == kMainInput)
-                inputBits[g.reportId] += bits;
+                add(inputBits[g.reportId]);
         }
         i += 1 + size;
     }
@@ -83,6 +88,13 @@ std::optional<HidReportLayout> parseHidReportDescriptor(std::span<const uint8_t>
     for (const auto& [id, bits] : inputBits)
         if (bits > 0) layout.inputReportLength = std::max(layout.inputReportLength, bytesFor(bits) + 1);
     return layout;
+}
+
+std::string hidReportLengthProblem(std::size_t outputLength, std::size_t inputLength) {
+    const std::size_t longest = std::max(outputLength, inputLength);
+    if (longest <= kMaxHidReportLength) return {};
+    return "HID设备声明的报告过长（" + std::to_string(longest) + "字节，最多" + std::to_string(kMaxHidReportLength) +
+           "字节），无法打开";
 }
 
 }  // namespace zyr

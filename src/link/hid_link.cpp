@@ -1,12 +1,17 @@
 #include "link/hid_link.h"
 
+#include <QString>
+
+#include <utility>
+
+#include "link/hid_descriptor.h"
 #include "link/hid_report.h"
 
 namespace zyr {
 
 namespace {
-constexpr int kReadTimeoutMs = 50;         // how soon the reader notices close()
-constexpr std::size_t kReadBuffer = 4096;  // larger than any report
+constexpr int kReadTimeoutMs = 50;                        // how soon the reader notices close()
+constexpr std::size_t kReadBuffer = kMaxHidReportLength;  // the longest report a device may declare
 }  // namespace
 
 HidLink::HidLink(HidBackend& backend, QObject* parent) : Link(parent), backend_(backend) {}
@@ -28,9 +33,22 @@ bool HidLink::open(const LinkOpenRequest& request, LinkOpenError& error) {
         error.deviceKind = DeviceKind::Hid;
         return false;
     }
+    if (std::string why = hidReportLengthProblem(device_->outputReportLength(), device_->inputReportLength());
+        !why.empty()) {
+        device_.reset();
+        error.kind = LinkOpenFailure::Kind::Other;
+        error.detail = why;
+        error.logLine = why;
+        return false;
+    }
     identity_ = request.hidIdentity;
     ++session_;
     stop_ = false;
+    {
+        std::lock_guard lock(inboxMutex_);
+        dropped_ = 0;
+    }
+    dropLogged_ = false;
     reader_ = std::thread([this, dev = device_.get(), session = session_] { readLoop(dev, session); });
     return true;
 }
@@ -73,6 +91,11 @@ void HidLink::readLoop(HidDevice* device, quint64 session) {
 
 void HidLink::post(Inbound in) {
     std::lock_guard lock(inboxMutex_);
+    // The end of the reader always gets in: it is the last thing posted.
+    if (!in.failed && inbox_.size() >= kInboxLimit) {
+        ++dropped_;
+        return;
+    }
     inbox_.push_back(std::move(in));
     // One wake-up when the inbox stops being empty; the link's thread takes all of it.
     if (inbox_.size() == 1) QMetaObject::invokeMethod(this, "takeInbox", Qt::QueuedConnection);
@@ -80,9 +103,15 @@ void HidLink::post(Inbound in) {
 
 void HidLink::takeInbox() {
     std::deque<Inbound> got;
+    std::size_t dropped = 0;
     {
         std::lock_guard lock(inboxMutex_);
         got.swap(inbox_);
+        dropped = std::exchange(dropped_, 0);
+    }
+    if (dropped > 0 && !dropLogged_) {
+        dropLogged_ = true;
+        logLine(QStringLiteral("HID接收队列已满，已丢弃%1个报告").arg(dropped).toStdString());
     }
     for (const Inbound& in : got) {
         // Checked for every report: a receive handler may close the link.

@@ -4,7 +4,11 @@
 //
 // The reader puts reports in an inbox under the link's mutex and wakes the link's thread
 // through Qt's event queue; the link's thread empties the inbox under the same mutex, so
-// every hand-over is ordered by a lock the thread sanitizer can see.
+// every hand-over is ordered by a lock the thread sanitizer can see. The inbox holds at most
+// kInboxLimit reports: while the link's thread is held up, further reports are dropped and
+// counted, and the first drop of an opening is logged with its count.
+//
+// A device whose descriptor declares a report longer than kMaxHidReportLength does not open.
 #pragma once
 
 #include <atomic>
@@ -26,6 +30,8 @@ class HidLink : public Link {
     Q_OBJECT
 public:
     // `backend` outlives the link.
+    static constexpr std::size_t kInboxLimit = 4096;  // reports waiting for the link's thread
+
     explicit HidLink(HidBackend& backend, QObject* parent = nullptr);
     ~HidLink() override;
 
@@ -63,6 +69,8 @@ private:
     quint64 session_ = 0;  // reports of an earlier opening are dropped
     std::mutex inboxMutex_;
     std::deque<Inbound> inbox_;
+    std::size_t dropped_ = 0;  // reports dropped since the last take, under inboxMutex_
+    bool dropLogged_ = false;  // the first drop of this opening was logged
 };
 
 }  // namespace zyr

@@ -47,12 +47,14 @@ public:
         const auto descriptor = reportDescriptor(dev, path);
         if (auto layout = parseHidReportDescriptor(descriptor); layout && layout->outputReportLength > 0) {
             outputLength_ = layout->outputReportLength;
+            inputLength_ = layout->inputReportLength;
             numbered_ = layout->numberedReports;
         }
     }
     ~HidapiDevice() override { hid_close(dev_); }
 
     std::size_t outputReportLength() const override { return outputLength_; }
+    std::size_t inputReportLength() const override { return inputLength_; }
 
     bool writeReport(std::span<const uint8_t> report) override {
         return hid_write(dev_, report.data(), report.size()) >= 0;
@@ -74,6 +76,7 @@ public:
 private:
     hid_device* dev_;
     std::size_t outputLength_ = kDefaultReportLength;
+    std::size_t inputLength_ = 0;
     bool numbered_ = false;
 };
 

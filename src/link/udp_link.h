@@ -6,11 +6,22 @@
 // from any of its ports (devices and radio bridges often answer from a port other than the
 // one the station sends to): another host sending to the local port cannot inject frames.
 // The first sender ignored after an opening is logged, so the user learns why nothing
-// arrives. With a broadcast or multicast target, every sender is heard, as the device's
-// answer then comes from an address not known beforehand.
+// arrives.
+//
+// With a broadcast or multicast target the device's address is not known beforehand: every
+// sender is heard, and sends go to the target, until a datagram holding a whole device frame
+// with a right checksum arrives. Its sender (address and port) is then the device for the
+// rest of this opening: the link logs it, sends to it alone and takes only its datagrams, so
+// another host on the network can neither answer in the device's place nor read the PID and
+// firmware frames. Noise does not lock. A new opening looks for the device afresh.
+//
+// Datagrams are read in batches of a bounded size (kReadBatchDatagrams, kReadBatchBytes);
+// what is left waits in the socket for the next turn of the event loop, so a flood never
+// keeps the window's thread from its timers and paint events.
 #pragma once
 
 #include <QHostAddress>
+#include <QNetworkDatagram>
 #include <QString>
 #include <QUdpSocket>
 
@@ -40,17 +51,38 @@ public:
     // The target port follows its edit while the link is open.
     void settingsChanged(const LinkSettings& settings) override;
 
+    // Reading stops after this many datagrams or this many bytes in one turn of the event
+    // loop; the rest is read at the next turn.
+    static constexpr int kReadBatchDatagrams = 64;
+    static constexpr qint64 kReadBatchBytes = 256 * 1024;
+    static constexpr qint64 kMaxDatagram = 65536;  // the largest UDP payload
+    // The datagrams read in one turn; 0 reads until the socket is empty (no bound).
+    void setReadBatch(int datagrams) { readBatch_ = datagrams; }
+    // Datagrams read since the link was made, those ignored included.
+    quint64 datagramsRead() const { return datagramsRead_; }
+
     // The port the socket is bound to (useful when the settings asked for 0).
     quint16 localPort() const { return socket_.localPort(); }
     bool targetIsUnicast() const { return unicast_; }
     quint16 targetPort() const { return targetPort_; }
+    // With a broadcast or multicast target: whether a device was found, and where it is.
+    bool lockedToPeer() const { return locked_; }
+    QHostAddress peerAddress() const { return peer_; }
+    quint16 peerPort() const { return peerPort_; }
 
     // True for an address that names one host: not broadcast (limited or the broadcast
     // address of a local network), not multicast, not the any-address.
     static bool isUnicast(const QHostAddress& address);
 
 private:
-    void readPending();
+    // readyRead: reads a batch unless one is already scheduled.
+    void readyRead();
+    // Reads one batch and schedules the next one while datagrams are left.
+    void readBatch();
+    // Hands a datagram on when its sender is taken; false when the link closed meanwhile.
+    bool take(const QNetworkDatagram& d);
+    // False for a datagram of a sender this link does not take (logged once).
+    bool accepts(const QNetworkDatagram& d);
 
     QUdpSocket socket_;
     QHostAddress target_;
@@ -58,6 +90,12 @@ private:
     quint16 targetPort_ = 0;
     quint16 localSetting_ = 0;  // the local port the settings asked for
     bool unicast_ = false;
+    bool locked_ = false;  // a broadcast target found its device: peer_ and peerPort_
+    QHostAddress peer_;
+    quint16 peerPort_ = 0;
+    int readBatch_ = kReadBatchDatagrams;
+    bool batchScheduled_ = false;
+    quint64 datagramsRead_ = 0;
     bool ignoredLogged_ = false;  // the first ignored sender of this opening was logged
     QString writeError_;
 };

@@ -138,7 +138,7 @@ int MavlinkMonitor::packetAt(int i) {
             ++checksumErrors;
             return 0;
         }
-        accept(p[2], k->id, p + kV1Header, len);
+        accept(p[2], p[3], p[4], k->id, p + kV1Header, len);
         return total;
     }
     if (left < kV2Header) return -1;
@@ -156,16 +156,48 @@ int MavlinkMonitor::packetAt(int i) {
         ++checksumErrors;
         return 0;
     }
-    accept(p[4], k->id, p + kV2Header, len);
+    accept(p[4], p[5], p[6], k->id, p + kV2Header, len);
     return total;
 }
 
-void MavlinkMonitor::accept(uint8_t seq, uint8_t id, const uint8_t* payload, int len) {
-    if (mav_last_seq > seq)
-        MAV_DATA_LOST += seq + 256 - mav_last_seq - 1;
-    else
-        MAV_DATA_LOST += seq - mav_last_seq - 1;
+void MavlinkMonitor::countLoss(uint8_t seq, uint8_t system, uint8_t component) {
+    ++packets_;
+    Sender* s = nullptr;
+    bool anySeen = false;
+    for (Sender& c : senders_) {
+        anySeen = anySeen || c.used;
+        if (c.used && c.system == system && c.component == component) s = &c;
+    }
+    if (!s) {
+        // A free slot, else the sender heard least recently.
+        s = &senders_[0];
+        for (Sender& c : senders_) {
+            if (!c.used) {
+                s = &c;
+                break;
+            }
+            if (c.lastHeard < s->lastHeard) s = &c;
+        }
+        *s = Sender{true, system, component, anySeen ? static_cast<uint8_t>(seq - 1) : mav_last_seq, 0, 0};
+    }
+    // A repeated number counts -1, as it always did; the score never shows below 0.
+    const int gap = s->lastSeq > seq ? seq + 256 - s->lastSeq - 1 : seq - s->lastSeq - 1;
+    MAV_DATA_LOST += gap;
+    s->lost += gap;
+    s->lastSeq = seq;
+    s->lastHeard = packets_;
     mav_last_seq = seq;
+}
+
+int64_t MavlinkMonitor::lostFrom(uint8_t system, uint8_t component) const {
+    for (const Sender& c : senders_)
+        if (c.used && c.system == system && c.component == component) return c.lost;
+    return -1;
+}
+
+void MavlinkMonitor::accept(uint8_t seq, uint8_t system, uint8_t component, uint8_t id, const uint8_t* payload,
+                            int len) {
+    countLoss(seq, system, component);
     // Version 2 drops trailing zero bytes of a payload: they come back as zeros here.
     std::array<uint8_t, MAVLINK_MSG_ID_OPTICAL_FLOW_RAD_LEN> full{};
     if (id == MAVLINK_MSG_ID_OPTICAL_FLOW) {

@@ -2,6 +2,11 @@
 // OPTICAL_FLOW and OPTICAL_FLOW_RAD packets (version 1 and 2) in the raw bytes of the link,
 // checks each one's checksum, scores lost packets from the sequence numbers and keeps the
 // last value of each optical-flow message. Nothing is allocated per packet.
+//
+// Every sender (system id and component id) numbers its packets on its own, so losses are
+// counted per sender, over that sender's own numbers: a sensor with its own sequence
+// interleaved with the flight controller's costs nothing. The loss score is the sum over
+// the senders.
 #pragma once
 
 #include <array>
@@ -78,8 +83,17 @@ public:
     // The signal strength the score stands for now.
     int signalPercent() const;
 
+    // The sequence number of the last packet taken. Before the first packet it is where the
+    // first sender is counted from (0: a first packet numbered 3 counts two lost); a sender
+    // seen later is counted from its own first packet.
     uint8_t mav_last_seq = 0;
+    // The loss score: every sender's gaps added up, decaying with tick().
     int32_t MAV_DATA_LOST = 0;
+    // Packets missing between the numbers of one sender, since the start; -1 when the
+    // sender was not seen (or was pushed out by kMaxSenders others since).
+    int64_t lostFrom(uint8_t system, uint8_t component) const;
+    // Senders followed at once; beyond that the one heard least recently is forgotten.
+    static constexpr std::size_t kMaxSenders = 16;
     T_mavlink_optical_flow MAV_DATA_optical_flow;
     T_mavlink_optical_flow_rad MAV_DATA_optical_flow_rad;
 
@@ -96,7 +110,19 @@ private:
     // Tries a packet at i; returns the bytes it used, 0 to skip one byte, -1 when it is not
     // complete yet.
     int packetAt(int i);
-    void accept(uint8_t seq, uint8_t id, const uint8_t* payload, int len);
+    void accept(uint8_t seq, uint8_t system, uint8_t component, uint8_t id, const uint8_t* payload, int len);
+    void countLoss(uint8_t seq, uint8_t system, uint8_t component);
+
+    struct Sender {
+        bool used = false;
+        uint8_t system = 0;
+        uint8_t component = 0;
+        uint8_t lastSeq = 0;
+        uint64_t lastHeard = 0;  // packet number of its last packet, for forgetting
+        int64_t lost = 0;
+    };
+    std::array<Sender, kMaxSenders> senders_{};
+    uint64_t packets_ = 0;
 
     std::array<uint8_t, kBufferSize> buf_{};
     int cnt_ = 0;

@@ -2,6 +2,8 @@
 
 #include <QMetaMethod>
 
+#include "protocol/station.h"
+
 namespace {
 
 QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
@@ -17,7 +19,15 @@ bool validPidCell(int group, int term) { return group >= 1 && group <= 18 && ter
 StationEvents::StationEvents(QObject* parent) : QObject(parent) {}
 
 void StationEvents::setLog(std::function<void(const QString&)> log) { log_ = std::move(log); }
-void StationEvents::setMessageBox(std::function<void(const QString&)> show) { messageBox_ = std::move(show); }
+void StationEvents::setMessageBox(std::function<void(const QString&, MessageOrigin)> show) {
+    messageBox_ = std::move(show);
+}
+void StationEvents::setMessageBox(std::function<void(const QString&)> show) {
+    if (show)
+        messageBox_ = [show = std::move(show)](const QString& t, MessageOrigin) { show(t); };
+    else
+        messageBox_ = nullptr;
+}
 
 void StationEvents::setPidEdits(PidEdits* edits) {
     std::lock_guard lock(pidMutex_);
@@ -41,7 +51,11 @@ bool StationEvents::subscribed(Signal signal) const {
 void StationEvents::logLine(std::string_view s) { log(text(s)); }
 
 void StationEvents::messageBox(std::string_view s) {
-    if (messageBox_) messageBox_(text(s));
+    // The station asks for a message frame's box right after reporting the frame.
+    const MessageOrigin origin =
+        messageFrameText_ && s == messageFrameText_ ? MessageOrigin::DeviceFrame : MessageOrigin::Station;
+    messageFrameText_ = nullptr;
+    if (messageBox_) messageBox_(text(s), origin);
 }
 
 void StationEvents::versionLabels(const zyr::VersionLabels& labels) { emit versionLabelsChanged(labels); }
@@ -69,6 +83,8 @@ void StationEvents::pidReadComplete() { emit pidReadCompleted(); }
 void StationEvents::messageFrame(uint8_t id, uint8_t result) {
     emit replyMessage(id, result);
     if (id >= 1 && id <= 3 && result == 1) emit calibrationReported(id);
+    // After the signals: a box a page opens from them is not the frame's.
+    messageFrameText_ = zyr::messageTextFor(id, result);
 }
 
 void StationEvents::iapReply(uint8_t command, uint8_t data1, uint16_t data2) { emit iapReplied(command, data1, data2); }

@@ -41,7 +41,11 @@ public:
     // Shell services -----------------------------------------------------------------------
     // Richedit_AddLine of the shell; any thread. Without one, lines are dropped.
     void setLog(std::function<void(const QString&)> log);
+    // Where a message box's text comes from: a message frame of the device (its text is
+    // already in the log then), or anything else (the station's other reports, the pages).
+    enum class MessageOrigin { Station, DeviceFrame };
     // A non-blocking message box of the shell. Without one, messages are dropped.
+    void setMessageBox(std::function<void(const QString&, MessageOrigin)> show);
     void setMessageBox(std::function<void(const QString&)> show);
     // The setup page's edits; nullptr goes back to the table kept here. The page must
     // unregister before it goes away.
@@ -107,7 +111,9 @@ private:
     PidEdits* pidEdits() const;
 
     std::function<void(const QString&)> log_;
-    std::function<void(const QString&)> messageBox_;
+    std::function<void(const QString&, MessageOrigin)> messageBox_;
+    // The text of the message frame just reported, until its box is asked for.
+    const char* messageFrameText_ = nullptr;
     PidEdits* pidEdits_ = nullptr;
     mutable std::mutex pidMutex_;
     std::array<std::array<int, 3>, 18> pid_{};

@@ -18,6 +18,7 @@ struct FakeHidState {
     std::vector<std::vector<uint8_t>> written;
     std::deque<std::vector<uint8_t>> input;
     std::size_t outputLength = 65;
+    std::size_t inputLength = 65;
     bool refuseWrites = false;
     bool unplugged = false;
     bool open = false;
@@ -36,6 +37,11 @@ struct FakeHidState {
         }
         cv.notify_all();
     }
+    // Waits, without running the event loop, until the link's reader took every queued report.
+    bool waitInputTaken(int ms) {
+        std::unique_lock lock(m);
+        return cv.wait_for(lock, std::chrono::milliseconds(ms), [&] { return input.empty(); });
+    }
     std::vector<std::vector<uint8_t>> writtenReports() {
         std::lock_guard lock(m);
         return written;
@@ -53,6 +59,7 @@ public:
         s_->open = false;
     }
     std::size_t outputReportLength() const override { return s_->outputLength; }
+    std::size_t inputReportLength() const override { return s_->inputLength; }
     bool writeReport(std::span<const uint8_t> report) override {
         std::lock_guard lock(s_->m);
         if (s_->refuseWrites || s_->unplugged) return false;
@@ -67,6 +74,7 @@ public:
         if (s_->input.empty()) return 0;
         const auto report = std::move(s_->input.front());
         s_->input.pop_front();
+        s_->cv.notify_all();
         const std::size_t n = std::min(report.size(), buffer.size());
         std::copy_n(report.begin(), n, buffer.begin());
         return static_cast<int>(n);

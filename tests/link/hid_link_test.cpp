@@ -5,6 +5,8 @@
 #include <numeric>
 
 #include "fake_hid.h"
+#include "link/hid_descriptor.h"
+#include "link/hid_link.h"
 #include "link/link_manager.h"
 #include "qt_test_support.h"
 #include "recording_hooks.h"
@@ -168,6 +170,67 @@ TEST_F(HidLinkTest, AnUnpluggedDeviceClosesTheLink) {
     ASSERT_TRUE(waitUntil([&] { return !links->Link_OK(); }));
     EXPECT_EQ(links->display(), closedLinkDisplay());
     EXPECT_FALSE(fake->state->open);
+}
+
+// While the window's thread is held up, the inbox keeps at most its limit of reports; the
+// rest are dropped, counted and logged once. Nothing else is lost.
+TEST_F(HidLinkTest, AFloodOfReportsIsBoundedAndTheDropIsLoggedOnce) {
+    open();
+    constexpr std::size_t kSent = HidLink::kInboxLimit + 900;
+    const auto frame = devFrame(dev::POWER, "04D2 0064");
+    std::vector<uint8_t> report(65, 0);
+    report[1] = static_cast<uint8_t>(frame.size());
+    std::copy(frame.begin(), frame.end(), report.begin() + 2);
+    for (std::size_t k = 0; k < kSent; ++k) fake->state->queueInput(report);
+    ASSERT_TRUE(fake->state->waitInputTaken(10000)) << "the reader took them all, none delivered yet";
+
+    const std::string prefix = "HID接收队列已满，已丢弃";
+    auto dropped = [&]() -> std::size_t {
+        for (const auto& l : hooks.logSnapshot())
+            if (l.starts_with(prefix)) return std::stoul(l.substr(prefix.size()));
+        return 0;
+    };
+    ASSERT_TRUE(waitUntil([&] { return station.LINK_STA + dropped() == kSent; }))
+        << station.LINK_STA << " delivered, " << dropped() << " dropped";
+    ASSERT_GE(dropped(), kSent - HidLink::kInboxLimit - 1) << "the inbox held its limit";
+    EXPECT_LE(station.LINK_STA, HidLink::kInboxLimit + 1);
+    EXPECT_EQ(hooks.logSnapshot().back(), prefix + std::to_string(dropped()) + "个报告");
+
+    // Later reports flow again and say nothing more.
+    const uint64_t before = station.LINK_STA;
+    fake->state->queueInput(report);
+    ASSERT_TRUE(waitUntil([&] { return station.LINK_STA == before + 1; }));
+    int notes = 0;
+    for (const auto& l : hooks.logSnapshot()) notes += l.starts_with(prefix);
+    EXPECT_EQ(notes, 1);
+}
+
+// A descriptor declaring reports longer than the link takes: the device does not open, and
+// the log says why.
+TEST_F(HidLinkTest, ADeviceDeclaringHugeReportsDoesNotOpen) {
+    struct Case {
+        std::size_t output, input;
+        bool opens;
+    };
+    for (const Case c : {Case{kMaxHidReportLength + 1, 65, false}, Case{65, std::size_t{1} << 31, false},
+                         Case{kMaxHidReportLength, kMaxHidReportLength, true}}) {
+        SCOPED_TRACE(std::to_string(c.output) + " / " + std::to_string(c.input));
+        fake->state->outputLength = c.output;
+        fake->state->inputLength = c.input;
+        links->btn_hid_scanClick();
+        links->btn_linkClick();
+        EXPECT_EQ(links->Link_OK(), c.opens);
+        if (c.opens) {
+            links->btn_linkClick();
+            continue;
+        }
+        const std::string why = hidReportLengthProblem(c.output, c.input);
+        EXPECT_TRUE(why.starts_with("HID设备声明的报告过长（")) << why;
+        EXPECT_TRUE(logged(why));
+        EXPECT_EQ(links->lastOpenFailure().detail, why);
+        EXPECT_FALSE(fake->state->open) << "the device was closed again";
+        EXPECT_EQ(links->display(), closedLinkDisplay());
+    }
 }
 
 TEST_F(HidLinkTest, AFailedOpenSaysNothingAndStaysClosed) {

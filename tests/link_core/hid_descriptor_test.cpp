@@ -68,6 +68,21 @@ TEST(HidReportDescriptor, PushAndPopRestoreTheGlobals) {
     EXPECT_EQ(layout->outputReportLength, 65u);
 }
 
+TEST(HidReportDescriptor, HugeReportsAreMeasuredNotWrappedAndRefusedByLength) {
+    // Report Size 0xFFFFFFFF bits, Report Count 0xFFFFFFFF, twice: far past any length.
+    const std::vector<uint8_t> d = {0x77, 0xFF, 0xFF, 0xFF, 0xFF, 0x97, 0xFF, 0xFF, 0xFF, 0xFF,
+                                    0x91, 0x02, 0x91, 0x02, 0x75, 0x08, 0x95, 0x40, 0x81, 0x02};
+    const auto layout = parseHidReportDescriptor(d);
+    ASSERT_TRUE(layout);
+    EXPECT_GT(layout->outputReportLength, zyr::kMaxHidReportLength);
+    EXPECT_EQ(layout->inputReportLength, 65u);
+    EXPECT_EQ(
+        zyr::hidReportLengthProblem(layout->outputReportLength, layout->inputReportLength),
+        "HID设备声明的报告过长（" + std::to_string(layout->outputReportLength) + "字节，最多4096字节），无法打开");
+    EXPECT_EQ(zyr::hidReportLengthProblem(4096, 65), "");
+    EXPECT_EQ(zyr::hidReportLengthProblem(0, 4097), "HID设备声明的报告过长（4097字节，最多4096字节），无法打开");
+}
+
 TEST(HidReportDescriptor, MalformedDescriptorsAreRefused) {
     EXPECT_FALSE(parseHidReportDescriptor(std::vector<uint8_t>{0x75, 0x08, 0x96, 0x40}));  // item cut short
     EXPECT_FALSE(parseHidReportDescriptor(std::vector<uint8_t>{0xB4}));                    // Pop without Push

@@ -108,6 +108,36 @@ TEST(MavlinkParse, LossScoreFromSequenceNumbers) {
     }
 }
 
+// The flight controller (1, 1) and a flow sensor (1, 200) number their packets each on
+// their own, interleaved on one link. Only the sensor's missing 212 is a loss: the first
+// sender is counted from 0 as always, later ones from their own first packet.
+TEST(MavlinkParse, LossesAreCountedPerSenderOverItsOwnNumbers) {
+    MavlinkMonitor m;
+    Bytes stream;
+    for (int k = 0; k < 20; ++k) {
+        const auto hb = mav::v1(mav::HEARTBEAT(), static_cast<uint8_t>(1 + k), {}, 1, 1);
+        stream.insert(stream.end(), hb.begin(), hb.end());
+        if (k == 12) continue;  // the sensor's packet 212 is lost
+        const auto flow = mav::v2(mav::OPTICAL_FLOW(), static_cast<uint8_t>(200 + k), kFlow, false, false, 1, 200);
+        stream.insert(stream.end(), flow.begin(), flow.end());
+    }
+    feed(m, stream);
+    EXPECT_EQ(m.heartbeats, 20u);
+    EXPECT_EQ(m.flowPackets, 19u);
+    EXPECT_EQ(m.lostFrom(1, 200), 1);
+    EXPECT_EQ(m.lostFrom(1, 1), 0);
+    EXPECT_EQ(m.lostFrom(2, 1), -1) << "never heard";
+    EXPECT_EQ(m.MAV_DATA_LOST, 1) << "the score adds up the senders";
+    EXPECT_EQ(m.tick(), 99);
+
+    // The same numbers from a third sender (another component of the same system) are not
+    // repeats of the controller's.
+    feed(m, mav::v1(mav::HEARTBEAT(), 19, {}, 1, 2));
+    feed(m, mav::v1(mav::HEARTBEAT(), 20, {}, 1, 2));
+    EXPECT_EQ(m.lostFrom(1, 2), 0);
+    EXPECT_EQ(m.MAV_DATA_LOST, 0);
+}
+
 TEST(MavlinkParse, HeartbeatCountsButFillsNothing) {
     MavlinkMonitor m;
     feed(m, mav::v1(mav::HEARTBEAT(), 3, {{"custom_mode", 77}, {"type", 2}}));

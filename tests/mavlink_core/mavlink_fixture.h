@@ -143,12 +143,13 @@ inline std::vector<uint8_t> payload(const MessageDef& m, const Values& v, bool w
     return out;
 }
 
-inline std::vector<uint8_t> v1(const MessageDef& m, uint8_t seq, const Values& v) {
+inline std::vector<uint8_t> v1(const MessageDef& m, uint8_t seq, const Values& v, uint8_t system = 1,
+                               uint8_t component = 200) {
     const std::vector<uint8_t> p = payload(m, v);
     std::vector<uint8_t> out;
     out.reserve(p.size() + 8);
     for (uint8_t b :
-         {uint8_t{0xFE}, static_cast<uint8_t>(p.size()), seq, uint8_t{1}, uint8_t{200}, static_cast<uint8_t>(m.id)})
+         {uint8_t{0xFE}, static_cast<uint8_t>(p.size()), seq, system, component, static_cast<uint8_t>(m.id)})
         out.push_back(b);
     for (uint8_t b : p) out.push_back(b);
     uint16_t crc = 0xFFFF;
@@ -162,14 +163,14 @@ inline std::vector<uint8_t> v1(const MessageDef& m, uint8_t seq, const Values& v
 // Version 2: trailing zero bytes of the payload are cut (one byte stays); a signed packet
 // carries 13 signature bytes after the checksum.
 inline std::vector<uint8_t> v2(const MessageDef& m, uint8_t seq, const Values& v, bool withExtensions = false,
-                               bool sign = false) {
+                               bool sign = false, uint8_t system = 1, uint8_t component = 200) {
     std::vector<uint8_t> p = payload(m, v, withExtensions);
     while (p.size() > 1 && p.back() == 0) p.pop_back();
     std::vector<uint8_t> out;
     out.reserve(p.size() + 25);
-    for (uint8_t b : {uint8_t{0xFD}, static_cast<uint8_t>(p.size()), static_cast<uint8_t>(sign ? 1 : 0), uint8_t{0},
-                      seq, uint8_t{1}, uint8_t{200}, static_cast<uint8_t>(m.id), static_cast<uint8_t>(m.id >> 8),
-                      static_cast<uint8_t>(m.id >> 16)})
+    for (uint8_t b :
+         {uint8_t{0xFD}, static_cast<uint8_t>(p.size()), static_cast<uint8_t>(sign ? 1 : 0), uint8_t{0}, seq, system,
+          component, static_cast<uint8_t>(m.id), static_cast<uint8_t>(m.id >> 8), static_cast<uint8_t>(m.id >> 16)})
         out.push_back(b);
     for (uint8_t b : p) out.push_back(b);
     uint16_t crc = 0xFFFF;
