@@ -5,6 +5,8 @@
 
 #include <span>
 
+#include "link/local_socket_names.h"
+
 namespace zyr::route {
 
 namespace {
@@ -17,9 +19,13 @@ bool PlannerLink::listen(const QString& name) {
     delete server_;
     server_ = nullptr;
     // Another copy of the planner already receiving the vehicle keeps it.
+    if (name.isEmpty()) {
+        error_ = localSocketProblem();
+        return false;
+    }
     QLocalSocket probe;
     probe.connectToServer(name);
-    if (probe.waitForConnected(500)) {
+    if (probe.waitForConnected(kLocalConnectTimeoutMs)) {
         probe.abort();
         error_ = tr("另一个航线规划窗口正在接收飞行器位置");
         return false;
