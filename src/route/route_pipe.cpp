@@ -88,7 +88,7 @@ void RoutePipe::acceptNext() {
             peersLimitLogged_ = true;
             continue;
         }
-        // What a waiting program writes stays in the socket, not in our memory.
+        // Beyond a small buffer, what a waiting program writes stays in the socket.
         s->setReadBufferSize(options_.readChunk * 16);
         connect(s, &QLocalSocket::readyRead, this, [this, s] {
             if (s == reporter_) readReports();
