@@ -1,29 +1,18 @@
 #include "cam/cam_link.h"
 
-#include <QDir>
-#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include <memory>
 
 #include "cam/cam_core.h"
+#include "link/local_socket_names.h"
 
 namespace zyr::cam {
 
-QString socketPath(const char* name) {
-#ifdef Q_OS_WIN
-    // Named pipes: Qt's access option restricts them to the user.
-    return QString::fromLatin1(name);
-#else
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) folder = QDir::tempPath();
-    return QDir(folder).filePath(QString::fromLatin1(name));
-#endif
-}
+QString socketPath(const char* name) { return localSocketPath(QString::fromLatin1(name)); }
 
 MessageServer::MessageServer(std::size_t (*lengthOf)(uint8_t), QObject* parent)
     : QObject(parent), lengthOf_(lengthOf), server_(new QLocalServer(this)) {
@@ -37,9 +26,15 @@ bool MessageServer::listen(const QString& path) {
     // The server creates its socket under a private name and moves it into place, which
     // would silently take the name from a live server: look first. A live server answers;
     // a socket left by a program that ended does not, and is replaced.
+    if (path.isEmpty()) {
+        // No private folder for the socket (see local_socket_names.h).
+        errorCode_ = int(QAbstractSocket::SocketAccessError);
+        errorString_ = localSocketProblem();
+        return false;
+    }
     QLocalSocket probe;
     probe.connectToServer(path);
-    const bool live = probe.waitForConnected(100);
+    const bool live = probe.waitForConnected(kLocalConnectTimeoutMs);
     probe.abort();
     if (live) {
         errorCode_ = int(QAbstractSocket::AddressInUseError);
@@ -70,6 +65,18 @@ void MessageServer::accept() {
             }
             continue;
         }
+        if (peers_ >= maxPeers_) {
+            // Each peer costs a socket and a message buffer: a program that keeps opening
+            // connections is cut off, said once.
+            socket->abort();
+            socket->deleteLater();
+            if (!limitReported_) {
+                limitReported_ = true;
+                emit peersLimited();
+            }
+            continue;
+        }
+        ++peers_;
         peer_ = socket;
         auto stream = std::make_shared<MessageStream>(lengthOf_);
         auto readAll = [this, socket, stream] {
@@ -87,6 +94,7 @@ void MessageServer::accept() {
                 peer_ = nullptr;
                 refusalReported_ = false;
             }
+            if (--peers_ == 0) limitReported_ = false;
             socket->deleteLater();
         });
         if (socket->bytesAvailable() > 0) readAll();

@@ -23,8 +23,8 @@ namespace zyr::cam {
 inline constexpr const char* kReportSocketName = "Zyr_p_swj_cam";
 inline constexpr const char* kCommandSocketName = "Zyr_p_cam";
 
-// The full socket name for one of the names above: the runtime folder (XDG_RUNTIME_DIR,
-// private to the user) and the name.
+// The full socket name for one of the names above, in the user's private socket folder
+// (see link/local_socket_names.h); empty when there is none.
 QString socketPath(const char* name);
 
 // A server of one kind of message. listen() creates the socket; a name left behind by a
@@ -45,12 +45,16 @@ public:
     // One peer at a time: while one is connected, another connection is closed at once
     // (its messages are not read). Off by default.
     void setSinglePeer(bool on) { singlePeer_ = on; }
+    // At most this many peers at once (8 by default); a connection beyond is closed at once.
+    void setMaxPeers(int n) { maxPeers_ = n; }
 
 signals:
     // One whole message, on the thread that owns the server.
     void message(const QByteArray& bytes);
     // A connection was closed because a peer is connected; once per connected peer.
     void peerRefused();
+    // A connection was closed because maxPeers are connected; once until all have gone.
+    void peersLimited();
 
 private:
     void accept();
@@ -62,6 +66,9 @@ private:
     bool singlePeer_ = false;
     QLocalSocket* peer_ = nullptr;
     bool refusalReported_ = false;
+    int maxPeers_ = 8;
+    int peers_ = 0;
+    bool limitReported_ = false;
 };
 
 // The outcome of one message sent by MessageSender.

@@ -15,6 +15,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "cam/cam_link.h"
 #include "scene3d/scene_view.h"
 #include "ui/ini_file.h"
@@ -402,7 +404,12 @@ void TForm_cam::btn_open_camClick() {
         ctx_.log(QStringLiteral("zyrgs-cam 未找到: ") + zyr::companionFolders().join(QStringLiteral(", ")));
         return;
     }
-    // A second press starts a second copy, as the first one may have been closed.
+    // A second press starts a second copy, as the first one may have been closed; but only
+    // a few at once, each holds a camera and a window.
+    if (runningCompanions() >= kMaxCompanions) {
+        ctx_.log(QStringLiteral("已有 %1 个视觉程序在运行，不再启动新的视觉程序").arg(kMaxCompanions));
+        return;
+    }
     auto* p = new QProcess(this);
     p->setProcessChannelMode(QProcess::ForwardedChannels);
     connect(p, &QProcess::errorOccurred, this, [this, p](QProcess::ProcessError e) {
@@ -410,6 +417,11 @@ void TForm_cam::btn_open_camClick() {
     });
     p->start(program, arguments_);
     companions_.push_back(p);
+}
+
+int TForm_cam::runningCompanions() const {
+    return int(std::count_if(companions_.begin(), companions_.end(),
+                             [](const QProcess* p) { return p->state() != QProcess::NotRunning; }));
 }
 
 void TForm_cam::btn_helpClick() {

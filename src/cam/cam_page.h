@@ -44,6 +44,8 @@ public:
 
     static constexpr int kTickMs = 50;
     static constexpr int kReportTimeoutMs = 500;
+    // Camera programs running at once; a press beyond starts none and says so.
+    static constexpr int kMaxCompanions = 4;
 
     // The page's settings (CAMSET) as the controls show them, and back.
     zyr::cam::CamSettings settings() const;
@@ -75,6 +77,7 @@ public:
     // it with a synthetic scene and no window.
     void setCompanion(const QString& program, const QStringList& arguments);
     std::vector<QProcess*> companions() const { return companions_; }
+    int runningCompanions() const;
     // How long one command may take to reach the camera program (one tick by default).
     void setSendTimeout(int ms);
     // How long without a report before the targets count as lost.

@@ -3,6 +3,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include "link/local_socket_names.h"
 #include "route/route_socket_names.h"
 
 namespace zyr::route {
@@ -42,9 +43,15 @@ bool RoutePipe::Pipe_Init() {
     // A name that still answers belongs to another running station and is left alone; a
     // socket left behind by a program that ended without closing it is taken over. (Listening
     // with access options would silently replace either.)
+    if (options_.serverName.isEmpty()) {
+        // No private folder for the socket (see local_socket_names.h).
+        log_(QStringLiteral("Server 建立失败! %1").arg(static_cast<int>(QAbstractSocket::SocketAccessError)));
+        log_(QStringLiteral("航线规划通信已关闭：%1").arg(localSocketProblem()));
+        return false;
+    }
     QLocalSocket probe;
     probe.connectToServer(options_.serverName);
-    const bool taken = probe.waitForConnected(options_.sendTimeoutMs);
+    const bool taken = probe.waitForConnected(kLocalConnectTimeoutMs);
     probe.abort();
     int error = static_cast<int>(QAbstractSocket::AddressInUseError);
     QString reason = QStringLiteral("另一个程序正在使用 %1").arg(options_.serverName);
@@ -68,22 +75,49 @@ bool RoutePipe::Pipe_Init() {
 
 bool RoutePipe::listening() const { return server_ && server_->isListening(); }
 
-// Serves one connected program at a time; the next waits in the server's queue.
+// Serves one connected program at a time; the others wait, connected, up to maxPeers in all.
 void RoutePipe::acceptNext() {
-    if (reporter_ || !server_) return;
-    reporter_ = server_->nextPendingConnection();
-    if (!reporter_) return;
-    QLocalSocket* s = reporter_;
-    connect(s, &QLocalSocket::readyRead, this, &RoutePipe::readReports);
-    connect(s, &QLocalSocket::disconnected, this, [this, s] {
-        if (reporter_ == s) {
-            readReports();
-            reporter_ = nullptr;
+    if (!server_) return;
+    while (QLocalSocket* s = server_->nextPendingConnection()) {
+        const int peers = (reporter_ ? 1 : 0) + static_cast<int>(waiting_.size());
+        if (peers >= options_.maxPeers) {
+            s->abort();
+            s->deleteLater();
+            if (!peersLimitLogged_)
+                log_(QStringLiteral("航线规划连接过多（最多 %1 个），多余的连接已关闭").arg(options_.maxPeers));
+            peersLimitLogged_ = true;
+            continue;
         }
-        s->deleteLater();
-        acceptNext();
-    });
-    readReports();
+        // Beyond a small buffer, what a waiting program writes stays in the socket.
+        s->setReadBufferSize(options_.readChunk * 16);
+        connect(s, &QLocalSocket::readyRead, this, [this, s] {
+            if (s == reporter_) readReports();
+        });
+        connect(s, &QLocalSocket::disconnected, this, [this, s] {
+            if (reporter_ == s) {
+                readReports();
+                reporter_ = nullptr;
+            } else {
+                std::erase(waiting_, s);
+            }
+            s->deleteLater();
+            if (!reporter_ && waiting_.empty()) peersLimitLogged_ = false;
+            serveNext();
+        });
+        waiting_.push_back(s);
+    }
+    serveNext();
+}
+
+void RoutePipe::serveNext() {
+    while (!reporter_ && !waiting_.empty()) {
+        QLocalSocket* s = waiting_.front();
+        waiting_.pop_front();
+        if (s->state() != QLocalSocket::ConnectedState && s->bytesAvailable() == 0) continue;
+        reporter_ = s;
+        s->setReadBufferSize(0);  // served: read as it comes
+        readReports();
+    }
 }
 
 void RoutePipe::readReports() {

@@ -2,7 +2,8 @@
 //
 // Pipe_Init opens the report server the route program connects to; every chunk it reads from
 // the program is logged as "getddata  dmz" and otherwise ignored. One program is served at a
-// time; others wait their turn.
+// time; others wait their turn, at most `maxPeers` connections in all: more are closed at
+// once, and said once in the log until every connection has gone.
 //
 // PipeClient_Dmz_TX forwards one GPS frame to the route program: one connection carries
 // exactly one message. It never blocks the caller (the receive road): frames are queued, at
@@ -33,6 +34,7 @@ struct RoutePipeOptions {
     int maxPending = 64;       // frames waiting to be sent
     int sendTimeoutMs = 1000;  // bound on connecting and writing one message
     int readChunk = 256;       // bytes per report chunk
+    int maxPeers = 8;          // connections to the report server, served or waiting
 };
 
 // Options with the two standard names.
@@ -75,13 +77,16 @@ private:
     void onError();
     void onDisconnected();
     void acceptNext();
+    void serveNext();
     void readReports();
 
     LogFn log_;
     RoutePipeOptions options_;
 
     QLocalServer* server_ = nullptr;
-    QLocalSocket* reporter_ = nullptr;  // the route program connected to our server
+    QLocalSocket* reporter_ = nullptr;   // the route program connected to our server
+    std::deque<QLocalSocket*> waiting_;  // connected, served after reporter_
+    bool peersLimitLogged_ = false;
 
     QLocalSocket* sender_ = nullptr;
     QTimer timeout_;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QProcess>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
@@ -354,6 +355,71 @@ TEST_F(CamPage, ReportSocketTakenDisablesTheCameraButKeepsThePage) {
     stale.close();
     makePage();
     EXPECT_TRUE(page->reportServerListening());
+}
+
+// Each press may start another camera program, but only a few run at once: a press beyond
+// starts none and says so; once one has ended, a press starts one again.
+TEST_F(CamPage, AtMostFourCameraProgramsRunAtOnce) {
+    makePage();
+    // Programs that never end, as a hung camera program would not.
+    page->setCompanion(QStringLiteral("/bin/sleep"), {QStringLiteral("600")});
+    for (int i = 0; i < TForm_cam::kMaxCompanions; ++i) page->btn_open_cam->click();
+    ASSERT_EQ(page->companions().size(), std::size_t(TForm_cam::kMaxCompanions));
+    for (QProcess* p : page->companions()) ASSERT_TRUE(p->waitForStarted(5000));
+    const std::string refused = "已有 4 个视觉程序在运行，不再启动新的视觉程序";
+    auto logs = rig.logs();
+    EXPECT_EQ(std::count(logs.begin(), logs.end(), refused), 0);
+
+    page->btn_open_cam->click();
+    page->btn_open_cam->click();
+    EXPECT_EQ(page->companions().size(), std::size_t(TForm_cam::kMaxCompanions));
+    EXPECT_EQ(page->runningCompanions(), TForm_cam::kMaxCompanions);
+    logs = rig.logs();
+    EXPECT_EQ(std::count(logs.begin(), logs.end(), refused), 2);
+
+    QProcess* first = page->companions().front();
+    first->kill();
+    ASSERT_TRUE(first->waitForFinished(5000));
+    page->btn_open_cam->click();
+    EXPECT_EQ(page->companions().size(), std::size_t(TForm_cam::kMaxCompanions + 1));
+    ASSERT_TRUE(page->companions().back()->waitForStarted(5000));
+    EXPECT_EQ(page->runningCompanions(), TForm_cam::kMaxCompanions);
+    logs = rig.logs();
+    EXPECT_EQ(std::count(logs.begin(), logs.end(), refused), 2);
+}
+
+// A server takes a bounded number of peers: connections beyond are closed at once, said once
+// until all peers have gone.
+TEST_F(CamPage, AMessageServerTakesAtMostEightPeers) {
+    QTemporaryDir dir;
+    MessageServer server(commandLength);
+    int limited = 0;
+    QObject::connect(&server, &MessageServer::peersLimited, [&] { ++limited; });
+    ASSERT_TRUE(server.listen(dir.filePath(QStringLiteral("s"))));
+    std::vector<std::unique_ptr<QLocalSocket>> peers;
+    const auto connectOne = [&] {
+        peers.push_back(std::make_unique<QLocalSocket>());
+        peers.back()->connectToServer(dir.filePath(QStringLiteral("s")));
+        return peers.back()->waitForConnected(2000);
+    };
+    const auto unconnected = [&] {
+        return std::count_if(peers.begin(), peers.end(),
+                             [](const auto& p) { return p->state() == QLocalSocket::UnconnectedState; });
+    };
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(connectOne());
+    ASSERT_TRUE(waitUntil([&] { return unconnected() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return server.clientCount() == 8; }));
+    EXPECT_EQ(limited, 1);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(peers[std::size_t(i)]->state(), QLocalSocket::ConnectedState) << i;
+
+    // One leaves: one more fits, the next is closed again without a second word.
+    peers[0]->disconnectFromServer();
+    ASSERT_TRUE(waitUntil([&] { return server.clientCount() == 7; }));
+    ASSERT_TRUE(connectOne());
+    ASSERT_TRUE(connectOne());
+    ASSERT_TRUE(waitUntil([&] { return unconnected() == 4; }));
+    EXPECT_EQ(peers[10]->state(), QLocalSocket::ConnectedState);
+    EXPECT_EQ(limited, 1);
 }
 
 }  // namespace

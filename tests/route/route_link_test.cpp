@@ -4,12 +4,16 @@
 // socket and its failure; the bounded queue.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QLocalSocket>
 #include <QNetworkDatagram>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -266,3 +270,80 @@ TEST_F(RouteLinkTest, EveryStartIsANewCopyAndAMissingProgramIsReported) {
 }
 
 }  // namespace
+
+// Without a runtime folder the report server lives in a private folder of our own in the
+// temporary folder, never under a bare name there that another user could take first.
+TEST_F(RouteLinkTest, TheReportServerLivesInAPrivateFolder) {
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR"), savedTmp = qgetenv("TMPDIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(dir.path()));
+    const RoutePipeOptions standard = route::defaultRoutePipeOptions();
+    const QString folder = dir.filePath(QStringLiteral("zyrgs-%1").arg(::getuid()));
+    EXPECT_EQ(standard.serverName, QDir(folder).filePath(QStringLiteral("Zyr_p_swj_dmz")));
+    EXPECT_EQ(standard.plannerName, QDir(folder).filePath(QStringLiteral("Zyr_p_dmz")));
+    {
+        RoutePipe pipe([this](const QString& line) { logs.push_back(line.toStdString()); }, standard);
+        ASSERT_TRUE(pipe.Pipe_Init());
+        EXPECT_TRUE(QFileInfo(standard.serverName).exists());
+        EXPECT_EQ(QFileInfo(folder).permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                      QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                  QFile::Permissions());
+    }
+    // A folder left open to others is refused: the report side stays off and says why.
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::Permissions(0x7777)));
+    RoutePipe refused([this](const QString& line) { logs.push_back(line.toStdString()); },
+                      route::defaultRoutePipeOptions());
+    EXPECT_FALSE(refused.Pipe_Init());
+    ASSERT_EQ(logs.size(), 2u);
+    EXPECT_EQ(logs[0].rfind("Server 建立失败! ", 0), 0u);
+    EXPECT_NE(logs[1].find("权限为 777"), std::string::npos) << logs[1];
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    if (savedRuntime.isNull()) qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", savedTmp);
+    if (savedTmp.isNull()) qunsetenv("TMPDIR");
+}
+
+// Connections beyond the bound are closed at once and said once; the ones kept are served
+// in turn.
+TEST_F(RouteLinkTest, ConnectionsBeyondTheBoundAreClosedAndSaidOnce) {
+    options.maxPeers = 3;
+    auto pipe = makePipe();
+    ASSERT_TRUE(pipe->Pipe_Init());
+    std::vector<QByteArray> chunks;
+    QObject::connect(pipe.get(), &RoutePipe::reportReceived, [&](const QByteArray& c) { chunks.push_back(c); });
+    std::vector<std::unique_ptr<QLocalSocket>> programs;
+    for (int i = 0; i < 5; ++i) {
+        programs.push_back(std::make_unique<QLocalSocket>());
+        programs.back()->connectToServer(options.serverName);
+        ASSERT_TRUE(programs.back()->waitForConnected(2000));
+        programs.back()->write(QByteArray(1, char('a' + i)));
+        programs.back()->flush();
+    }
+    const auto unconnected = [&] {
+        return std::count_if(programs.begin(), programs.end(),
+                             [](const auto& p) { return p->state() == QLocalSocket::UnconnectedState; });
+    };
+    ASSERT_TRUE(waitUntil([&] { return unconnected() == 2; }));
+    const std::string said = "航线规划连接过多（最多 3 个），多余的连接已关闭";
+    EXPECT_EQ(logged(said), 1);
+    EXPECT_EQ(programs[3]->state(), QLocalSocket::UnconnectedState);
+    EXPECT_EQ(programs[4]->state(), QLocalSocket::UnconnectedState);
+    ASSERT_TRUE(waitUntil([&] { return chunks.size() == 1; }));
+    EXPECT_EQ(chunks[0], "a");
+
+    // The first leaves: the second is served with what it wrote while waiting.
+    programs[0]->disconnectFromServer();
+    ASSERT_TRUE(waitUntil([&] { return chunks.size() == 2; }));
+    EXPECT_EQ(chunks[1], "b");
+    // A new connection fits again; one more beyond the bound is closed without a new line.
+    for (int i = 0; i < 2; ++i) {
+        programs.push_back(std::make_unique<QLocalSocket>());
+        programs.back()->connectToServer(options.serverName);
+        ASSERT_TRUE(programs.back()->waitForConnected(2000));
+    }
+    ASSERT_TRUE(waitUntil([&] { return unconnected() == 4; }));
+    EXPECT_EQ(programs[5]->state(), QLocalSocket::ConnectedState);
+    EXPECT_EQ(logged(said), 1);
+}

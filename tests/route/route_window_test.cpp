@@ -3,15 +3,22 @@
 // JSON files, and the live vehicle fed by the station's forwarder over a real socket.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -251,6 +258,83 @@ TEST_F(RouteWindowTest, TheLiveVehicleArrivesFromTheStationsForwarder) {
     PlannerLink second;
     EXPECT_FALSE(second.listen(socket));
     EXPECT_TRUE(w->link()->isListening());
+}
+
+// Answers the next modal dialog of type T with `act`, from inside the loop that dialog runs.
+template <typename T>
+void answerNext(std::function<void(T*)> act) {
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            act(d);
+        }
+    });
+    poll->start();
+}
+
+void answerUnsaved(QMessageBox::StandardButton b) {
+    answerNext<QMessageBox>([b](QMessageBox* box) {
+        EXPECT_EQ(box->text(), QStringLiteral("航点已修改，是否保存航线？"));
+        box->button(b)->click();
+    });
+}
+
+TEST_F(RouteWindowTest, ClosingWithUnsavedWaypointsAsksToSaveDiscardOrCancel) {
+    // Nothing changed: the window closes without a question.
+    auto w = open();
+    EXPECT_TRUE(w->close());
+
+    // Cancel keeps the window and the waypoints; discard closes without writing.
+    w = open();
+    click(w->map(), QPointF(300, 200));
+    ASSERT_TRUE(w->modified());
+    answerUnsaved(QMessageBox::Cancel);
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->route().size(), 1u);
+    answerUnsaved(QMessageBox::Discard);
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(w->isVisible());
+
+    // A route opened from a file is saved back to it.
+    const QString path = dir.filePath(QStringLiteral("route.json"));
+    w = open();
+    click(w->map(), QPointF(300, 200));
+    ASSERT_TRUE(w->saveRoute(path));
+    EXPECT_FALSE(w->modified());
+    w = open();
+    ASSERT_TRUE(w->loadRoute(path));
+    EXPECT_FALSE(w->modified());
+    click(w->map(), QPointF(500, 400));
+    w->tbl_waypoints->item(1, 2)->setText(QStringLiteral("77"));
+    answerUnsaved(QMessageBox::Save);
+    EXPECT_TRUE(w->close());
+    const std::vector<Waypoint> saved = w->route().points();
+    auto check = open();
+    ASSERT_TRUE(check->loadRoute(path));
+    EXPECT_EQ(check->route().points(), saved);
+    EXPECT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[1].altitude, 77);
+
+    // A new route asks for the file; cancelling that keeps the window open.
+    w = open();
+    click(w->map(), QPointF(300, 200));
+    answerUnsaved(QMessageBox::Save);
+    answerNext<QFileDialog>([](QFileDialog* d) { d->reject(); });
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(w->isVisible());
+    const QString named = dir.filePath(QStringLiteral("named.json"));
+    answerUnsaved(QMessageBox::Save);
+    answerNext<QFileDialog>([named](QFileDialog* d) {
+        d->selectFile(named);
+        static_cast<QDialog*>(d)->accept();  // QFileDialog::accept checks the name as a click would
+    });
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(QFileInfo::exists(named));
+    EXPECT_EQ(w->routePath(), named);
 }
 
 }  // namespace

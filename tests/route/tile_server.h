@@ -15,8 +15,9 @@ namespace zyr::test {
 
 class TileServer : public QObject {
 public:
-    TileServer() {
-        server.listen(QHostAddress::LocalHost, 0);
+    // On `port`, or a free one.
+    explicit TileServer(quint16 port = 0) {
+        server.listen(QHostAddress::LocalHost, port);
         connect(&server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* s = server.nextPendingConnection()) {
                 connect(s, &QTcpSocket::readyRead, s, [this, s] { serve(s); });

@@ -164,6 +164,25 @@ TEST(VehicleTrack, ForwardedFramesAreDecodedAndOthersRefused) {
     for (std::size_t i = 0; i < bad.size(); ++i) EXPECT_FALSE(parseGpsMessage(bad[i])) << i;
 }
 
+// The planner's socket reads one connection in whatever pieces it arrives; more than a
+// message can hold is cut off and decodes to nothing, whatever follows.
+TEST(VehicleTrack, AConnectionIsReadInPiecesAndCutOffPastTheBound) {
+    const std::vector<uint8_t> frame = gps(3, 11, 1163975000, 399087000, -9000);
+    GpsMessageReader split;
+    for (const uint8_t b : frame) ASSERT_TRUE(split.feed(std::span(&b, 1)));
+    ASSERT_TRUE(split.finish());
+    EXPECT_DOUBLE_EQ(split.finish()->pos.lat, 39.9087);
+
+    GpsMessageReader flood;
+    const std::vector<uint8_t> filler(GpsMessageReader::kMaxMessage - frame.size() + 1, 0);
+    ASSERT_TRUE(flood.feed(frame));
+    EXPECT_FALSE(flood.feed(filler));
+    EXPECT_TRUE(flood.overlong());
+    EXPECT_EQ(flood.kept(), 0u);
+    EXPECT_FALSE(flood.feed(std::span<const uint8_t>()));
+    EXPECT_FALSE(flood.finish());
+}
+
 TEST(VehicleTrack, KeepsTheNewestPointsAndKnowsTheWayHome) {
     VehicleTrack t(3);
     t.add({0, 4, {10, 10}, 0});  // no fix: shown as the latest state, not tracked, not home

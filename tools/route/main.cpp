@@ -22,9 +22,11 @@ int main(int argc, char** argv) {
                                    QStringLiteral("url"));
     const QCommandLineOption cache(QStringLiteral("cache-dir"), QStringLiteral("Folder of the tile cache."),
                                    QStringLiteral("dir"));
-    const QCommandLineOption socket(QStringLiteral("socket"),
-                                    QStringLiteral("Socket name the station forwards GPS frames to."),
-                                    QStringLiteral("name"));
+    const QCommandLineOption socket(
+        QStringLiteral("socket"),
+        QStringLiteral(
+            "Socket the station forwards GPS frames to: a full path, or a name in the private socket folder."),
+        QStringLiteral("name"));
     parser.addOptions({tiles, cache, socket});
     parser.process(app);
 
@@ -36,8 +38,13 @@ int main(int argc, char** argv) {
         parser.isSet(cache)
             ? parser.value(cache)
             : QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("tiles"));
-    o.socketName = parser.isSet(socket) ? parser.value(socket)
-                                        : zyr::route::socketName(QString::fromLatin1(zyr::route::kPlannerSocket));
+    // A bare name (as scripts may pass) goes into the private socket folder, where the
+    // station looks for it; a full path is used as given.
+    o.socketName = zyr::route::socketName(parser.isSet(socket) ? parser.value(socket)
+                                                               : QString::fromLatin1(zyr::route::kPlannerSocket));
+    // The tile cache's bound on disk in MB, kept in the settings ("tileCacheMB").
+    const qint64 cacheMb = settings.value(QStringLiteral("tileCacheMB"), 500).toLongLong();
+    if (cacheMb > 0) o.diskCacheBytes = cacheMb * 1000 * 1000;
     zyr::route::RouteWindow window(o);
     window.show();
     const int rc = QApplication::exec();

@@ -3,13 +3,12 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include <memory>
 #include <span>
 
-namespace zyr::route {
+#include "link/local_socket_names.h"
 
-namespace {
-constexpr qsizetype kMaxMessage = 64;  // a GPS frame is 17 bytes
-}
+namespace zyr::route {
 
 PlannerLink::PlannerLink(QObject* parent) : QObject(parent) {}
 
@@ -17,9 +16,13 @@ bool PlannerLink::listen(const QString& name) {
     delete server_;
     server_ = nullptr;
     // Another copy of the planner already receiving the vehicle keeps it.
+    if (name.isEmpty()) {
+        error_ = localSocketProblem();
+        return false;
+    }
     QLocalSocket probe;
     probe.connectToServer(name);
-    if (probe.waitForConnected(500)) {
+    if (probe.waitForConnected(kLocalConnectTimeoutMs)) {
         probe.abort();
         error_ = tr("另一个航线规划窗口正在接收飞行器位置");
         return false;
@@ -35,14 +38,19 @@ bool PlannerLink::listen(const QString& name) {
     }
     connect(server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* s = server_->nextPendingConnection()) {
-            connect(s, &QLocalSocket::readyRead, s, [s] {
-                if (s->bytesAvailable() > kMaxMessage) s->abort();
+            auto reader = std::make_shared<GpsMessageReader>();
+            const auto take = [s, reader] {
+                const QByteArray chunk = s->readAll();
+                const auto* b = reinterpret_cast<const uint8_t*>(chunk.constData());
+                return reader->feed(std::span(b, static_cast<std::size_t>(chunk.size())));
+            };
+            connect(s, &QLocalSocket::readyRead, s, [s, take] {
+                if (!take()) s->abort();
             });
-            connect(s, &QLocalSocket::disconnected, this, [this, s] {
-                const QByteArray m = s->readAll();
+            connect(s, &QLocalSocket::disconnected, this, [this, s, take, reader] {
+                take();
                 s->deleteLater();
-                const auto* b = reinterpret_cast<const uint8_t*>(m.constData());
-                if (const auto fix = parseGpsMessage(std::span(b, static_cast<std::size_t>(m.size()))))
+                if (const auto fix = reader->finish())
                     emit fixReceived(*fix);
                 else
                     ++refused_;

@@ -1,6 +1,7 @@
 #include "route/route_window.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
@@ -38,13 +39,22 @@ RouteWindow::RouteWindow(const RouteWindowOptions& options, QWidget* parent) : Q
     setWindowTitle(QStringLiteral("ZYR 航线规划"));
     resize(1100, 720);
     tiles_ = new TileCache(options.cacheDir, this);
+    tiles_->setDiskLimit(options.diskCacheBytes);
     tiles_->setUrlTemplate(options.tileTemplate);
+    lbl_cache = new QLabel(this);
+    lbl_cache->setObjectName(QStringLiteral("lbl_cache"));
+    statusBar()->addPermanentWidget(lbl_cache);
+    connect(tiles_, &TileCache::diskUsageChanged, this, &RouteWindow::showCacheSize);
+    showCacheSize(tiles_->diskUsed());
     map_ = new MapView(route_, track_, *tiles_, this);
     map_->setCentre(options.startCentre);
     setCentralWidget(map_);
     buildActions();
     buildSidePanel();
-    connect(map_, &MapView::routeEdited, this, [this] { refreshTable(); });
+    connect(map_, &MapView::routeEdited, this, [this] {
+        refreshTable();
+        routeChanged();
+    });
     connect(map_, &MapView::selectionChanged, this, [this] {
         if (const auto s = map_->selected()) tbl_waypoints->selectRow(static_cast<int>(*s));
     });
@@ -55,6 +65,25 @@ RouteWindow::RouteWindow(const RouteWindowOptions& options, QWidget* parent) : Q
         statusBar()->showMessage(QStringLiteral("无法接收飞行器位置：%1").arg(link_->errorString()));
     lbl_vehicle->setText(QStringLiteral("飞行器：等待地面站转发 GPS 数据"));
     refreshTable();
+    tilesInUse();
+}
+
+QString RouteWindow::plainHttpWarning() {
+    return QStringLiteral("注意：瓦片地址使用明文 http，飞行器的位置会随瓦片请求泄露，建议改用 https");
+}
+
+// Said once: a plain-http server, or anyone on the way to it, sees which tiles are asked
+// for, and so where the vehicle is.
+void RouteWindow::tilesInUse() {
+    if (!tiles_->plainHttp() || httpWarned_) return;
+    httpWarned_ = true;
+    statusBar()->showMessage(plainHttpWarning());
+    qWarning("%s", qPrintable(plainHttpWarning()));
+}
+
+void RouteWindow::showCacheSize(qint64 bytes) {
+    const auto mb = [](qint64 b) { return QString::number(static_cast<double>(b) / 1e6, 'f', 1); };
+    lbl_cache->setText(QStringLiteral("瓦片缓存 %1 / %2 MB").arg(mb(bytes), mb(tiles_->diskLimit())));
 }
 
 void RouteWindow::buildActions() {
@@ -66,11 +95,7 @@ void RouteWindow::buildActions() {
             QFileDialog::getOpenFileName(this, QStringLiteral("打开航线"), {}, QStringLiteral("航线 (*.json)"));
         if (!path.isEmpty() && !loadRoute(path)) QMessageBox::warning(this, QStringLiteral("打开航线"), lastError_);
     });
-    bar->addAction(QStringLiteral("保存航线"), this, [this] {
-        const QString path = QFileDialog::getSaveFileName(
-            this, QStringLiteral("保存航线"), QStringLiteral("route.json"), QStringLiteral("航线 (*.json)"));
-        if (!path.isEmpty() && !saveRoute(path)) QMessageBox::warning(this, QStringLiteral("保存航线"), lastError_);
-    });
+    bar->addAction(QStringLiteral("保存航线"), this, [this] { saveAs(); });
     bar->addAction(QStringLiteral("导出 KML"), this, [this] {
         const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出 KML"), QStringLiteral("route.kml"),
                                                           QStringLiteral("KML (*.kml)"));
@@ -91,6 +116,7 @@ void RouteWindow::buildActions() {
         }
         statusBar()->showMessage(tiles_->enabled() ? QStringLiteral("地图瓦片：%1").arg(tiles_->urlTemplate())
                                                    : QStringLiteral("离线：显示米制网格"));
+        tilesInUse();
     });
     chk_follow = new QCheckBox(QStringLiteral("跟随飞行器"), bar);
     chk_follow->setObjectName(QStringLiteral("chk_follow"));
@@ -129,14 +155,17 @@ void RouteWindow::buildSidePanel() {
         if (const auto s = map_->selected(); s && route_.remove(*s)) {
             map_->select(std::nullopt);
             refreshTable();
+            routeChanged();
         }
     });
     auto* clear = new QPushButton(QStringLiteral("清空航线"), panel);
     clear->setObjectName(QStringLiteral("btn_clear_route"));
     connect(clear, &QPushButton::clicked, this, [this] {
+        const bool hadPoints = !route_.empty();
         route_.clear();
         map_->select(std::nullopt);
         refreshTable();
+        if (hadPoints) routeChanged();
     });
     buttons->addWidget(del);
     buttons->addWidget(clear);
@@ -196,6 +225,7 @@ void RouteWindow::tableEdited(int row, int column) {
                                      .arg(kMinAltitude)
                                      .arg(kMaxAltitude)
                                      .arg(kMaxSpeed));
+    if (accepted) routeChanged();
     const Waypoint& w = route_.points()[i];
     filling_ = true;
     item->setText(QString::number(column == 2 ? w.altitude : w.speed));
@@ -230,7 +260,52 @@ bool RouteWindow::writeFile(const QString& path, const QByteArray& data) {
 }
 
 bool RouteWindow::saveRoute(const QString& path) {
-    return writeFile(path, QByteArray::fromStdString(routeToJson(route_)));
+    if (!writeFile(path, QByteArray::fromStdString(routeToJson(route_)))) return false;
+    routePath_ = path;
+    modified_ = false;
+    return true;
+}
+
+// Asks for the file (the last one offered first); false when cancelled or the write failed.
+bool RouteWindow::saveAs() {
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("保存航线"),
+                                                      routePath_.isEmpty() ? QStringLiteral("route.json") : routePath_,
+                                                      QStringLiteral("航线 (*.json)"));
+    if (path.isEmpty()) return false;
+    if (saveRoute(path)) return true;
+    QMessageBox::warning(this, QStringLiteral("保存航线"), lastError_);
+    return false;
+}
+
+void RouteWindow::routeChanged() { modified_ = true; }
+
+void RouteWindow::closeEvent(QCloseEvent* event) {
+    if (!modified_) {
+        event->accept();
+        return;
+    }
+    QMessageBox box(QMessageBox::Question, QStringLiteral("航线规划"), QStringLiteral("航点已修改，是否保存航线？"),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("msg_unsaved"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.button(QMessageBox::Save)->setText(QStringLiteral("保存"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("不保存"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+    const int answer = box.exec();
+    bool close = answer == QMessageBox::Discard;
+    if (answer == QMessageBox::Save) {
+        // The file it came from, or one the user names now.
+        if (!routePath_.isEmpty() && saveRoute(routePath_))
+            close = true;
+        else if (!routePath_.isEmpty())
+            QMessageBox::warning(this, QStringLiteral("保存航线"), lastError_);
+        else
+            close = saveAs();
+    }
+    if (close)
+        event->accept();
+    else
+        event->ignore();
 }
 
 bool RouteWindow::exportKml(const QString& path) {
@@ -256,6 +331,8 @@ bool RouteWindow::loadRoute(const QString& path) {
         return false;
     }
     route_ = r.route;
+    routePath_ = path;
+    modified_ = false;
     map_->select(std::nullopt);
     if (!route_.empty()) map_->setCentre(route_.points().front().pos);
     refreshTable();
@@ -269,7 +346,9 @@ QString RouteWindow::helpText() {
         "拖动空白处平移，滚轮缩放。右侧表格中可修改每个航点的高度和速度，下方显示总距离和预计飞行时间。\n\n"
         "地图瓦片：在“地图瓦片地址”中填入含 {z}、{x}、{y} "
         "的瓦片地址（您自己的瓦片服务器，或您已接受其使用条款的公共服务器），"
-        "瓦片会缓存在本机。留空时离线工作，显示以米为单位的网格。\n\n"
+        "瓦片会缓存在本机（默认最多 500 MB，最旧的先删除；状态栏显示当前大小）。"
+        "请使用 https 地址：明文 http 会让沿途的人看到您在查看哪里的地图，也就是飞行器的位置。"
+        "留空时离线工作，显示以米为单位的网格。\n\n"
         "飞行器：地面站收到的每一帧 GPS 数据都会转发到本程序，显示位置、航迹（最近 10000 个点）、卫星数和返航方位。\n\n"
         "文件：航线可保存为 JSON 文件并重新打开，也可导出为 KML 供其他软件使用。\n\n"
         "注意：本程序只用于规划和查看，不会向飞控发送任何航点或指令。");

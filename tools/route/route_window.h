@@ -9,6 +9,7 @@
 #include "route/waypoints.h"
 
 class QCheckBox;
+class QCloseEvent;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
@@ -20,9 +21,10 @@ class PlannerLink;
 class TileCache;
 
 struct RouteWindowOptions {
-    QString tileTemplate;  // "" : offline
-    QString cacheDir;      // where tiles are kept
-    QString socketName;    // where the station's frames arrive; "" : not listening
+    QString tileTemplate;                         // "" : offline
+    QString cacheDir;                             // where tiles are kept
+    QString socketName;                           // where the station's frames arrive; "" : not listening
+    qint64 diskCacheBytes = 500ll * 1000 * 1000;  // bound of the tile cache on disk
     LatLon startCentre{0, 0};
 };
 
@@ -43,6 +45,10 @@ public:
     bool loadRoute(const QString& path);
     bool exportKml(const QString& path);
     QString lastError() const { return lastError_; }
+    // Waypoints changed since the route was last saved or opened (or since the window opened).
+    bool modified() const { return modified_; }
+    // The file the route was last saved to or opened from; "" when none.
+    QString routePath() const { return routePath_; }
 
     // A GPS fix from the station.
     void showFix(const GpsFix& fix);
@@ -55,9 +61,22 @@ public:
     QTableWidget* tbl_waypoints = nullptr;
     QLabel* lbl_total = nullptr;
     QLabel* lbl_vehicle = nullptr;
+    // In the status bar: the tile cache's size on disk and its bound.
+    QLabel* lbl_cache = nullptr;
+
+    // Shown once in the status bar when the first plain-http tile address is used.
+    static QString plainHttpWarning();
+
+protected:
+    // With unsaved waypoints asks to save, discard or cancel; a cancel keeps the window.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildActions();
+    void routeChanged();
+    void tilesInUse();
+    void showCacheSize(qint64 bytes);
+    bool saveAs();
     void buildSidePanel();
     void refreshTable();
     void refreshTotals();
@@ -71,7 +90,10 @@ private:
     MapView* map_ = nullptr;
     PlannerLink* link_ = nullptr;
     QString lastError_;
+    QString routePath_;
     bool filling_ = false;
+    bool modified_ = false;
+    bool httpWarned_ = false;
 };
 
 }  // namespace zyr::route

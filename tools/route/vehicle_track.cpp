@@ -21,6 +21,22 @@ std::optional<GpsFix> parseGpsMessage(std::span<const uint8_t> m) {
     return f;
 }
 
+bool GpsMessageReader::feed(std::span<const uint8_t> bytes) {
+    if (overlong_) return false;
+    if (bytes.size() > kMaxMessage - bytes_.size()) {
+        overlong_ = true;
+        bytes_.clear();
+        return false;
+    }
+    bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+    return true;
+}
+
+std::optional<GpsFix> GpsMessageReader::finish() const {
+    if (overlong_) return std::nullopt;
+    return parseGpsMessage(bytes_);
+}
+
 VehicleTrack::VehicleTrack(std::size_t capacity) : points_(capacity == 0 ? 1 : capacity) {}
 
 void VehicleTrack::add(const GpsFix& fix) {

@@ -23,6 +23,26 @@ struct GpsFix {
 // with a good checksum and a full payload.
 std::optional<GpsFix> parseGpsMessage(std::span<const uint8_t> message);
 
+// One connection to the planner's socket, fed as its bytes arrive: the connection carries
+// one message, which is decoded when the connection ends. A connection that sends more than
+// kMaxMessage bytes cannot hold one GPS frame; it is marked overlong, nothing more of it is
+// kept, and it decodes to nothing.
+class GpsMessageReader {
+public:
+    static constexpr std::size_t kMaxMessage = 64;  // a GPS frame is 17 bytes
+
+    // Appends a chunk; false once the connection is overlong (the caller cuts it).
+    bool feed(std::span<const uint8_t> bytes);
+    // The fix the connection carried, when it has ended.
+    std::optional<GpsFix> finish() const;
+    bool overlong() const { return overlong_; }
+    std::size_t kept() const { return bytes_.size(); }
+
+private:
+    std::vector<uint8_t> bytes_;
+    bool overlong_ = false;
+};
+
 class VehicleTrack {
 public:
     static constexpr std::size_t kDefaultCapacity = 10000;
