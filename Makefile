@@ -93,7 +93,7 @@ fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DZYRGS_CORE_ONLY=ON -DZYRGS_FUZZ=ON -DZYRGS_SANITIZE=address,undefined
 	cmake --build $(BUILD)-fuzz -j $(JOBS)
-	@set -e; for t in data_anl zyr_dt_parser pid_file mavlink route_file capture_reader flash_verdict hid_descriptor cam_stream planner_message; do \
+	@set -e; for t in data_anl zyr_dt_parser pid_file mavlink route_file capture_reader flash_verdict hid_descriptor cam_stream planner_message firmware_image ini_file chart_file; do \
 	  if [ -x $(BUILD)-fuzz/fuzz/$${t}_fuzz ]; then \
 	    mkdir -p $(BUILD)-fuzz/corpus-$$t; \
 	    $(BUILD)-fuzz/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) $(BUILD)-fuzz/corpus-$$t fuzz/corpus/$$t; \

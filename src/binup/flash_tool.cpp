@@ -1,10 +1,11 @@
 #include "binup/flash_tool.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStandardPaths>
 
 #include <string_view>
+
+#include "ui/whole_file.h"
 
 #ifdef Q_OS_UNIX
 #include <signal.h>
@@ -99,14 +100,15 @@ bool FlashTool::start(const FlashTarget& target, const QString& file, const QStr
             return false;
         }
         QDir().mkpath(workDir);
-        QFile f(scriptPath(workDir));
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            f.write(script->data(), static_cast<qint64>(script->size())) != static_cast<qint64>(script->size())) {
-            error = QStringLiteral("无法写入烧写脚本") + f.fileName() + QStringLiteral("：") + f.errorString();
+        const QString scriptFile = scriptPath(workDir);
+        QString why;
+        // Whole or not at all: the tool must never run a script cut short by a full disk.
+        if (!zyr::ui::writeWholeFile(scriptFile, QByteArrayView(script->data(), static_cast<qsizetype>(script->size())),
+                                     why)) {
+            error = QStringLiteral("无法写入烧写脚本") + scriptFile + QStringLiteral("：") + why;
             return false;
         }
-        f.close();
-        args << QDir::toNativeSeparators(f.fileName());
+        args << QDir::toNativeSeparators(scriptFile);
         log_(QStringLiteral("使用J-Link Commander烧写：") + native);
     } else if (tool.kind == Kind::OpenOcd) {
         const auto list = openocdArguments(target, path);
@@ -121,6 +123,7 @@ bool FlashTool::start(const FlashTarget& target, const QString& file, const QStr
         return false;
     }
     partial_.clear();
+    cutting_ = false;
     tail_.clear();
     parser_.emplace(tool.kind == Kind::JLink ? FlashToolKind::JLink : FlashToolKind::OpenOcd);
     killedFor_.reset();
@@ -151,20 +154,27 @@ void FlashTool::readOutput() {
     qsizetype from = 0;
     for (qsizetype i = 0; i < partial_.size(); ++i) {
         if (partial_[i] == '\n' || partial_[i] == '\r') {
-            takeLine(partial_.mid(from, i - from));
+            takeLine(partial_.mid(from, i - from), false);
             from = i + 1;
         } else if (i - from + 1 >= kMaxLineBytes) {
             // A run without a line end: cut, so the buffer stays bounded.
-            takeLine(partial_.mid(from, i - from + 1));
+            takeLine(partial_.mid(from, i - from + 1), true);
             from = i + 1;
         }
     }
     partial_.remove(0, from);
 }
 
-void FlashTool::takeLine(const QByteArray& line) {
+void FlashTool::takeLine(const QByteArray& line, bool cut) {
+    // The pieces of a line that was cut still reach the verdict and the kept output, but only
+    // the first one is shown, with one note: a tool printing an endless line would otherwise
+    // fill the log with pieces.
+    const bool continued = cutting_;
+    cutting_ = cut;
     if (line.trimmed().isEmpty()) return;
-    log_(QString::fromLocal8Bit(line));
+    if (!continued) log_(QString::fromLocal8Bit(line));
+    if (cut && !continued)
+        log_(QStringLiteral("（烧写工具输出的这一行超过%1字节，其余部分不再显示）").arg(kMaxLineBytes));
     const std::string_view bytes(line.constData(), static_cast<std::size_t>(line.size()));
     if (parser_) parser_->addLine(bytes);
     tail_.push(bytes);
@@ -173,8 +183,9 @@ void FlashTool::takeLine(const QByteArray& line) {
 void FlashTool::finished(int exitCode, QProcess::ExitStatus status) {
     timer_.stop();
     readOutput();
-    if (!partial_.isEmpty()) takeLine(partial_);
+    if (!partial_.isEmpty()) takeLine(partial_, false);
     partial_.clear();
+    cutting_ = false;
     const ToolEnd end = killedFor_ ? *killedFor_ : status == QProcess::NormalExit ? ToolEnd::Exited : ToolEnd::Crashed;
     killedFor_.reset();
     const FlashVerdict output = parser_ ? parser_->verdict() : FlashVerdict{};

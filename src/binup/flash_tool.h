@@ -38,7 +38,8 @@ public:
     static constexpr std::chrono::milliseconds kDefaultTimeout{120000};
     // How many of the last output lines a failure report shows.
     static constexpr int kReportLines = 10;
-    // A run of output without a line end is cut into lines of at most this many bytes.
+    // A run of output without a line end is cut into lines of at most this many bytes; the
+    // log shows the first piece and says once that the rest is not shown.
     static constexpr qsizetype kMaxLineBytes = 4096;
 
     explicit FlashTool(std::function<void(const QString&)> log, QObject* parent = nullptr);
@@ -75,7 +76,7 @@ signals:
 
 private:
     void readOutput();
-    void takeLine(const QByteArray& line);
+    void takeLine(const QByteArray& line, bool cut);
     void finished(int exitCode, QProcess::ExitStatus status);
     void killTool(zyr::binup::ToolEnd reason);
     void reportTail();
@@ -88,6 +89,7 @@ private:
     QTimer timer_;
     QString program_;
     QByteArray partial_;
+    bool cutting_ = false;  // the last line taken was cut: what follows continues it
     zyr::binup::LineTail tail_;
     std::optional<zyr::binup::FlashVerdictParser> parser_;
     std::optional<zyr::binup::ToolEnd> killedFor_;

@@ -35,6 +35,7 @@ bool CaptureRecorder::open(const std::string& path, const Header& header, std::s
         failed_ = false;
         error_.clear();
         written_ = 0;
+        dropped_ = 0;
     }
     open_ = true;
     writer_ = std::thread([this] { run(); });
@@ -46,14 +47,23 @@ void CaptureRecorder::append(Direction direction, std::span<const uint8_t> bytes
     const auto micros =
         static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_).count());
     bool wakeNow = false;
+    bool firstDrop = false;
     {
         const std::lock_guard lock(mutex_);
         if (failed_ || stopping_) return;
-        appendRecord(pending_, micros, direction, bytes);
-        pendingPayload_ += bytes.size();
+        const std::size_t grows = bytes.size() + kRecordHeaderSize * (bytes.size() / kMaxRecordBytes + 1);
+        if (pending_.size() + grows > pendingLimit_) {
+            // The writer is stuck: the chunk is dropped rather than memory growing without end.
+            firstDrop = dropped_ == 0;
+            dropped_ += bytes.size();
+        } else {
+            appendRecord(pending_, micros, direction, bytes);
+            pendingPayload_ += bytes.size();
+        }
         wakeNow = pending_.size() >= kFlushBytes;
     }
     if (wakeNow) wake_.notify_one();
+    if (firstDrop && onDropped) onDropped(path_);
 }
 
 void CaptureRecorder::run() {
@@ -135,6 +145,16 @@ bool CaptureRecorder::failed() const {
 std::string CaptureRecorder::error() const {
     const std::lock_guard lock(mutex_);
     return error_;
+}
+
+uint64_t CaptureRecorder::droppedBytes() const {
+    const std::lock_guard lock(mutex_);
+    return dropped_;
+}
+
+std::size_t CaptureRecorder::pendingBytes() const {
+    const std::lock_guard lock(mutex_);
+    return pending_.size();
 }
 
 uint64_t CaptureRecorder::bytesWritten() const {

@@ -5,6 +5,11 @@
 // period (and sooner when much is waiting). close() writes what is left and closes the
 // file. When a write fails the recorder stops: the error callback gets one line (on the
 // writer thread), and later chunks are dropped; the link itself is not affected.
+//
+// When the disk stalls (a network share that hangs, a USB stick that stops answering) the
+// writer thread waits in its write while chunks keep arriving: the waiting buffer is bounded
+// (kMaxPendingBytes), chunks beyond it are dropped and counted, and onDropped is called once
+// per recording when the first one goes.
 #pragma once
 
 #include <atomic>
@@ -31,6 +36,8 @@ public:
     static constexpr std::chrono::milliseconds kFlushPeriod{1000};
     // Waiting bytes that wake the writer before its period is up.
     static constexpr std::size_t kFlushBytes = 1 << 20;
+    // The most that waits in memory for a writer that cannot write.
+    static constexpr std::size_t kMaxPendingBytes = std::size_t{64} << 20;
 
     CaptureRecorder() = default;
     ~CaptureRecorder();
@@ -41,7 +48,10 @@ public:
     // now. False with `error` filled when the file cannot be created.
     bool open(const std::string& path, const Header& header, std::string& error,
               std::chrono::milliseconds flushPeriod = kFlushPeriod);
-    // Any thread. Dropped when not open or after a write error.
+    // The bound of the waiting buffer for the next open() (kMaxPendingBytes by default).
+    void setPendingLimit(std::size_t bytes) { pendingLimit_ = bytes; }
+    // Any thread. Dropped when not open, after a write error, or when the waiting buffer
+    // would pass its bound (counted in droppedBytes()).
     void append(Direction direction, std::span<const uint8_t> bytes);
     // Writes what is waiting and closes the file. True when everything reached the file.
     bool close();
@@ -57,8 +67,16 @@ public:
     // `limit` passed; true in the first case.
     bool waitWritten(uint64_t bytes, std::chrono::milliseconds limit) const;
 
+    // Bytes of chunks dropped because the waiting buffer was full, and the size of that
+    // buffer now.
+    uint64_t droppedBytes() const;
+    std::size_t pendingBytes() const;
+
     // Called once, from the writer thread, when a write fails.
     ErrorFn onError;
+    // Called once per recording, from the thread that appends, when the first chunk is
+    // dropped because the writer cannot keep up.
+    ErrorFn onDropped;
 
 private:
     void run();
@@ -80,6 +98,8 @@ private:
     bool failed_ = false;
     std::string error_;
     uint64_t written_ = 0;
+    uint64_t dropped_ = 0;
+    std::size_t pendingLimit_ = kMaxPendingBytes;
     std::thread writer_;
 };
 

@@ -52,6 +52,19 @@ std::string proposedName() {
                            locale.toString(QTime::currentTime(), timeFormat.trimmed()).toStdString());
 }
 
+// `path` itself when no file of that name exists, else the first free name with a number:
+// "rec.csv" → "rec(2).csv", "rec(3).csv", ...
+QString freeName(const QString& path) {
+    if (!QFileInfo::exists(path)) return path;
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QStringLiteral(".") + info.suffix();
+    const QString base = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
+    for (int n = 2;; ++n) {
+        const QString candidate = info.dir().filePath(QStringLiteral("%1(%2)%3").arg(base).arg(n).arg(suffix));
+        if (!QFileInfo::exists(candidate)) return candidate;
+    }
+}
+
 QString sizeText(uint64_t bytes) {
     if (bytes < 1024) return QStringLiteral("%1 B").arg(bytes);
     if (bytes < 1024 * 1024) return QStringLiteral("%1 KB").arg(static_cast<double>(bytes) / 1024.0, 0, 'f', 1);
@@ -156,8 +169,14 @@ QWidget* TForm_excel::buildDataGroup() {
 }
 
 void TForm_excel::showingChanged(bool showing) {
-    // FormShow: a fresh default location, but never under a running recording.
-    if (showing && !recording()) resetSaveAddress();
+    // FormShow: a fresh default location, but never under a running recording and never in
+    // place of one the user chose.
+    if (showing && !recording() && untouchedDefault()) resetSaveAddress();
+}
+
+bool TForm_excel::untouchedDefault() const {
+    const QString shown = edt_saveaddr->text();
+    return shown.isEmpty() || shown == defaultPath_;
 }
 
 QString TForm_excel::saveFolder() const {
@@ -167,7 +186,9 @@ QString TForm_excel::saveFolder() const {
 }
 
 void TForm_excel::resetSaveAddress() {
-    edt_saveaddr->setText(QDir(saveFolder()).filePath(QString::fromStdString(proposedName())));
+    // Two recordings within the same second get a number rather than one file.
+    defaultPath_ = freeName(QDir(saveFolder()).filePath(QString::fromStdString(proposedName())));
+    edt_saveaddr->setText(defaultPath_);
 }
 
 void TForm_excel::btn_saveaddrClick() {
@@ -197,15 +218,57 @@ void TForm_excel::cbb_writeevtChange(int index) {
 }
 
 void TForm_excel::Write_Begin() {
-    if (recording()) return;
+    if (recording() || question_) return;
+    const QString path = edt_saveaddr->text();
+    // A file with something in it is never emptied without asking.
+    const QFileInfo existing(path);
+    if (existing.isFile() && existing.size() > 0) {
+        askAboutExistingFile(path);
+        return;
+    }
+    startRecording(path);
+}
+
+void TForm_excel::askAboutExistingFile(const QString& path) {
+    auto* box =
+        new QMessageBox(QMessageBox::Question, QStringLiteral("EXCEL"),
+                        QStringLiteral("文件 %1 已存在，其中已有数据。\n是替换它，还是写入一个新文件？").arg(path),
+                        QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("msg_excel_exists"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    replace_ = box->addButton(QStringLiteral("替换"), QMessageBox::DestructiveRole);
+    newName_ = box->addButton(QStringLiteral("新文件名"), QMessageBox::AcceptRole);
+    cancel_ = box->addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    box->setDefaultButton(newName_);
+    box->setEscapeButton(cancel_);
+    // Answered or closed, the question is over at once (the box itself goes later).
+    connect(box, &QDialog::finished, this, [this] { question_ = nullptr; });
+    connect(box, &QMessageBox::buttonClicked, this, [this, path](QAbstractButton* clicked) {
+        question_ = nullptr;
+        if (clicked == replace_) {
+            startRecording(path);
+        } else if (clicked == newName_) {
+            const bool wasDefault = untouchedDefault();
+            const QString fresh = freeName(path);
+            if (wasDefault) defaultPath_ = fresh;
+            edt_saveaddr->setText(fresh);
+            startRecording(fresh);
+        }
+    });
+    question_ = box;
+    box->open();
+}
+
+bool TForm_excel::startRecording(const QString& path) {
+    if (recording()) return false;
     std::array<bool, kColumnCount> checked{};
     for (int c = 0; c < kColumnCount; ++c) checked[static_cast<std::size_t>(c)] = columnBox(c)->isChecked();
-    const QString path = edt_saveaddr->text();
     // The file first: a recording never runs without one.
     if (!writer_.start(path.toStdString(), RowFormatter(checked, chk_timestamp->isChecked()), nowMs())) {
         showMessage(QStringLiteral("无法创建文件 %1：%2").arg(path, qs(writer_.errorText())));
-        return;
+        return false;
     }
+    recordingDefault_ = untouchedDefault();
     btn_begin->setText(kStop);
     grp_dataset->setEnabled(false);
     cbb_writeevt->setEnabled(false);
@@ -216,6 +279,7 @@ void TForm_excel::Write_Begin() {
     }
     refresh_->start();
     showRecorded();
+    return true;
 }
 
 void TForm_excel::Write_Stop() {
@@ -242,6 +306,10 @@ void TForm_excel::formClose() {
 
 QFileDialog* TForm_excel::saveDialog() const { return saveDialog_.data(); }
 QMessageBox* TForm_excel::messageBox() const { return message_.data(); }
+QMessageBox* TForm_excel::existsQuestion() const { return question_.data(); }
+QPushButton* TForm_excel::replaceButton() const { return replace_.data(); }
+QPushButton* TForm_excel::newNameButton() const { return newName_.data(); }
+QPushButton* TForm_excel::cancelButton() const { return cancel_.data(); }
 
 void TForm_excel::setRefreshInterval(int ms) { refresh_->setInterval(ms); }
 
@@ -259,6 +327,11 @@ void TForm_excel::showRecorded() {
 }
 
 void TForm_excel::setIdle() {
+    // The recording that went to the untouched default leaves a fresh one for the next.
+    if (recordingDefault_) {
+        recordingDefault_ = false;
+        if (untouchedDefault()) resetSaveAddress();
+    }
     btn_begin->setText(kBegin);
     grp_dataset->setEnabled(true);
     cbb_writeevt->setEnabled(true);

@@ -4,6 +4,12 @@
 //
 // Rows go to the file in blocks while recording (CsvWriter), so nothing waits in memory
 // for the stop, and the program's close stops a running recording with every row on disk.
+//
+// The location starts as a default name with the date and time. While it is that untouched
+// default, it is renewed when the page shows and after each recording, so a second
+// recording never lands on the first; a location the user chose (typed or picked) stays.
+// A start on a file that exists and is not empty asks first: replace it, record under a
+// new numbered name, or cancel.
 #pragma once
 
 #include <QElapsedTimer>
@@ -42,6 +48,13 @@ public:
     // The save dialog of "..." while it is open, and the last message shown.
     QFileDialog* saveDialog() const;
     QMessageBox* messageBox() const;
+    // The question "replace, new name or cancel" while it is open, and its buttons.
+    QMessageBox* existsQuestion() const;
+    QPushButton* replaceButton() const;
+    QPushButton* newNameButton() const;
+    QPushButton* cancelButton() const;
+    // The location is the default the page proposed (or empty), not one the user chose.
+    bool untouchedDefault() const;
     // Where the save location starts: the desktop, else the program data folder.
     QString saveFolder() const;
     // How often the waiting rows and the row count are looked at (200 ms).
@@ -70,6 +83,8 @@ private:
     QWidget* buildSaveGroup();
     QWidget* buildDataGroup();
     void resetSaveAddress();
+    bool startRecording(const QString& path);
+    void askAboutExistingFile(const QString& path);
     void btn_saveaddrClick();
     void btn_beginClick();
     void cbb_writeevtChange(int index);
@@ -88,4 +103,8 @@ private:
     QTimer* refresh_ = nullptr;
     QPointer<QFileDialog> saveDialog_;
     QPointer<QMessageBox> message_;
+    QPointer<QMessageBox> question_;
+    QPointer<QPushButton> replace_, newName_, cancel_;
+    QString defaultPath_;            // the last default proposed
+    bool recordingDefault_ = false;  // the running recording went to the untouched default
 };

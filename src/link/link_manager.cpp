@@ -193,7 +193,8 @@ bool LinkManager::sendOnLinkThread(std::span<const uint8_t> bytes) {
     }
     const LinkWriteFailure failure = link_->writeFailure();
     if (failure.linkLost) link_->close();
-    hooks_.logLine(failure.logLine);
+    // A link may say a repeated refusal only once (the replay does).
+    if (!failure.logLine.empty()) hooks_.logLine(failure.logLine);
     // A lost link is shown closed rather than left marked open.
     if (failure.linkLost) closeAfterFailure();
     return false;
@@ -371,6 +372,11 @@ bool LinkManager::startRecording(const std::string& path, std::string& error) {
         QMetaObject::invokeMethod(
             this, [this, generation, why] { recordingFailed(generation, why); }, Qt::QueuedConnection);
     };
+    // The appending thread (this one) says it, once per recording; the log pane is safe to
+    // call from any thread.
+    recorder->onDropped = [this](const std::string& file) {
+        hooks_.logLine("记录原始数据: 磁盘写入跟不上, 开始丢弃数据: " + file);
+    };
     if (!recorder->open(path, header, error)) {
         recordingError_ = error;
         return false;
@@ -391,6 +397,8 @@ void LinkManager::stopRecording() {
         recordingError_ = recorder->error();
         hooks_.logLine(std::string(link_text::kRecordingFailed) + recordingError_);
     }
+    if (const uint64_t dropped = recorder->droppedBytes())
+        hooks_.logLine("记录原始数据: 共丢弃 " + std::to_string(dropped) + " 字节: " + recorder->path());
     emit recordingChanged(QString());
 }
 

@@ -1,8 +1,8 @@
 #include "link/replay_link.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+
+#include "capture/capture_file.h"
 
 namespace zyr {
 
@@ -16,17 +16,32 @@ ReplayLink::~ReplayLink() = default;
 
 bool ReplayLink::open(const LinkOpenRequest& request, LinkOpenError& error) {
     const std::string& path = request.settings.replayFile;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        error.kind = LinkOpenFailure::Kind::NotFound;
+    capture::FileReadError fileError;
+    if (!capture::readCaptureFile(path, bytes_, fileError)) {
+        std::string_view says = replay_text::kCannotRead;
+        error.kind = LinkOpenFailure::Kind::BadSetting;
         error.detail = path;
-        error.logLine = std::string(replay_text::kCannotRead) + path;
+        switch (fileError.refusal) {
+            case capture::FileRefusal::Folder:
+                says = replay_text::kIsFolder;
+                break;
+            case capture::FileRefusal::Pipe:
+                says = replay_text::kIsPipe;
+                break;
+            case capture::FileRefusal::Device:
+                says = replay_text::kIsDevice;
+                break;
+            case capture::FileRefusal::TooLarge:
+                says = replay_text::kTooLarge;
+                break;
+            default:
+                error.kind = LinkOpenFailure::Kind::NotFound;
+                break;
+        }
+        error.logLine = std::string(says) + path;
+        if (!fileError.reason.empty()) error.logLine += " (" + fileError.reason + ")";
         return false;
     }
-    // One read of the whole file: captures of long flights are tens of megabytes.
-    bytes_.resize(static_cast<std::size_t>(in.tellg()));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes_.data()), static_cast<std::streamsize>(bytes_.size()));
     capture::ReadError readError;
     if (!capture::readCapture(bytes_, capture_, readError) || !capture_.timed()) {
         error.kind = LinkOpenFailure::Kind::BadSetting;
@@ -42,6 +57,7 @@ bool ReplayLink::open(const LinkOpenRequest& request, LinkOpenError& error) {
     cursor_->setSpeed(1, wall());
     open_ = true;
     finishedLogged_ = false;
+    noSendLogged_ = false;
     // The first chunks go once the opening is complete, as a device's would.
     timer_.start(0);
     return true;
@@ -54,7 +70,12 @@ void ReplayLink::close() {
 
 bool ReplayLink::write(std::span<const uint8_t>) { return false; }
 
-LinkWriteFailure ReplayLink::writeFailure() const { return {std::string(replay_text::kNoSend), false}; }
+LinkWriteFailure ReplayLink::writeFailure() const {
+    // Said once per opening; the later refusals are silent.
+    if (noSendLogged_) return {std::string(), false};
+    noSendLogged_ = true;
+    return {std::string(replay_text::kNoSend), false};
+}
 
 LinkDisplay ReplayLink::display() const {
     LinkDisplay d;

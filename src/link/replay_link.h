@@ -1,7 +1,8 @@
 // The replay link ("回放"): feeds a capture file into the receive road at its recorded
 // timing, as if its device were sending again, so every page works as it did live.
 //
-// It is read-only: a write is refused with "回放中，不发送" and the link stays open. The
+// It is read-only: a write is refused, and "回放中，不发送" is said once per opening (a
+// joystick would repeat it 50 times a second); the link stays open. The
 // speed (1×, 2×, 4×, 8× or as fast as possible), pause and a jump to any point can change
 // while it runs; a jump restarts from the last received chunk at or before the point and
 // says so (jumped()), so the views and the receive buffer can start afresh. At full speed
@@ -26,6 +27,10 @@ inline constexpr std::string_view kMode = "回放";
 inline constexpr std::string_view kNoSend = "回放中，不发送";
 inline constexpr std::string_view kNotACapture = "不是记录文件, 无法回放: ";
 inline constexpr std::string_view kCannotRead = "无法读取记录文件: ";
+inline constexpr std::string_view kIsFolder = "是文件夹, 不是记录文件, 无法回放: ";
+inline constexpr std::string_view kIsPipe = "是管道, 不是记录文件, 无法回放: ";
+inline constexpr std::string_view kIsDevice = "是设备, 不是记录文件, 无法回放: ";
+inline constexpr std::string_view kTooLarge = "记录文件超过2 GiB, 无法回放: ";
 inline constexpr std::string_view kFinished = "回放结束";
 }  // namespace replay_text
 
@@ -40,7 +45,8 @@ public:
     explicit ReplayLink(QObject* parent = nullptr);
     ~ReplayLink() override;
 
-    // Reads the capture named by the settings' replay file and starts feeding it.
+    // Reads the capture named by the settings' replay file and starts feeding it. A folder,
+    // a pipe, a device or a file over capture::kMaxCaptureFileBytes is refused unread.
     bool open(const LinkOpenRequest& request, LinkOpenError& error) override;
     void close() override;
     bool isOpen() const override { return open_; }
@@ -81,6 +87,8 @@ private:
     QTimer timer_;
     bool open_ = false;
     bool finishedLogged_ = false;
+    // The refusal of a write has been said since the opening.
+    mutable bool noSendLogged_ = false;
 };
 
 }  // namespace zyr

@@ -23,6 +23,7 @@
 #include "protocol/station.h"
 #include "setup/pid_file_core.h"
 #include "setup/six_face_picture.h"
+#include "ui/whole_file.h"
 
 using namespace zyr::setup;
 
@@ -304,13 +305,8 @@ bool TForm_set::exportPid(const QString& path, QString& error) const {
             table[static_cast<std::size_t>(g)][static_cast<std::size_t>(t)] =
                 static_cast<uint16_t>(pidEditValue(g + 1, t));
     const std::string text = zyr::setup::pidTableJson(table);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        f.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
-        error = f.errorString();
-        return false;
-    }
-    return true;
+    // Whole or not at all: a full disk leaves the old file, never an empty one.
+    return zyr::ui::writeWholeFile(path, QByteArrayView(text.data(), static_cast<qsizetype>(text.size())), error);
 }
 
 bool TForm_set::importPid(const QString& path, QString& error) {

@@ -5,57 +5,58 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
-#include <SimpleIni.h>
-
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "ui/ini_file_core.h"
+
+namespace {
+
+std::string_view view(const QByteArray& bytes) { return {bytes.constData(), static_cast<std::size_t>(bytes.size())}; }
+
+}  // namespace
 
 struct IniFile::Impl {
     QString path;
-    CSimpleIniA ini{true, false, false};  // UTF-8, unique keys, single-line values
+    zyr::IniDocument doc;
 };
 
 IniFile::IniFile(const QString& path) : d(std::make_unique<Impl>()) {
     d->path = path;
-    d->ini.SetSpaces(false);
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return;
-    QByteArray bytes = f.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+    const QByteArray bytes = f.readAll();
+    const zyr::IniText text = zyr::iniTextOf(view(bytes));
+    if (text.utf8) {
+        d->doc.load(text.text);
+        return;
+    }
     // Older files are in the Chinese Windows code page: anything that is not valid UTF-8
     // is read as GB18030 (a superset of GBK) and handled as UTF-8 from then on.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString asUtf8 = utf8.decode(bytes);
-    if (utf8.hasError()) {
-        QStringDecoder gb("GB18030");
-        if (gb.isValid()) bytes = QString(gb.decode(bytes)).toUtf8();
-    } else {
-        bytes = asUtf8.toUtf8();
-    }
-    d->ini.LoadData(bytes.constData(), static_cast<size_t>(bytes.size()));
+    QByteArray converted(text.text.data(), static_cast<qsizetype>(text.text.size()));
+    QStringDecoder gb("GB18030");
+    if (gb.isValid()) converted = QString(gb.decode(converted)).toUtf8();
+    d->doc.load(view(converted));
 }
 
 IniFile::~IniFile() = default;
 
 bool IniFile::hasKey(const QString& section, const QString& key) const {
-    return d->ini.GetValue(section.toUtf8().constData(), key.toUtf8().constData(), nullptr) != nullptr;
+    return d->doc.value(section.toStdString(), key.toStdString()).has_value();
 }
 
 QString IniFile::value(const QString& section, const QString& key, const QString& fallback) const {
-    const char* v = d->ini.GetValue(section.toUtf8().constData(), key.toUtf8().constData(), nullptr);
-    return v ? QString::fromUtf8(v) : fallback;
+    const auto v = d->doc.value(section.toStdString(), key.toStdString());
+    return v ? QString::fromStdString(*v) : fallback;
 }
 
 zyr::IniLookup IniFile::lookup() const {
-    return [this](const std::string& section, const std::string& key) -> std::optional<std::string> {
-        const char* v = d->ini.GetValue(section.c_str(), key.c_str(), nullptr);
-        if (!v) return std::nullopt;
-        return std::string(v);
-    };
+    return [this](const std::string& section, const std::string& key) { return d->doc.value(section, key); };
 }
 
 void IniFile::setEntries(const std::vector<zyr::IniEntry>& entries) {
-    for (const zyr::IniEntry& e : entries) d->ini.SetValue(e.section.c_str(), e.key.c_str(), e.value.c_str());
+    for (const zyr::IniEntry& e : entries) d->doc.setValue(e.section, e.key, e.value);
 }
 
 int IniFile::intValue(const QString& section, const QString& key, int fallback) const {
@@ -73,7 +74,7 @@ double IniFile::doubleValue(const QString& section, const QString& key, double f
 }
 
 void IniFile::setValue(const QString& section, const QString& key, const QString& value) {
-    d->ini.SetValue(section.toUtf8().constData(), key.toUtf8().constData(), value.toUtf8().constData());
+    d->doc.setValue(section.toStdString(), key.toStdString(), value.toStdString());
 }
 
 void IniFile::setInt(const QString& section, const QString& key, int value) {
@@ -87,27 +88,15 @@ void IniFile::setBool(const QString& section, const QString& key, bool value) {
 bool IniFile::save() const {
     // Written as the Windows profile functions write: CR LF line ends, no blank lines,
     // sections and keys in the order they were first read or set.
-    QByteArray out;
-    CSimpleIniA::TNamesDepend sections;
-    d->ini.GetAllSections(sections);
-    sections.sort(CSimpleIniA::Entry::LoadOrder());
-    for (const auto& section : sections) {
-        out += '[';
-        out += section.pItem;
-        out += "]\r\n";
-        CSimpleIniA::TNamesDepend keys;
-        d->ini.GetAllKeys(section.pItem, keys);
-        keys.sort(CSimpleIniA::Entry::LoadOrder());
-        for (const auto& key : keys) {
-            out += key.pItem;
-            out += '=';
-            out += d->ini.GetValue(section.pItem, key.pItem, "");
-            out += "\r\n";
-        }
-    }
+    const std::string out = d->doc.text();
     QSaveFile f(d->path);
-    if (f.open(QIODevice::WriteOnly) && f.write(out) == out.size() && f.commit()) return true;
+    // commit() does not see the last buffered write fail: the flush is checked first.
+    if (f.open(QIODevice::WriteOnly) &&
+        f.write(out.data(), static_cast<qint64>(out.size())) == static_cast<qint64>(out.size()) && f.flush() &&
+        f.commit())
+        return true;
     if (saveFailureObserver()) saveFailureObserver()(d->path, f.errorString());
+    f.cancelWriting();
     return false;
 }
 

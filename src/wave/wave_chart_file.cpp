@@ -11,9 +11,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "wave/wave_chart_file_core.h"
+
 namespace {
 
-const QString kFormat = QStringLiteral("ZYR wave chart");
+const QString kFormat =
+    QString::fromUtf8(zyr::wave::kChartFormat.data(), static_cast<qsizetype>(zyr::wave::kChartFormat.size()));
 
 QByteArray packX(const zyr::wave::WaveStore& s) {
     QByteArray b(static_cast<qsizetype>(s.size() * 4), Qt::Uninitialized);
@@ -79,7 +82,8 @@ bool WaveChartFile::save(const QString& path, const WaveChartData& settings,
     }
     w.endArray();
     w.endMap();
-    if (!file.commit()) {
+    // commit() does not see the last buffered write fail: the flush is checked first.
+    if (!file.flush() || !file.commit()) {
         if (error) *error = QStringLiteral("无法写入文件：") + file.errorString();
         return false;
     }
@@ -95,58 +99,33 @@ bool WaveChartFile::load(const QString& path, WaveChartData* out, QString* error
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return fail(QStringLiteral("无法打开文件：") + file.errorString());
     const QByteArray bytes = file.readAll();
-    QCborParserError perr;
-    const QCborValue root = QCborValue::fromCbor(bytes, &perr);
-    if (perr.error != QCborError::NoError) {
-        // A file that does not even start as our document is someone else's.
-        if (!bytes.startsWith("\xa4")) return fail(QStringLiteral("不是波形文件"));
-        return fail(damaged + QStringLiteral("（") + perr.errorString() + QStringLiteral("）"));
-    }
-    if (!root.isMap() || root.toMap().value(QStringLiteral("format")).toString() != kFormat)
-        return fail(QStringLiteral("不是波形文件"));
-    const QCborMap map = root.toMap();
-    const QCborValue version = map.value(QStringLiteral("version"));
-    if (!version.isInteger()) return fail(damaged);
-    if (version.toInteger() > kVersion || version.toInteger() < 1)
-        return fail(QStringLiteral("文件版本不支持（版本 %1）").arg(version.toInteger()));
-    const QCborValue background = map.value(QStringLiteral("background"));
-    const QCborValue slotList = map.value(QStringLiteral("slots"));
-    if (!background.isInteger() || !slotList.isArray() || slotList.toArray().size() != zyr::wave::kSlots)
-        return fail(damaged);
-
-    WaveChartData data;
-    data.background = QColor::fromRgb(static_cast<QRgb>(background.toInteger() & 0xFFFFFF));
-    const QCborArray arr = slotList.toArray();
-    for (int i = 0; i < zyr::wave::kSlots; ++i) {
-        if (!arr.at(i).isMap()) return fail(damaged);
-        const QCborMap m = arr.at(i).toMap();
-        const QCborValue title = m.value(QStringLiteral("title")), color = m.value(QStringLiteral("color")),
-                         width = m.value(QStringLiteral("width")), visible = m.value(QStringLiteral("visible")),
-                         all = m.value(QStringLiteral("drawAllPoints")), count = m.value(QStringLiteral("count")),
-                         xs = m.value(QStringLiteral("x")), ys = m.value(QStringLiteral("y"));
-        if (!title.isString() || !color.isInteger() || !width.isInteger() || !visible.isBool() || !all.isBool() ||
-            !count.isInteger() || !xs.isByteArray() || !ys.isByteArray())
-            return fail(damaged);
-        const qint64 n = count.toInteger();
-        const QByteArray xb = xs.toByteArray(), yb = ys.toByteArray();
-        if (n < 0 || xb.size() != n * 4 || yb.size() != n * 4) return fail(damaged);
-        WaveChartSlot& s = data.entries[static_cast<std::size_t>(i)];
-        s.title = title.toString();
-        s.color = QColor::fromRgb(static_cast<QRgb>(color.toInteger() & 0xFFFFFF));
-        s.lineWidth = static_cast<int>(std::clamp<qint64>(width.toInteger(), 1, 20));
-        s.visible = visible.toBool();
-        s.drawAllPoints = all.toBool();
-        s.x.resize(static_cast<std::size_t>(n));
-        s.y.resize(static_cast<std::size_t>(n));
-        const auto* px = reinterpret_cast<const uchar*>(xb.constData());
-        const auto* py = reinterpret_cast<const uchar*>(yb.constData());
-        for (qint64 k = 0; k < n; ++k) {
-            s.x[static_cast<std::size_t>(k)] = qFromLittleEndian<int32_t>(px + 4 * k);
-            const uint32_t bits = qFromLittleEndian<uint32_t>(py + 4 * k);
-            std::memcpy(&s.y[static_cast<std::size_t>(k)], &bits, 4);
-            // Points are stored in the order of their x; anything else is not our file.
-            if (k > 0 && s.x[static_cast<std::size_t>(k)] < s.x[static_cast<std::size_t>(k - 1)]) return fail(damaged);
+    zyr::wave::ChartFileData parsed;
+    zyr::wave::ChartFileError why;
+    if (!zyr::wave::parseChartFile(
+            {reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())}, parsed,
+            why)) {
+        switch (why.fault) {
+            case zyr::wave::ChartFileFault::Foreign:
+                return fail(QStringLiteral("不是波形文件"));
+            case zyr::wave::ChartFileFault::Version:
+                return fail(QStringLiteral("文件版本不支持（版本 %1）").arg(why.version));
+            default:
+                if (why.detail.empty()) return fail(damaged);
+                return fail(damaged + QStringLiteral("（") + QString::fromStdString(why.detail) + QStringLiteral("）"));
         }
+    }
+    WaveChartData data;
+    data.background = QColor::fromRgb(static_cast<QRgb>(parsed.background));
+    for (std::size_t i = 0; i < parsed.entries.size(); ++i) {
+        zyr::wave::ChartFileSlot& from = parsed.entries[i];
+        WaveChartSlot& s = data.entries[i];
+        s.title = QString::fromStdString(from.title);
+        s.color = QColor::fromRgb(static_cast<QRgb>(from.color));
+        s.lineWidth = from.lineWidth;
+        s.visible = from.visible;
+        s.drawAllPoints = from.drawAllPoints;
+        s.x = std::move(from.x);
+        s.y = std::move(from.y);
     }
     *out = std::move(data);
     return true;

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTime>
 #include <QVBoxLayout>
 
@@ -21,6 +23,7 @@
 
 #include "protocol/station.h"
 #include "ui/station_events.h"
+#include "ui/whole_file.h"
 #include "wave/wave_chart.h"
 #include "wave/wave_chart_file.h"
 #include "wave/wave_csv_core.h"
@@ -228,6 +231,11 @@ void TForm_wave::closeQuery() {
 }
 
 void TForm_wave::formClose() {
+    // The program ends: the full-screen chart closes with it.
+    if (fullScreen_ && fullScreen_->isVisible()) {
+        leaveFullScreen();
+        fullScreen_->hide();
+    }
     chart1UndoZoom(true);
     Save_Set();
 }
@@ -399,7 +407,10 @@ void TForm_wave::btn_chart_readClick() {
 
 void TForm_wave::btn_chart_fullscreenClick() {
     if (!fullScreen_) {
-        fullScreen_ = new QWidget(nullptr, Qt::Window);
+        // A window of the page's own: it goes with the page, and it never keeps the program
+        // running once the main window has closed.
+        fullScreen_ = new QWidget(this, Qt::Window);
+        fullScreen_->setAttribute(Qt::WA_QuitOnClose, false);
         fullScreen_->setObjectName(QStringLiteral("WaveFullScreen"));
         fullScreen_->setWindowTitle(floatTitle());
         auto* l = new QVBoxLayout(fullScreen_);
@@ -475,7 +486,8 @@ void TForm_wave::showContextMenu(const QPoint& globalPos) {
         QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出图片"), ctx_.dataDir, filter);
         if (path.isEmpty()) return;
         if (!path.endsWith(suffix, Qt::CaseInsensitive)) path += suffix;
-        if (!exportPicture(path)) showMessage(QStringLiteral("导出图片失败：") + path);
+        QString error;
+        if (!exportPicture(path, &error)) showMessage(QStringLiteral("导出图片失败：") + error);
     };
     menu->addAction(QStringLiteral("导出图片(PNG)..."), this,
                     [exportAs] { exportAs(QStringLiteral("PNG (*.png)"), QStringLiteral(".png")); });
@@ -506,15 +518,32 @@ bool TForm_wave::exportCsv(const QString& path, QString* error) {
     const bool written = zyr::wave::writeWaveCsv(columns, [&file](std::string_view block) {
         return file.write(block.data(), static_cast<qint64>(block.size())) == static_cast<qint64>(block.size());
     });
-    if (!written) return fail(file.errorString());
+    // commit() does not see the last buffered write fail: the flush is checked first.
+    if (!written || !file.flush()) return fail(file.errorString());
     if (!file.commit()) return fail(file.errorString());
     return true;
 }
 
-bool TForm_wave::exportPicture(const QString& path) {
+bool TForm_wave::exportPicture(const QString& path, QString* error) {
     fitAxes();
-    if (path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) return chart_->savePdf(path);
-    return chart_->savePng(path);
+    auto fail = [&](const QString& why) {
+        if (error) *error = path + QStringLiteral("：") + why;
+        return false;
+    };
+    // The chart library writes straight to a file name and says nothing of a failed write:
+    // the picture is drawn into a scratch file first, then copied whole to its place.
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) return fail(scratch.errorString());
+    const bool pdf = path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
+    const QString drawn = scratch.filePath(pdf ? QStringLiteral("chart.pdf") : QStringLiteral("chart.png"));
+    if (!(pdf ? chart_->savePdf(drawn) : chart_->savePng(drawn))) return fail(QStringLiteral("无法生成图片"));
+    QFile in(drawn);
+    if (!in.open(QIODevice::ReadOnly)) return fail(in.errorString());
+    const QByteArray bytes = in.readAll();
+    if (bytes.isEmpty()) return fail(QStringLiteral("无法生成图片"));
+    QString why;
+    if (!zyr::ui::writeWholeFile(path, bytes, why)) return fail(why);
+    return true;
 }
 
 zyr::WaveStaging& TForm_wave::staging() { return ctx_.station.wave; }

@@ -49,6 +49,9 @@ public:
     void btn_chart_saveClick();
     void btn_chart_readClick();
     void btn_chart_fullscreenClick();
+    // The full-screen window of the chart once it was made (hidden when not in use). Closing
+    // it or Escape brings the chart back to the page.
+    QWidget* fullScreenWindow() const { return fullScreen_; }
     void btn_chart_setClick();
     // The chart zoomed into a pixel rectangle of the plot area / undid its zoom (one step,
     // or all of it).
@@ -62,8 +65,9 @@ public:
     // Chart files: false with a reason in `error`; reading leaves the chart untouched then.
     bool saveChart(const QString& path, QString* error = nullptr);
     bool readChart(const QString& path, QString* error = nullptr);
-    // A picture of the chart as shown; PNG or PDF by the name's extension.
-    bool exportPicture(const QString& path);
+    // A picture of the chart as shown; PNG or PDF by the name's extension. Whole or not at
+    // all: false with a reason naming the path in `error`, and an older file left as it was.
+    bool exportPicture(const QString& path, QString* error = nullptr);
     // The points of the visible slots as CSV (wave_csv_core.h); false with a reason in `error`,
     // and no half-written file under `path` then.
     bool exportCsv(const QString& path, QString* error = nullptr);

@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 
 #include "binup/flash_tool.h"
 #include "binup_fixture.h"
@@ -130,6 +132,22 @@ TEST_F(BinupFlashTest, JlinkGetsTheScriptPathAndTheScriptQuotesAPathWithSpaces) 
     page->btn1->click();
     ASSERT_TRUE(waitUntil([&] { return countLogged("烧写完成") == 2; }));
     EXPECT_TRUE(read(script).contains("exec device=stm32f103cb\r"));
+}
+
+// The disk is full where the script goes (its name leads to /dev/full): the failure names
+// the script and the reason, and the tool never runs a script that is not whole.
+TEST_F(BinupFlashTest, AScriptThatCannotBeWrittenStartsNoTool) {
+    fakeTool(QStringLiteral("JLinkExe"), 0, true, jlinkSuccess());
+    const QString script = dir.filePath(QStringLiteral("write.jlink"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), script));
+    flash();
+    ASSERT_TRUE(waitUntil([&] { return !rig.boxes().empty(); }));
+    const std::string box = rig.boxes()[0];
+    EXPECT_TRUE(box.starts_with("无法写入烧写脚本" + script.toStdString() + "：")) << box;
+    EXPECT_NE(box.find(std::strerror(ENOSPC)), std::string::npos) << box;
+    EXPECT_FALSE(page->flashTool()->running());
+    EXPECT_FALSE(QFile::exists(bin + QStringLiteral("/JLinkExe.args"))) << "the tool was started";
+    EXPECT_EQ(countLogged("烧写完成"), 0);
 }
 
 TEST_F(BinupFlashTest, CancelStartsNothing) {
@@ -324,6 +342,10 @@ TEST_F(BinupFlashTest, KeptOutputIsBoundedAndTheVerdictSeesEveryLine) {
     EXPECT_EQ(verdict(), "烧写失败（烧写工具的输出中没有下载固件的记录）");
     EXPECT_LE(page->flashTool()->output().bytes(), 64u * 1024u);
     EXPECT_GT(page->flashTool()->output().dropped(), 0u);
+    // The log shows its first piece and says once that the rest is not shown, instead of
+    // 73 pieces of 4 KiB.
+    EXPECT_EQ(countLogged(std::string(64, 'x')), 1);
+    EXPECT_EQ(countLogged("（烧写工具输出的这一行超过4096字节，其余部分不再显示）"), 1);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // zyrgs-cli's capture commands as a program against the simulator on 127.0.0.1: record,
 // monitor --record, decode of a capture, and replay to a UDP port.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -218,6 +220,24 @@ TEST(CaptureCliReplay, AFileThatIsNotACaptureIsRefused) {
     const CliRun r = runCli({"replay", raw, "--udp", "127.0.0.1:9"});
     EXPECT_EQ(r.code, 5);
     EXPECT_TRUE(r.err.contains(QStringLiteral("not a capture"))) << text(r.err);
+}
+
+// decode and replay refuse a folder, a pipe and a device unread (a pipe without a writer
+// would wait forever, /dev/zero never ends).
+TEST(CaptureCliReplay, WhatIsNotARegularFileIsRefusedUnread) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("fifo.zyrcap"));
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    const std::pair<QString, const char*> cases[] = {
+        {dir.path(), "is a folder"}, {fifo, "is a pipe"}, {QStringLiteral("/dev/zero"), "is a device"}};
+    for (const auto& [file, says] : cases) {
+        for (const QStringList& args :
+             {QStringList{"decode", file}, QStringList{"replay", file, "--udp", "127.0.0.1:9"}}) {
+            const CliRun r = runCli(args);
+            EXPECT_EQ(r.code, 5) << text(args.join(' '));
+            EXPECT_TRUE(r.err.contains(QString::fromUtf8(says))) << text(r.err);
+        }
+    }
 }
 
 TEST(CaptureCliArguments, OneClearLineAndExitTwo) {

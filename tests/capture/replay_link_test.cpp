@@ -7,8 +7,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 
+#include "capture/capture_file.h"
 #include "capture/capture_format.h"
 #include "link/link_manager.h"
 #include "link/replay_link.h"
@@ -30,6 +34,13 @@ struct FrameLog : public RecordingHooks {
     }
     std::vector<std::vector<uint8_t>> frames;
 };
+
+int timesLogged(RecordingHooks& hooks, std::string_view prefix) {
+    int n = 0;
+    for (const auto& l : hooks.logSnapshot())
+        if (l.starts_with(prefix)) ++n;
+    return n;
+}
 
 bool logged(RecordingHooks& hooks, std::string_view prefix) {
     for (const auto& l : hooks.logSnapshot())
@@ -132,6 +143,49 @@ TEST_F(Replay, NeverSendsAndSaysSo) {
     // Recording is not offered for a replay.
     std::string error;
     EXPECT_FALSE(links.startRecording(dir.filePath(QStringLiteral("x.zyrcap")).toStdString(), error));
+}
+
+// The joystick sends 50 frames a second: the refusal is said once per opening, not per frame.
+TEST_F(Replay, SaysItDoesNotSendOncePerOpening) {
+    const std::string file = writeCapture(dir, 5);
+    for (int opening = 1; opening <= 2; ++opening) {
+        ASSERT_TRUE(openReplay(file));
+        for (int i = 0; i < 50; ++i) EXPECT_FALSE(links.DATA_SEND_BYTES(hex("AA AF 02 01 A0 FC")));
+        EXPECT_EQ(timesLogged(hooks, replay_text::kNoSend), opening);
+        EXPECT_TRUE(links.Link_OK());
+        links.btn_linkClick();  // close
+        ASSERT_FALSE(links.Link_OK());
+    }
+    EXPECT_EQ(station.TX_Count.load(), 0u);
+}
+
+// What is not a capture file on disk is refused before it is read: a folder, a pipe (which
+// would wait for a writer forever), a device that never ends, and a file over the size
+// limit (sparse, so it costs no disk). The link manager stays usable after each.
+TEST_F(Replay, RefusesWhatIsNotARegularFileOfASaneSize) {
+    const std::string folder = dir.filePath(QStringLiteral("folder.zyrcap")).toStdString();
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const std::string fifo = dir.filePath(QStringLiteral("fifo.zyrcap")).toStdString();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = dir.filePath(QStringLiteral("huge.zyrcap")).toStdString();
+    std::ofstream(huge, std::ios::binary) << "ZYRCAP\r\n";
+    ASSERT_EQ(::truncate(huge.c_str(), static_cast<off_t>(capture::kMaxCaptureFileBytes + 1)), 0);
+    struct Case {
+        std::string file;
+        std::string_view says;
+    };
+    const Case cases[] = {{folder, replay_text::kIsFolder},
+                          {fifo, replay_text::kIsPipe},
+                          {"/dev/zero", replay_text::kIsDevice},
+                          {huge, replay_text::kTooLarge}};
+    for (const Case& c : cases) {
+        EXPECT_FALSE(openReplay(c.file)) << c.file;
+        EXPECT_TRUE(logged(hooks, std::string(c.says) + c.file)) << c.file;
+        EXPECT_EQ(links.display().btn_link, link_text::kOpenLink);
+    }
+    ASSERT_TRUE(openReplay(writeCapture(dir, 5)));
+    EXPECT_TRUE(waitUntil([&] { return links.replayLink()->finished(); }));
+    EXPECT_EQ(hooks.frames.size(), 5u);
 }
 
 TEST_F(Replay, AFileThatIsNotACaptureIsRefusedWithAMessage) {

@@ -6,10 +6,13 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <thread>
 
 #include <sys/resource.h>
 #include <csignal>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "capture/capture_recorder.h"
@@ -140,3 +143,57 @@ TEST(CaptureRecorder, FolderThatCannotHoldTheFileIsRefused) {
     EXPECT_FALSE(rec.isOpen());
     rec.append(Direction::Received, kFrame);  // dropped, no crash
 }
+
+namespace {
+
+// A disk that stalls: the capture goes into a pipe that nobody reads until the test says so,
+// so the writer thread hangs in its write while the chunks keep coming.
+TEST(CaptureRecorderStall, TheWaitingBufferIsBoundedAndTheDropIsSaidOnce) {
+    TempDir dir;
+    const fs::path fifo = dir.path / "stalled.zyrcap";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // The reader end first (not waiting), so that opening for writing does not wait either.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+
+    CaptureRecorder rec;
+    constexpr std::size_t kLimit = std::size_t{2} << 20;
+    rec.setPendingLimit(kLimit);
+    std::atomic<int> dropSaid{0};
+    rec.onDropped = [&](const std::string& file) {
+        EXPECT_EQ(file, fifo.string());
+        ++dropSaid;
+    };
+    std::string error;
+    ASSERT_TRUE(rec.open(fifo.string(), Header{}, error, 10ms)) << error;
+
+    const std::vector<uint8_t> chunk(4096, 0x5A);
+    constexpr int kChunks = 4096;  // 16 MiB, eight times the bound
+    for (int i = 0; i < kChunks; ++i) {
+        rec.append(Direction::Received, chunk);
+        ASSERT_LE(rec.pendingBytes(), kLimit);
+    }
+    EXPECT_EQ(dropSaid.load(), 1);
+    const uint64_t dropped = rec.droppedBytes();
+    // Kept: what waits, one buffer the writer took (at most the bound) and what the pipe took.
+    EXPECT_GE(dropped, uint64_t{kChunks} * chunk.size() - 2 * kLimit - CaptureRecorder::kFlushBytes);
+    EXPECT_EQ(dropped % chunk.size(), 0u) << "whole chunks are dropped, never a part of one";
+
+    // The disk comes back: everything that was kept reaches the file, in whole records.
+    ASSERT_NE(::fcntl(reader, F_SETFL, 0), -1);
+    std::vector<uint8_t> file;
+    std::thread drain([&] {
+        uint8_t buf[65536];
+        for (ssize_t n; (n = ::read(reader, buf, sizeof buf)) > 0;) file.insert(file.end(), buf, buf + n);
+    });
+    EXPECT_TRUE(rec.close());
+    drain.join();
+    ::close(reader);
+    Capture c;
+    ReadError readError;
+    ASSERT_TRUE(readCapture(file, c, readError)) << readError.message;
+    EXPECT_EQ(c.tornBytes, 0u);
+    EXPECT_EQ(c.records.size() * chunk.size() + dropped, uint64_t{kChunks} * chunk.size());
+}
+
+}  // namespace

@@ -304,7 +304,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"--udp 127.0.0.1:9 record-csv --columns ACC_X --trigger Timer --rate 501 --out x.csv", "--rate"},
         BadArgs{"--udp 127.0.0.1:9 record-csv --columns ACC_X --trigger ACC-X --rate 5 --out x.csv",
                 "goes with --trigger Timer"},
-        BadArgs{"--udp 127.0.0.1:9 monitor --columns ACC_X", "only for record-csv"}),
+        BadArgs{"--udp 127.0.0.1:9 monitor --columns ACC_X", "only for record-csv"},
+        // A duration is finite, above 0 and at most a week: never an endless or overflowing run.
+        BadArgs{"--udp 127.0.0.1:9 monitor --duration nan", "--duration"},
+        BadArgs{"--udp 127.0.0.1:9 monitor --duration inf", "--duration"},
+        BadArgs{"--udp 127.0.0.1:9 record --out x --duration -1", "--duration"},
+        BadArgs{"--udp 127.0.0.1:9 record-csv --columns ACC_X --trigger Timer --out x.csv --duration 604801",
+                "--duration"},
+        BadArgs{"--udp 127.0.0.1:9 monitor --duration 1e300", "--duration"},
+        BadArgs{"--udp 127.0.0.1:9 monitor --data-dir x", "only for record-csv"}),
     [](const ::testing::TestParamInfo<BadArgs>& info) { return "case" + std::to_string(info.index); });
 
 TEST(CliHelp, EveryCommandHasItsHelp) {
@@ -436,4 +444,71 @@ TEST_F(CliTest, RecordCsvWritesRowsPerTriggerInTheFormatOfThePage) {
     EXPECT_EQ(r.code, 5);
     EXPECT_TRUE(r.err.contains(QStringLiteral("cannot create"))) << text(r.err);
     EXPECT_TRUE(r.err.contains(QStringLiteral("No such file or directory"))) << text(r.err);
+}
+
+// User values need the user-frame tables of the window's user-frame page (RX2SET.INI in the
+// data folder). With them, USER_DATA1 holds the value the simulator's user frame 1 carries
+// (an Int32 of milliseconds, never 0 after the start); without them a user column or
+// trigger is refused with the reason, as it could only ever record zeros or nothing.
+TEST_F(CliTest, RecordCsvReadsTheUserFrameTablesOrRefusesUserValues) {
+    {
+        QFile ini(path("RX2SET.INI"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(
+            "[帧设置0]\r\n使能=1\r\n显示=1\r\n帧头=AAAA\r\n功能字=F1\r\n"
+            "数据类型0=0\r\n数据类型1=1\r\n数据类型2=2\r\n数据类型3=3\r\n数据类型4=4\r\n"
+            "[数据设置0]\r\n数据帧=0\r\n数据地址=3\r\n");
+    }
+    const QRegularExpression millis(QStringLiteral("^[1-9][0-9]*,$"));
+    const auto rowsOf = [](const QString& file) {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+        return lines.size() >= 5 ? lines.mid(3, lines.size() - 5) : QStringList();
+    };
+    const QString out = path("user.csv");
+    CliRun r = runCli(link(device) + QStringList{"record-csv", "--columns", "USER_DATA1", "--trigger", "User_Data1",
+                                                 "--out", out, "--duration", "1", "--data-dir", dir.path()});
+    ASSERT_EQ(r.code, 0) << text(r.err);
+    QStringList rows = rowsOf(out);
+    EXPECT_GT(rows.size(), 3) << "user frame 1 comes every fifth tick";
+    for (const QString& l : rows) EXPECT_TRUE(millis.match(l).hasMatch()) << text(l);
+
+    // The data folder as the window finds it, from the environment.
+    qputenv("ZYR_GS_DATA_DIR", dir.path().toLocal8Bit());
+    r = runCli(link(device) + QStringList{"record-csv", "--columns", "USER_DATA1", "--trigger", "Timer", "--rate", "20",
+                                          "--out", out, "--duration", "0.5"});
+    qunsetenv("ZYR_GS_DATA_DIR");
+    ASSERT_EQ(r.code, 0) << text(r.err);
+    rows = rowsOf(out);
+    ASSERT_GT(rows.size(), 2);
+    EXPECT_TRUE(millis.match(rows.last()).hasMatch()) << text(rows.last());
+
+    QTemporaryDir empty;
+    const QStringList userChoices[] = {{"--columns", "USER_DATA1", "--trigger", "Timer"},
+                                       {"--columns", "ACC_X", "--trigger", "User_Data7"}};
+    for (const QStringList& choice : userChoices) {
+        r = runCli(link(device) + QStringList{"record-csv"} + choice +
+                   QStringList{"--out", path("none.csv"), "--duration", "0.2", "--data-dir", empty.path()});
+        EXPECT_EQ(r.code, 2) << text(choice.join(' '));
+        EXPECT_TRUE(r.err.contains(QStringLiteral("RX2SET.INI"))) << text(r.err);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("user-frame tables"))) << text(r.err);
+    }
+    EXPECT_FALSE(QFile::exists(path("none.csv")));
+    // Values that are not user values need no tables.
+    r = runCli(link(device) + QStringList{"record-csv", "--columns", "ACC_X", "--trigger", "Timer", "--out",
+                                          path("acc.csv"), "--duration", "0.2", "--data-dir", empty.path()});
+    EXPECT_EQ(r.code, 0) << text(r.err);
+}
+
+// pid read --out writes the file whole or not at all: a full disk (/dev/full, directly or
+// through a link) is reported with exit 5 and the reason.
+TEST_F(CliTest, PidReadToAFullDiskFailsWithTheReason) {
+    const QString full = path("full.json");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), full));
+    for (const QString& target : {QStringLiteral("/dev/full"), full}) {
+        const CliRun r = runCli(link(device) + QStringList{"pid", "read", "--out", target});
+        EXPECT_EQ(r.code, 5) << text(target);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("No space left on device"))) << text(r.err);
+    }
 }

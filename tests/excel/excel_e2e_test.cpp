@@ -64,13 +64,13 @@ TEST_F(ExcelEndToEnd, OneRowPerTriggerFrameTheDeviceSent) {
         SCOPED_TRACE(c.trigger);
         trigger(c.trigger);
         // Recording first, then the link: no frame of the device comes before the start.
-        page->btn_begin->click();
+        clickBegin();
         ASSERT_TRUE(page->recording());
         connectDevice(200);
         ASSERT_TRUE(waitUntil([&] { return page->writer().rows() >= 40; }, 10000)) << page->writer().rows();
         const uint64_t sent = stopDevice()[c.code];
         EXPECT_TRUE(waitUntil([&] { return page->writer().rows() >= sent; }, 5000));
-        page->btn_begin->click();
+        clickBegin();
         links.btn_linkClick();  // closes the link
         EXPECT_EQ(page->writer().rows(), sent);
         const auto rows = dataLines();
@@ -93,7 +93,7 @@ TEST_F(ExcelEndToEnd, ClosingTheProgramMidRecordingKeepsEveryRow) {
     check("Angle_ROL");
     page->chk_timestamp->setChecked(true);
     trigger("Angle-ROL");
-    page->btn_begin->click();
+    clickBegin();
     connectDevice(250);
     // Long enough for rows to have gone to disk in blocks already.
     ASSERT_TRUE(waitUntil(

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -84,6 +85,11 @@ protected:
     }
 
     void feed(const Bytes& b) { rig.station.DATA_ANL(b); }
+    // "开始写入"/"停止写入"; a start on the file of an earlier recording replaces it.
+    void clickBegin() {
+        page->btn_begin->click();
+        if (page->existsQuestion()) page->replaceButton()->click();
+    }
     void check(const char* header) { page->columnBox(*zyr::excel::columnByHeader(header))->setChecked(true); }
     void trigger(const char* name) { page->cbb_writeevt->setCurrentIndex(*zyr::excel::triggerByName(name)); }
     std::string fileText() const {

@@ -61,6 +61,7 @@ TEST_F(ExcelPageTest, ControlsAsSpecified) {
 }
 
 TEST_F(ExcelPageTest, DefaultLocationIsTheDesktopOrTheDataFolder) {
+    page->edt_saveaddr->clear();  // no location chosen
     page->setShowing(true);
     const QString shown = page->edt_saveaddr->text();
     EXPECT_FALSE(shown.startsWith(QStringLiteral("/DATA(")));
@@ -83,11 +84,11 @@ TEST_F(ExcelPageTest, HeaderHasTheFixedOrderWhateverTheOrderOfTicking) {
         check("ACC_X");
         if (!rollFirst) check("Angle_ROL");
         trigger("Angle-ROL");
-        page->btn_begin->click();
+        clickBegin();
         ASSERT_TRUE(page->recording());
         feed(sensorFrame(512));
         feed(statusFrame(-325, 100, 0));
-        page->btn_begin->click();
+        clickBegin();
         const auto l = lines();
         ASSERT_EQ(l.size(), 6u);
         EXPECT_EQ(l[2], "ACC_X,Angle_ROL,");
@@ -108,14 +109,14 @@ TEST_F(ExcelPageTest, EachTriggerWritesOneRowPerFrameOfItsGroup) {
     for (auto [name, rows] : cases) {
         SCOPED_TRACE(name);
         trigger(name);
-        page->btn_begin->click();
+        clickBegin();
         feed(statusFrame(100, 200, 300));
         feed(sensorFrame(1));
         feed(userFrame(10));
         feed(statusFrame(100, 200, 300));
         feed(sensorFrame(2));
         feed(statusFrame(100, 200, 300));
-        page->btn_begin->click();
+        clickBegin();
         const auto l = lines();
         ASSERT_EQ(l.size(), 5 + rows);
         for (std::size_t r = 0; r < rows; ++r) EXPECT_EQ(l[3 + r], "30,") << "container 3 holds 3 x 10";
@@ -123,22 +124,22 @@ TEST_F(ExcelPageTest, EachTriggerWritesOneRowPerFrameOfItsGroup) {
     // The user frame's row comes when value 3 is stored: values 4 and 5 are not in it yet.
     for (int c = 0; c < 32; ++c) page->columnBox(c)->setChecked(c < 5);
     trigger("User_Data3");
-    page->btn_begin->click();
+    clickBegin();
     feed(userFrame(100));
-    page->btn_begin->click();
+    clickBegin();
     EXPECT_EQ(lines()[3], "100,200,300,40,50,");
 }
 
 TEST_F(ExcelPageTest, StopAtOnceGivesFourLinesAndTheControlsFollowTheState) {
     check("GYR_X");
-    page->btn_begin->click();
+    clickBegin();
     EXPECT_EQ(page->btn_begin->text(), "停止写入");
     EXPECT_FALSE(page->grp_dataset->isEnabled());
     EXPECT_FALSE(page->cbb_writeevt->isEnabled());
     EXPECT_TRUE(page->spe_writespeed->isEnabled()) << "the rate stays editable";
     EXPECT_TRUE(rig.station.CSV_WRITE_ENABLE);
     page->tim_save->stop();  // no timer row in between
-    page->btn_begin->click();
+    clickBegin();
     EXPECT_TRUE(idle());
     const std::string text = fileText();
     EXPECT_EQ(text, "\xEF\xBB\xBF,\r\n" + std::string(zyr::excel::bannerLine()) + "\r\nGYR_X,\r\n\r\n");
@@ -148,16 +149,16 @@ TEST_F(ExcelPageTest, StopAtOnceGivesFourLinesAndTheControlsFollowTheState) {
 TEST_F(ExcelPageTest, TimerRowsAtTheChosenRate) {
     check("ACC_Z");
     page->spe_writespeed->setValue(3);
-    page->btn_begin->click();
+    clickBegin();
     EXPECT_EQ(page->tim_save->interval(), 332);
     EXPECT_TRUE(page->tim_save->isActive());
-    page->btn_begin->click();
+    clickBegin();
 
     page->spe_writespeed->setValue(500);
-    page->btn_begin->click();
+    clickBegin();
     EXPECT_EQ(page->tim_save->interval(), 1);
     ASSERT_TRUE(waitUntil([&] { return page->writer().rows() >= 5; }));
-    page->btn_begin->click();
+    clickBegin();
     EXPECT_FALSE(page->tim_save->isActive());
     const auto l = lines();
     EXPECT_GE(l.size(), 10u);
@@ -165,9 +166,9 @@ TEST_F(ExcelPageTest, TimerRowsAtTheChosenRate) {
 
     // Other triggers start no timer.
     trigger("Angle-YAW");
-    page->btn_begin->click();
+    clickBegin();
     EXPECT_FALSE(page->tim_save->isActive());
-    page->btn_begin->click();
+    clickBegin();
 }
 
 TEST_F(ExcelPageTest, SaveDialogAddsTheExtension) {
@@ -192,7 +193,7 @@ TEST_F(ExcelPageTest, AFileThatCannotBeCreatedLeavesThePageIdle) {
     const QString bad = dir.filePath(QStringLiteral("missing/x.csv"));
     page->edt_saveaddr->setText(bad);
     check("ACC_X");
-    page->btn_begin->click();
+    clickBegin();
     EXPECT_TRUE(idle());
     EXPECT_FALSE(page->tim_save->isActive());
     ASSERT_TRUE(page->messageBox());
@@ -210,7 +211,7 @@ TEST_F(ExcelPageTest, AFileThatCannotBeCreatedLeavesThePageIdle) {
 TEST_F(ExcelPageTest, AWriteErrorStopsTheRecordingAndKeepsTheRows) {
     for (int c = 0; c < 32; ++c) page->columnBox(c)->setChecked(true);
     trigger("ACC-X");
-    page->btn_begin->click();
+    clickBegin();
     ASSERT_TRUE(page->recording());
 
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -235,17 +236,17 @@ TEST_F(ExcelPageTest, AWriteErrorStopsTheRecordingAndKeepsTheRows) {
     page->messageBox()->accept();
 
     // The page records again after the failure.
-    page->btn_begin->click();
+    clickBegin();
     EXPECT_TRUE(page->recording());
     feed(sensorFrame(7));
-    page->btn_begin->click();
+    clickBegin();
     EXPECT_EQ(lines().size(), 6u);
 }
 
 TEST_F(ExcelPageTest, ClosingTheProgramStopsTheRecordingWithEveryRowOnDisk) {
     check("ACC_X");
     trigger("ACC-X");
-    page->btn_begin->click();
+    clickBegin();
     for (int i = 0; i < 300; ++i) feed(sensorFrame(static_cast<int16_t>(i)));
     page->formClose();
     EXPECT_TRUE(idle());
@@ -261,12 +262,12 @@ TEST_F(ExcelPageTest, TimeColumnAndRowCountWhileRecording) {
     page->chk_timestamp->setChecked(true);
     check("MAG_X");
     trigger("MAG-X");
-    page->btn_begin->click();
+    clickBegin();
     EXPECT_FALSE(page->chk_timestamp->isEnabled()) << "part of the column choice";
     for (int i = 0; i < 3; ++i) feed(sensorFrame(1));
     EXPECT_TRUE(waitUntil([&] { return page->lbl_recorded->text().startsWith(QStringLiteral("已写入 3 行")); }))
         << page->lbl_recorded->text().toStdString();
-    page->btn_begin->click();
+    clickBegin();
     const auto l = lines();
     ASSERT_EQ(l.size(), 8u);
     EXPECT_EQ(l[2], "时间戳,MAG_X,");
@@ -274,6 +275,107 @@ TEST_F(ExcelPageTest, TimeColumnAndRowCountWhileRecording) {
     for (int r = 3; r < 6; ++r) EXPECT_TRUE(row.match(QString::fromStdString(l[r])).hasMatch()) << l[r];
     EXPECT_TRUE(page->lbl_recorded->text().contains(QString::number(fileText().size()) + QStringLiteral(" B")))
         << page->lbl_recorded->text().toStdString();
+}
+
+// Start, stop, start again without touching the location: the second recording gets a
+// fresh default name and the first file keeps its rows.
+TEST_F(ExcelPageTest, RecordingAgainOnTheDefaultNeverEmptiesTheFirstFile) {
+    page->edt_saveaddr->clear();
+    page->setShowing(true);
+    check("ACC_X");
+    trigger("ACC-X");
+    std::vector<QString> files;
+    for (int recording = 0; recording < 3; ++recording) {
+        ASSERT_TRUE(page->untouchedDefault());
+        files.push_back(page->edt_saveaddr->text());
+        page->btn_begin->click();
+        ASSERT_TRUE(page->recording()) << "no question for a fresh default";
+        for (int i = 0; i <= recording; ++i) feed(sensorFrame(static_cast<int16_t>(10 * recording + i)));
+        page->btn_begin->click();
+    }
+    for (std::size_t r = 0; r < files.size(); ++r) {
+        SCOPED_TRACE(files[r].toStdString());
+        for (std::size_t o = 0; o < r; ++o) EXPECT_NE(files[r], files[o]);
+        QFile f(files[r]);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const auto l = splitLines(f.readAll().toStdString());
+        ASSERT_EQ(l.size(), 5u + r + 1u);
+        EXPECT_EQ(l[3], std::to_string(10 * r) + ",");
+    }
+    EXPECT_NE(page->edt_saveaddr->text(), files.back()) << "a fresh default for the next";
+    for (const QString& f : files) QFile::remove(f);
+}
+
+// A location the user chose stays when the page is shown again, and after a recording; the
+// untouched default is renewed on each showing.
+TEST_F(ExcelPageTest, AChosenLocationSurvivesSwitchingPages) {
+    page->setShowing(true);
+    page->setShowing(false);
+    page->setShowing(true);
+    EXPECT_EQ(page->edt_saveaddr->text(), path);
+    EXPECT_FALSE(page->untouchedDefault());
+    check("ACC_X");
+    page->btn_begin->click();
+    page->btn_begin->click();
+    EXPECT_EQ(page->edt_saveaddr->text(), path);
+
+    page->edt_saveaddr->clear();
+    page->setShowing(false);
+    page->setShowing(true);
+    EXPECT_TRUE(page->edt_saveaddr->text().startsWith(page->saveFolder()));
+    EXPECT_TRUE(page->untouchedDefault());
+}
+
+// A start on a file with data in it asks: cancel records nothing and keeps the file, a new
+// name records beside it, replace records over it.
+TEST_F(ExcelPageTest, StartingOnAFileWithDataAsksReplaceNewNameOrCancel) {
+    check("ACC_X");
+    trigger("ACC-X");
+    page->btn_begin->click();
+    feed(sensorFrame(1));
+    page->btn_begin->click();
+    const std::string first = fileText();
+    ASSERT_EQ(lines()[3], "1,");
+
+    page->btn_begin->click();
+    ASSERT_TRUE(page->existsQuestion());
+    EXPECT_TRUE(waitUntil([&] { return page->existsQuestion()->isVisible(); }));
+    EXPECT_TRUE(page->existsQuestion()->text().contains(path)) << page->existsQuestion()->text().toStdString();
+    EXPECT_EQ(page->replaceButton()->text(), "替换");
+    EXPECT_EQ(page->newNameButton()->text(), "新文件名");
+    EXPECT_EQ(page->cancelButton()->text(), "取消");
+    EXPECT_FALSE(page->recording()) << "nothing starts before the answer";
+    EXPECT_EQ(fileText(), first);
+
+    page->cancelButton()->click();
+    EXPECT_TRUE(waitUntil([&] { return !page->existsQuestion(); }));
+    EXPECT_TRUE(idle());
+    EXPECT_EQ(page->edt_saveaddr->text(), path);
+    EXPECT_EQ(fileText(), first);
+
+    page->btn_begin->click();
+    ASSERT_TRUE(page->newNameButton());
+    page->newNameButton()->click();
+    const QString numbered = dir.filePath(QStringLiteral("rec(2).csv"));
+    EXPECT_TRUE(page->recording());
+    EXPECT_EQ(page->edt_saveaddr->text(), numbered);
+    feed(sensorFrame(2));
+    page->btn_begin->click();
+    EXPECT_EQ(fileText(), first);
+    EXPECT_EQ(page->edt_saveaddr->text(), numbered) << "the new name is kept as chosen";
+
+    page->btn_begin->click();
+    ASSERT_TRUE(page->replaceButton());
+    page->replaceButton()->click();
+    EXPECT_TRUE(page->recording());
+    feed(sensorFrame(3));
+    page->btn_begin->click();
+    QFile f(numbered);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const auto l = splitLines(f.readAll().toStdString());
+    ASSERT_EQ(l.size(), 6u);
+    EXPECT_EQ(l[3], "3,") << "replaced";
+    EXPECT_EQ(fileText(), first);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The setup page against a recording command sender: controls and names, what each button
 // sends, the enable rules of "写入飞控", the read-back into the edits, and the six-face
 // dialogue with its pauses.
+#include <sys/resource.h>
+
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -8,6 +10,10 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 
 #include "screenshot.h"
 #include "setup/setup_core.h"
@@ -315,3 +321,48 @@ TEST_F(SetupPageTest, ExportedTablesImportBackAndAFileThatBreaksTheRulesChangesN
     EXPECT_FALSE(page->importPid(dir.filePath(QStringLiteral("none.json")), error));
     EXPECT_FALSE(error.isEmpty());
 }
+
+namespace {
+
+// The PID export is written whole or not at all: when the disk fills up (a file size limit
+// stands in for a small disk, /dev/full for a full one, also through a link) the export
+// fails with the system's reason and a file exported before keeps its content.
+TEST_F(SetupPageTest, APidExportThatCannotBeWrittenWholeFailsAndKeepsTheOldFile) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("pid.json"));
+    QString error;
+    ASSERT_TRUE(page->exportPid(file, error)) << error.toStdString();
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    const QByteArray before = old.readAll();
+    old.close();
+    ASSERT_GT(before.size(), 200);
+
+    page->pidEdit(1, 0)->setValue(1234);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    rlimit small = limit;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = page->exportPid(file, error);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(error.contains(QString::fromUtf8(std::strerror(EFBIG)))) << error.toStdString();
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), before) << "the old export is untouched";
+    old.close();
+
+    const QString link = dir.filePath(QStringLiteral("full.json"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), link));
+    for (const QString& target : {QStringLiteral("/dev/full"), link}) {
+        EXPECT_FALSE(page->exportPid(target, error)) << target.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(std::strerror(ENOSPC)))) << error.toStdString();
+    }
+    // A folder that does not exist.
+    EXPECT_FALSE(page->exportPid(dir.filePath(QStringLiteral("none/pid.json")), error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+}  // namespace

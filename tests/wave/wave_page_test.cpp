@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -10,7 +11,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "qt_test_support.h"
 #include "screenshot.h"
@@ -430,6 +433,78 @@ TEST_F(WavePage, ExportsWhatIsShownAsPngAndPdf) {
     }
     QImage img(dataDir() + "shown.png");
     EXPECT_EQ(img.size(), page->chart()->size());
+}
+
+// A picture that cannot be written (a full disk, also behind a link; a missing folder) is
+// reported with the path and the reason, and leaves no file where it was to go.
+TEST_F(WavePage, APictureThatCannotBeWrittenIsReportedWithItsReason) {
+    fillSlot0(100);
+    page->replotNow();
+    const QString link = dataDir() + "full.png";
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), link));
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("/dev/full"), QString::fromUtf8(std::strerror(ENOSPC))},
+        {link, QString::fromUtf8(std::strerror(ENOSPC))},
+        {dataDir() + "no-such-folder/shown.pdf", QString()},
+    };
+    for (const auto& [path, reason] : cases) {
+        QString error;
+        EXPECT_FALSE(page->exportPicture(path, &error)) << path.toStdString();
+        EXPECT_TRUE(error.startsWith(path + QStringLiteral("："))) << error.toStdString();
+        EXPECT_TRUE(error.contains(reason)) << error.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(dataDir() + "no-such-folder/shown.pdf"));
+}
+
+// The full-screen chart comes back to the page however its window ends: Escape, the
+// window's close button, or the page going away while it shows.
+TEST_F(WavePage, TheFullScreenChartComesBackToItsPage) {
+    QWidget* chart = page->chart();
+    for (const char* how : {"Escape", "close"}) {
+        SCOPED_TRACE(how);
+        page->btn_chart_fullscreenClick();
+        QWidget* window = page->fullScreenWindow();
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_EQ(chart->window(), window);
+        if (std::string_view(how) == "Escape")
+            QTest::keyClick(window, Qt::Key_Escape);
+        else
+            window->close();
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(chart->parentWidget(), page.get());
+        EXPECT_TRUE(test::waitUntil([&] { return chart->isVisible(); }));
+    }
+    page->btn_chart_fullscreenClick();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page->fullScreenWindow()));
+    QPointer<QWidget> window = page->fullScreenWindow();
+    page.reset();
+    EXPECT_TRUE(window.isNull()) << "no window left behind without its page";
+}
+
+// The main window closes while the chart is full screen: the program still ends.
+TEST_F(WavePage, ClosingTheMainWindowDuringFullScreenEndsTheProgram) {
+    QWidget mainWindow;  // stands for the shell's window, which holds the page
+    page->setParent(&mainWindow);
+    mainWindow.resize(1200, 600);
+    mainWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+    page->btn_chart_fullscreenClick();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page->fullScreenWindow()));
+    bool quitByTheLastWindow = true;
+    QTimer::singleShot(0, &mainWindow, [&] { mainWindow.close(); });
+    // The limit only ends a program that would otherwise go on without a window.
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [&] {
+        quitByTheLastWindow = false;
+        page->fullScreenWindow()->hide();
+        QCoreApplication::quit();
+    });
+    limit.start(20000);
+    QApplication::exec();
+    EXPECT_TRUE(quitByTheLastWindow);
+    page->setParent(nullptr);  // the fixture owns the page
 }
 
 // The page fed by the simulated flight controller, several slots shown, as a person sees it.

@@ -7,11 +7,10 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <thread>
 #include <vector>
 
+#include "capture/capture_file.h"
 #include "capture/capture_format.h"
 #include "capture/capture_recorder.h"
 #include "capture/replay_cursor.h"
@@ -81,12 +80,12 @@ int decodeBytes(std::span<const uint8_t> bytes) {
 }
 
 int runReplay(const Options& o) {
-    std::ifstream in(o.file, std::ios::binary);
-    if (!in) {
-        complain("cannot read " + o.file);
+    std::vector<uint8_t> bytes;
+    capture::FileReadError fileError;
+    if (!capture::readCaptureFile(o.file, bytes, fileError)) {
+        complain(o.file + " " + capture::refusalText(fileError));
         return kFileError;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     capture::Capture c;
     capture::ReadError error;
     if (!capture::readCapture(bytes, c, error)) {

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "capture/capture_file.h"
 #include "cli/frame_tap.h"
 #include "cli/pid_file.h"
 #include "protocol/json_text.h"
@@ -191,13 +192,13 @@ int runSend(Session& s, const Options& o) {
 }
 
 int runDecode(const Options& o) {
-    std::string error;
-    const auto bytes = readTextFile(o.file, error);
-    if (!bytes) {
-        complain(error);
+    std::vector<uint8_t> bytes;
+    capture::FileReadError error;
+    if (!capture::readCaptureFile(o.file, bytes, error)) {
+        complain(o.file + " " + capture::refusalText(error));
         return kFileError;
     }
-    return decodeBytes({reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()});
+    return decodeBytes(bytes);
 }
 
 }  // namespace zyr::cli

@@ -1,8 +1,12 @@
 // The station's hooks for the command line: log lines go to standard error as they come
 // (from any thread, in order), messages and version labels are kept for the commands, the
 // PID edits are a table in memory, and frame events go to a listener while one is set.
+// A monitor may run for days: of the log lines and messages only the last kKeptLines each
+// are kept in memory (every log line still reaches standard error), and the first drop of
+// each says so once.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -23,6 +27,13 @@ public:
 
 class CliHooks : public StationHooks {
 public:
+    static constexpr std::size_t kKeptLines = 1000;
+    using NoticeFn = std::function<void(const std::string& line)>;
+
+    // `kept`: how many log lines and messages stay in memory. Notices (the drop) go to
+    // `notice`, by default standard error.
+    explicit CliHooks(std::size_t kept = kKeptLines, NoticeFn notice = {});
+
     void logLine(std::string_view text) override;
     void messageBox(std::string_view text) override;
     void versionLabels(const VersionLabels& labels) override;
@@ -42,10 +53,15 @@ public:
 
     // Log lines reach standard error only while this is on.
     void setEcho(bool on);
+    // The log lines kept, oldest first.
     std::vector<std::string> logs();
-    std::vector<std::string> messages() const { return messages_; }
-    std::size_t messageCount() const { return messages_.size(); }
+    // The messages kept, oldest first; messageCount() counts every message ever shown.
+    std::vector<std::string> messages() const { return {messages_.begin(), messages_.end()}; }
+    std::size_t messageCount() const { return messagesSeen_; }
     const std::string& lastMessage() const { return messages_.back(); }
+    // Log lines and messages no longer kept.
+    std::size_t droppedLogs();
+    std::size_t droppedMessages() const { return messagesSeen_ - messages_.size(); }
     int versionCount() const { return versionCount_; }
     const VersionLabels& labels() const { return labels_; }
     void setPidTable(const PidTable& table);
@@ -53,10 +69,16 @@ public:
     PidTable pidTable();
 
 private:
+    void notice(const std::string& line);
+
+    std::size_t kept_;
+    NoticeFn notice_;
     std::mutex m_;
     bool echo_ = true;
-    std::vector<std::string> logs_;
-    std::vector<std::string> messages_;
+    std::deque<std::string> logs_;
+    std::size_t logsDropped_ = 0;
+    std::deque<std::string> messages_;
+    std::size_t messagesSeen_ = 0;
     VersionLabels labels_;
     int versionCount_ = 0;
     std::array<std::array<int, 3>, 18> pid_{};

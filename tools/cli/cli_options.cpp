@@ -11,9 +11,10 @@ namespace zyr::cli {
 
 namespace {
 
-const std::set<std::string> kValueOptions = {
-    "--udp",      "--local-port", "--serial",  "--baud",    "--hid",  "--timeout",   "--out",    "--count",
-    "--duration", "--interval",   "--columns", "--trigger", "--rate", "--frame-len", "--record", "--speed"};
+const std::set<std::string> kValueOptions = {"--udp",     "--local-port", "--serial", "--baud",      "--hid",
+                                             "--timeout", "--out",        "--count",  "--duration",  "--interval",
+                                             "--columns", "--trigger",    "--rate",   "--frame-len", "--record",
+                                             "--speed",   "--data-dir"};
 const std::set<std::string> kCalibrations = {"acc", "gyro", "mag", "baro", "six-face"};
 
 template <typename T>
@@ -170,7 +171,7 @@ void checkOptionsFitTheCommand(const Words& w, const Options& o) {
     onlyFor("--record", cmd == "monitor", "monitor");
     onlyFor("--speed", cmd == "replay", "replay");
     if (cmd == "record" && !w.values.count("--out")) fail("record needs --out FILE");
-    for (const char* option : {"--columns", "--trigger", "--rate"}) onlyFor(option, csv, "record-csv");
+    for (const char* option : {"--columns", "--trigger", "--rate", "--data-dir"}) onlyFor(option, csv, "record-csv");
     if (o.csvTimestamp && !csv) fail("--timestamp is only for record-csv");
     onlyFor("--interval", cmd == "monitor", "monitor");
     onlyFor("--frame-len", cmd == "flash", "flash");
@@ -240,7 +241,10 @@ void takeValues(Words& w, Options& o) {
         char* end = nullptr;
         const std::string& v = w.values["--duration"];
         const double s = std::strtod(v.c_str(), &end);
-        if (v.empty() || *end != '\0' || !(s > 0)) fail("--duration needs seconds above 0, not '" + v + "'");
+        // Finite and at most a week: the run's limit is counted in milliseconds.
+        if (v.empty() || *end != '\0' || !(s > 0) || !(s <= kMaxDurationSeconds))
+            fail("--duration needs seconds above 0 and at most " + std::to_string(kMaxDurationSeconds) +
+                 " (7 days), not '" + v + "'");
         o.duration = s;
     }
     if (w.values.count("--interval")) {
@@ -274,6 +278,10 @@ void takeValues(Words& w, Options& o) {
             o.speed = 0;
         else if (!wholeNumber(v, o.speed) || o.speed < 1 || o.speed > 1000)
             fail("--speed needs a factor from 1 to 1000 or max, not '" + v + "'");
+    }
+    if (w.values.count("--data-dir")) {
+        o.dataDir = w.values["--data-dir"];
+        if (o.dataDir.empty()) fail("--data-dir needs a folder");
     }
     if (w.values.count("--columns")) o.csvColumns = w.values["--columns"];
     if (w.values.count("--trigger")) o.csvTrigger = w.values["--trigger"];
@@ -394,7 +402,7 @@ std::string usageText(const std::vector<std::string>& command) {
     if (key == "record-csv")
         return std::string(
                    "Usage: zyrgs-cli LINK record-csv --columns LIST --trigger NAME --out FILE [--duration S]\n"
-                   "                                [--rate N] [--timestamp]\n\n"
+                   "                                [--rate N] [--timestamp] [--data-dir DIR]\n\n"
                    "Records the chosen values into a CSV file, one row per trigger, in the format of the\n"
                    "window's EXCEL page. Rows reach the file at least once a second; Ctrl-C or the end of\n"
                    "--duration ends the recording with every row on disk.\n"
@@ -405,7 +413,12 @@ std::string usageText(const std::vector<std::string>& command) {
                    "                  ACC-X .. MAG-Z (each sensor frame), Angle-ROL .. Angle-YAW (each status frame)\n"
                    "  --rate N        rows per second for Timer, 1 .. 500 (default 100)\n"
                    "  --timestamp     a first column with the seconds since the start\n"
-                   "Exit 5 when the file cannot be created or written, 1 when the link is lost.\n\n") +
+                   "  --duration S    stop after S seconds (at most 604800, 7 days)\n"
+                   "  --data-dir DIR  the program data folder whose RX2SET.INI holds the user-frame tables\n"
+                   "                  (default: ZYR_GS_DATA_DIR, else ZYR_GS in the documents folder, as the\n"
+                   "                  window); needed for the USER_DATAn columns and User_DataN triggers\n"
+                   "Exit 2 when a user value is chosen and there are no user-frame tables, 5 when the file\n"
+                   "cannot be created or written, 1 when the link is lost.\n\n") +
                kLink;
     if (key == "flash")
         return std::string(

@@ -19,6 +19,9 @@ enum Exit : int {
     kInterrupted = 130,     // Ctrl-C
 };
 
+// The longest --duration: a week, in seconds.
+inline constexpr int kMaxDurationSeconds = 7 * 24 * 3600;
+
 struct LinkChoice {
     enum class Kind { None, Udp, Serial, Hid };
     Kind kind = Kind::None;
@@ -43,7 +46,7 @@ struct Options {
     bool version = false;  // --version: print the program's version
     std::optional<int> timeoutMs;
     std::optional<long> count;       // monitor --count
-    std::optional<double> duration;  // monitor --duration, seconds
+    std::optional<double> duration;  // monitor --duration, seconds, at most kMaxDurationSeconds
     int intervalMs = 200;            // monitor refresh
     std::string csvColumns;          // record-csv --columns ACC_X,Angle_ROL
     std::string csvTrigger;          // record-csv --trigger Angle-PIT
@@ -53,6 +56,7 @@ struct Options {
     bool dryRun = false;             // flash --dry-run
     std::string record;              // monitor --record FILE: capture of the link
     int speed = 1;                   // replay --speed: 1, 2, 4, 8 ... or 0 for as fast as possible
+    std::string dataDir;             // record-csv --data-dir: where RX2SET.INI is
 };
 
 struct ParseResult {

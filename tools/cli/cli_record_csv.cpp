@@ -1,12 +1,17 @@
 #include "cli/cli_record_csv.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <cinttypes>
 #include <cstdio>
 
 #include "excel/csv_writer.h"
+#include "terminal/rx2_settings_core.h"
+#include "ui/ini_file.h"
 
 namespace zyr::cli {
 
@@ -49,11 +54,49 @@ std::string checkRecordCsvOptions(const Options& o) {
     return {};
 }
 
-int runRecordCsv(Session& session, const Options& o) {
+std::string dataFolder(const Options& o) {
+    if (!o.dataDir.empty()) return o.dataDir;
+    const QString fromEnvironment = qEnvironmentVariable("ZYR_GS_DATA_DIR");
+    if (!fromEnvironment.isEmpty()) return fromEnvironment.toStdString();
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .filePath(QStringLiteral("ZYR_GS"))
+        .toStdString();
+}
+
+int loadUserFrameTables(const Options& o, std::optional<UserFrameConfig>& tables) {
     std::array<bool, excel::kColumnCount> checked{};
     std::string bad;
     parseColumns(o.csvColumns, checked, bad);
     const int trigger = *excel::triggerByName(o.csvTrigger);
+    // The user values are the first columns and the triggers after Timer.
+    std::string userName;
+    for (int c = 0; c < kDataContainers && userName.empty(); ++c)
+        if (checked[static_cast<std::size_t>(c)]) userName = excel::columnHeader(c);
+    if (trigger >= 1 && trigger <= kDataContainers) userName = o.csvTrigger;
+
+    const QString path = QDir(QString::fromStdString(dataFolder(o))).filePath(QStringLiteral("RX2SET.INI"));
+    tables.reset();
+    if (QFileInfo(path).isFile()) {
+        const IniFile ini(path);
+        bool anyFrame = false;
+        for (int k = 0; k < kUserFrames && !anyFrame; ++k)
+            anyFrame = ini.lookup()(terminal::frameSection(k), "使能").has_value();
+        if (anyFrame) tables = terminal::readRx2Settings(ini.lookup()).tables;
+    }
+    if (userName.empty() || tables) return kOk;
+    complain(userName + " needs the user-frame tables, but " + path.toStdString() +
+             " does not exist or holds none (set up the frames on the window's user-frame page, or give "
+             "--data-dir DIR)");
+    return kUsage;
+}
+
+int runRecordCsv(Session& session, const Options& o, const std::optional<UserFrameConfig>& tables) {
+    std::array<bool, excel::kColumnCount> checked{};
+    std::string bad;
+    parseColumns(o.csvColumns, checked, bad);
+    const int trigger = *excel::triggerByName(o.csvTrigger);
+    // The receive road decodes the user frames as the window does with these tables.
+    if (tables) session.station.userFrames = *tables;
 
     QElapsedTimer clock;
     clock.start();

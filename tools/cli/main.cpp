@@ -38,6 +38,10 @@ int main(int argc, char** argv) {
     if (o.command[0] == "flash" && o.dryRun) return runFlashDryRun(o);
     if (o.command[0] == "replay") return runReplay(o);
 
+    std::optional<zyr::UserFrameConfig> userFrames;
+    if (o.command[0] == "record-csv")
+        if (const int code = loadUserFrameTables(o, userFrames); code != kOk) return code;
+
     installInterruptHandler();
     Session session;
     recordFromOpening(session, o);
@@ -51,7 +55,7 @@ int main(int argc, char** argv) {
     if (cmd == "pid") return o.command[1] == "read" ? runPidRead(session, o) : runPidWrite(session, o);
     if (cmd == "calibrate") return runCalibrate(session, o);
     if (cmd == "send") return runSend(session, o);
-    if (cmd == "record-csv") return runRecordCsv(session, o);
+    if (cmd == "record-csv") return runRecordCsv(session, o, userFrames);
     if (cmd == "flash") return runFlash(session, o);
     return kUsage;
 }
