@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "protocol/frame.h"
+#include "protocol/frame_layouts.h"
 #include "protocol/function_codes.h"
 #include "protocol/module_settings.h"
 #include "protocol/user_frames.h"
@@ -48,74 +49,18 @@ std::vector<Field> repeated(const char* type, std::initializer_list<const char*>
     return out;
 }
 
-// What each decoder reads, field by field, in payload order.
+// What each decoder reads, field by field, in payload order: the frames that write the
+// snapshot from the core's layout table, the replies from the rows below.
 DeviceLayout layoutOf(const FunctionCode& fc) {
+    if (const FrameLayout* table = frameLayout(fc.code)) {
+        DeviceLayout out{table->content, {}};
+        for (const FrameField& f : table->fields) out.fields.push_back({fieldTypeName(f.type), f.label, f.note});
+        return out;
+    }
     switch (fc.decoder) {
-        case Decoder::Version:
-            return {"硬件类型与版本",
-                    {{"u8", "HARDWARE_TYPE", "硬件类型"},
-                     {"u16", "VER_HARDWARE", "÷100，为0时不更新"},
-                     {"u16", "VER_SOFTWARE", "÷100，为0时不更新"},
-                     {"u16", "VER_PROTOCOL", "÷100，为0时不更新"},
-                     {"u16", "VER_BOOTLOADER", "÷100，为0时不更新"}}};
-        case Decoder::Status:
-            return {"姿态角、融合高度、飞行模式、解锁状态",
-                    {{"i16", "ANGLE_X（横滚）", "÷100"},
-                     {"i16", "ANGLE_Y（俯仰）", "÷100"},
-                     {"i16", "ANGLE_Z（航向）", "÷100"},
-                     {"i32", "ALT_USE", "÷100"},
-                     {"u8", "FLY_MODEL", "飞行模式"},
-                     {"u8", "FLY_ARMED", "0 上锁，1 解锁"}}};
-        case Decoder::Senser:
-            return {
-                "加速度计、陀螺仪、磁罗盘原始值",
-                repeated("i16", {"ACC_X", "ACC_Y", "ACC_Z", "GYRO_X", "GYRO_Y", "GYRO_Z", "MAG_X", "MAG_Y", "MAG_Z"},
-                         "原始整数")};
-        case Decoder::RcData:
-            return {"十个接收机通道", repeated("u16",
-                                               {"RC_THROT", "RC_YAW", "RC_ROLL", "RC_PITCH", "RC_AUX1", "RC_AUX2",
-                                                "RC_AUX3", "RC_AUX4", "RC_AUX5", "RC_AUX6"},
-                                               "通道值")};
-        case Decoder::Gps:
-            return {"定位状态、卫星数、经纬度、返航方位",
-                    {{"u8", "Sta", "定位状态"},
-                     {"u8", "Svn", "卫星数"},
-                     {"i32", "Lng（经度）", "÷10000000"},
-                     {"i32", "Lat（纬度）", "÷10000000"},
-                     {"i16", "RtA（返航方位）", "÷100"}}};
-        case Decoder::Power:
-            return {"电池电压与电流", {{"u16", "PLANE_VOTAGE", "÷100，伏"}, {"u16", "PLANE_CURRENT", "÷100，安"}}};
-        case Decoder::Moto:
-            return {"八路电机输出", repeated("i16",
-                                             {"MOTO_PWM_1", "MOTO_PWM_2", "MOTO_PWM_3", "MOTO_PWM_4", "MOTO_PWM_5",
-                                              "MOTO_PWM_6", "MOTO_PWM_7", "MOTO_PWM_8"},
-                                             "输出值")};
-        case Decoder::Senser2:
-            return {"气压高度与超声波高度", {{"i32", "ALT_BAR", "÷100"}, {"u16", "ALT_CSB", "÷100"}}};
-        case Decoder::FlyModel: {
-            std::vector<Field> f{{"u8", "（保留）", "不读取"}};
-            for (const char* n : {"FLY_MODEL_AUX1_LOW", "FLY_MODEL_AUX1_MID", "FLY_MODEL_AUX1_HIG",
-                                  "FLY_MODEL_AUX2_LOW", "FLY_MODEL_AUX2_MID", "FLY_MODEL_AUX2_HIG",
-                                  "FLY_MODEL_AUX3_LOW", "FLY_MODEL_AUX3_MID", "FLY_MODEL_AUX3_HIG"})
-                f.push_back({"u8", n, "模式编号"});
-            return {"飞行模式开关分配", f};
-        }
-        case Decoder::Speed:
-            return {"X、Y、Z方向速度", repeated("i16", {"PLANE_SPEED_X", "PLANE_SPEED_Y", "PLANE_SPEED_Z"}, "÷100")};
         case Decoder::PidReadBack:
             return {"PID回读：每帧三组，每组P、I、D（帧n为第3n-2至3n组）",
                     repeated("i16", {"P1", "I1", "D1", "P2", "I2", "D2", "P3", "I3", "D3"}, "整数")};
-        case Decoder::Distances:
-            return {"定位基站状态、四个基站距离、两个高度",
-                    {{"u8", "DwmAnchorActive", "基站连接位"},
-                     {"u16", "RADIO_DIST_FL", "÷100"},
-                     {"u16", "RADIO_DIST_FR", "÷100"},
-                     {"u16", "RADIO_DIST_BL", "÷100"},
-                     {"u16", "RADIO_DIST_BR", "÷100"},
-                     {"u16", "RADIO_ALT_L_1", "÷100"},
-                     {"u16", "RADIO_ALT_L_2", "÷100"}}};
-        case Decoder::Location:
-            return {"定位模块的位置X、Y、Z", repeated("i16", {"RADIO_LOC_X", "RADIO_LOC_Y", "RADIO_LOC_Z"}, "÷100")};
         case Decoder::ModuleSettings:
             // Same layout in both directions: the module sends back what it was written.
             if (fc.code == dev::RADIOLINK_SET)
@@ -162,6 +107,8 @@ DeviceLayout layoutOf(const FunctionCode& fc) {
                      {"u16", "Data_IAPCommand_Data2", ""}}};
         case Decoder::UserFrame:
             return {"用户帧：字段由“高级收码”页的用户帧表定义（见“用户帧类型”）", {}};
+        default:  // the frames of the layout table
+            break;
     }
     return {"", {}};
 }
