@@ -1,9 +1,9 @@
-// The field layout of each device frame whose values land in the telemetry snapshot, in one
-// table: every field's name, byte offset in the payload, type, byte order, scale, the snapshot
-// member it is stored in and the wave channel it feeds. The receive road's decoders do exactly
-// what a row says (a test decodes frames built by the device sample code and compares field
-// by field); the protocol workbook, the command line's frame records and the route planner's
-// GPS reading take their field lists from here.
+// The field layout of each device frame with a fixed layout, in one table: every field's
+// name, byte offset in the payload, type, byte order, scale, the snapshot member it is stored
+// in (or the receiver of a reply's field) and the wave channel it feeds. The receive road's
+// decoders do exactly what a row says (a test decodes frames built by the device sample code
+// and compares field by field); the protocol workbook, the command line's frame records and
+// the route planner's GPS reading take their field lists from here.
 #pragma once
 
 #include <bit>
@@ -44,6 +44,7 @@ enum class FieldUse : uint8_t {
     StoredIfNonZero,  // a value of 0 keeps the member as it was
     StoredIfFlag,     // 0 stores false, 1 stores true, anything else keeps the member
     ToHooks,          // handed to the window (member names the receiver), not stored
+    ToStation,        // a reply the station keeps for the thread waiting on it (member names it)
     Unread,           // present in the payload, not read
 };
 
@@ -179,9 +180,43 @@ inline constexpr FrameField kLocation[] = {
     {"RADIO_LOC_Z", 4, I16, 100, "RADIO_LOC_Z", W_NAME_LOC_Z, Stored, "RADIO_LOC_Z", "÷100"},
 };
 
+// Replies: nothing lands in the snapshot.
+inline constexpr FrameField kPid[] = {
+    {"P1", 0, I16, 1, "pidEditValue", kNoWave, ToHooks, "P1", "整数"},
+    {"I1", 2, I16, 1, "pidEditValue", kNoWave, ToHooks, "I1", "整数"},
+    {"D1", 4, I16, 1, "pidEditValue", kNoWave, ToHooks, "D1", "整数"},
+    {"P2", 6, I16, 1, "pidEditValue", kNoWave, ToHooks, "P2", "整数"},
+    {"I2", 8, I16, 1, "pidEditValue", kNoWave, ToHooks, "I2", "整数"},
+    {"D2", 10, I16, 1, "pidEditValue", kNoWave, ToHooks, "D2", "整数"},
+    {"P3", 12, I16, 1, "pidEditValue", kNoWave, ToHooks, "P3", "整数"},
+    {"I3", 14, I16, 1, "pidEditValue", kNoWave, ToHooks, "I3", "整数"},
+    {"D3", 16, I16, 1, "pidEditValue", kNoWave, ToHooks, "D3", "整数"},
+};
+
+inline constexpr FrameField kMessage[] = {
+    {"id", 0, U8, 1, "messageFrame", kNoWave, ToHooks, "消息号", ""},
+    {"result", 1, U8, 1, "messageFrame", kNoWave, ToHooks, "结果码", ""},
+};
+
+inline constexpr FrameField kCheck[] = {
+    {"Data_Check_Get_Fream", 0, U8, 1, "Data_Check_Get_Fream", kNoWave, ToStation, "功能码", "所收帧的功能码"},
+    {"Data_Check_Get", 1, U8, 1, "Data_Check_Get", kNoWave, ToStation, "SUM", "所收帧的校验和"},
+};
+
+inline constexpr FrameField kIapReply[] = {
+    {"Data_IAPCommand", 0, U8, 1, "Data_IAPCommand", kNoWave, ToStation, "Data_IAPCommand", "命令"},
+    {"unused", 1, U8, 1, "", kNoWave, Unread, "（保留）", "不读取"},
+    {"Data_IAPCommand_Data1", 2, U8, 1, "Data_IAPCommand_Data1", kNoWave, ToStation, "Data_IAPCommand_Data1", ""},
+    {"Data_IAPCommand_Data2", 3, U8, 1, "Data_IAPCommand_Data2", kNoWave, ToStation, "Data_IAPCommand_Data2", ""},
+};
+
 }  // namespace layout
 
-// Every device frame that writes the snapshot, in code order.
+inline constexpr const char* kPidContent = "PID回读：每帧三组，每组P、I、D（帧n为第3n-2至3n组）";
+
+// Every device frame with a fixed layout, in code order. The module settings (0x3A, 0x3B,
+// 0x40) are laid out by their own codecs in module_settings.h; the user frames by the
+// user-frame table.
 inline constexpr FrameLayout kFrameLayouts[] = {
     {dev::VER, "硬件类型与版本", layout::kVersion},
     {dev::STATUS, "姿态角、融合高度、飞行模式、解锁状态", layout::kStatus},
@@ -193,15 +228,32 @@ inline constexpr FrameLayout kFrameLayouts[] = {
     {dev::SENSER2, "气压高度与超声波高度", layout::kSenser2},
     {dev::FLY_MODEL, "飞行模式开关分配", layout::kFlyModel},
     {dev::SPEED, "X、Y、Z方向速度", layout::kSpeed},
+    {dev::PID1, kPidContent, layout::kPid},
+    {dev::PID1 + 1, kPidContent, layout::kPid},
+    {dev::PID1 + 2, kPidContent, layout::kPid},
+    {dev::PID1 + 3, kPidContent, layout::kPid},
+    {dev::PID1 + 4, kPidContent, layout::kPid},
+    {dev::PID6, kPidContent, layout::kPid},
     {dev::DISTANCES, "定位基站状态、四个基站距离、两个高度", layout::kDistances},
     {dev::LOCATION, "定位模块的位置X、Y、Z", layout::kLocation},
+    {dev::MSG, "消息：消息号与结果码（校准完成、设置已保存）", layout::kMessage},
+    {dev::CHECK, "应答：回显的功能码与校验和", layout::kCheck},
+    {dev::IAP_REPLY, "升级引导程序的应答", layout::kIapReply},
 };
 
-// The layout of a device code, or nullptr for a frame that writes no snapshot field.
+// The layout of a device code, or nullptr for a code without one.
 constexpr const FrameLayout* frameLayout(uint8_t code) {
     for (const FrameLayout& l : kFrameLayouts)
         if (l.code == code) return &l;
     return nullptr;
+}
+
+// Whether a frame of the layout stores any field in the snapshot.
+constexpr bool writesSnapshot(const FrameLayout& l) {
+    for (const FrameField& f : l.fields)
+        if (f.use == FieldUse::Stored || f.use == FieldUse::StoredIfNonZero || f.use == FieldUse::StoredIfFlag)
+            return true;
+    return false;
 }
 
 namespace detail {

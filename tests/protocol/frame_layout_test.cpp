@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -128,7 +129,9 @@ bool layoutStores(const FrameLayout& layout, std::string_view member) {
 
 TEST(FrameLayouts, EveryLayoutFrameDecodesAsItsRowsSay) {
     const std::vector<Case> all = cases();
-    ASSERT_EQ(all.size(), std::size(kFrameLayouts));
+    std::size_t snapshotLayouts = 0;
+    for (const FrameLayout& l : kFrameLayouts) snapshotLayouts += writesSnapshot(l) ? 1 : 0;
+    ASSERT_EQ(all.size(), snapshotLayouts);
     for (const Case& c : all) {
         SCOPED_TRACE(c.what);
         const FrameLayout* layout = frameLayout(c.frame.at(2));
@@ -158,6 +161,7 @@ TEST(FrameLayouts, EveryLayoutFrameDecodesAsItsRowsSay) {
                     EXPECT_EQ(hooks.anchors, std::vector<uint8_t>{static_cast<uint8_t>(c.raw[i])});
                     break;
                 case FieldUse::Unread:
+                case FieldUse::ToStation:  // replies only, see below
                     break;
             }
             if (f.wave != kNoWave) {
@@ -224,6 +228,68 @@ TEST(FrameLayouts, ConditionalAndUnreadFieldsKeepTheMember) {
                     break;
             }
         }
+    }
+}
+
+// The replies' rows: PID values reach the window's table by group and term, a message's
+// id and result pick its text, CHECK and the upgrade reply land in the station's reply state.
+TEST(FrameLayouts, ReplyRowsMatchTheirDecoders) {
+    for (uint8_t n = 1; n <= 6; ++n) {
+        zyr_dt_pid_t v{n, {{0x8001, 2, 0xFFFF}, {300, 0x7FFF, 7}, {1, 0x8000, 65000}}};
+        const Bytes frame = build(zyr_dt_build_pid, v);
+        const FrameLayout* l = frameLayout(frame.at(2));
+        ASSERT_NE(l, nullptr);
+        RecordingHooks hooks;
+        Station st{hooks};
+        st.DATA_ANL(frame);
+        for (std::size_t k = 0; k < l->fields.size(); ++k) {
+            const int group = 3 * n - 2 + static_cast<int>(k) / 3, term = static_cast<int>(k) % 3;
+            EXPECT_EQ(hooks.pidEditValue(group, term), rawField<double>(l->fields[k], frame.data() + 4))
+                << "frame " << int{n} << " " << l->fields[k].name;
+        }
+    }
+    {
+        const FrameLayout* l = frameLayout(dev::MSG);
+        ASSERT_NE(l, nullptr);
+        uint8_t buf[ZYR_DT_FRAME_MAX];
+        const Bytes frame(buf, buf + zyr_dt_build_msg(buf, sizeof buf, 0x10, 0x40));
+        RecordingHooks hooks;
+        Station st{hooks};
+        st.DATA_ANL(frame);
+        const uint8_t id = static_cast<uint8_t>(rawField<double>(l->fields[0], frame.data() + 4));
+        const uint8_t result = static_cast<uint8_t>(rawField<double>(l->fields[1], frame.data() + 4));
+        EXPECT_EQ(id, 0x10);
+        EXPECT_EQ(result, 0x40);
+        EXPECT_EQ(hooks.boxes, std::vector<std::string>{messageTextFor(id, result)});
+    }
+    {
+        const FrameLayout* l = frameLayout(dev::CHECK);
+        ASSERT_NE(l, nullptr);
+        uint8_t buf[ZYR_DT_FRAME_MAX];
+        const Bytes frame(buf, buf + zyr_dt_build_check(buf, sizeof buf, 0x12, 0xC7));
+        RecordingHooks hooks;
+        Station st{hooks};
+        st.DATA_ANL(frame);
+        EXPECT_EQ(st.Data_Check_Get_Fream.load(), rawField<double>(l->fields[0], frame.data() + 4));
+        EXPECT_EQ(st.Data_Check_Get.load(), rawField<double>(l->fields[1], frame.data() + 4));
+        EXPECT_EQ(st.Data_Check_Get.load(), 0xC7);
+    }
+    {
+        const FrameLayout* l = frameLayout(dev::IAP_REPLY);
+        ASSERT_NE(l, nullptr);
+        uint8_t buf[ZYR_DT_FRAME_MAX];
+        Bytes frame(buf, buf + zyr_dt_build_upgrade_reply(buf, sizeof buf, 0x5A, 0x3C));
+        frame = withField(frame, l->fields[2], 0x81);  // the sample code sends 0 there
+        frame = withField(frame, l->fields[1], 0xEE);  // the byte no one reads
+        RecordingHooks hooks;
+        Station st{hooks};
+        st.DATA_ANL(frame);
+        const uint8_t* p = frame.data() + 4;
+        EXPECT_EQ(st.Data_IAPCommand.load(), rawField<double>(l->fields[0], p));
+        EXPECT_EQ(st.Data_IAPCommand_Data1.load(), rawField<double>(l->fields[2], p));
+        EXPECT_EQ(st.Data_IAPCommand_Data2.load(), rawField<double>(l->fields[3], p));
+        EXPECT_EQ(st.Data_IAPCommand_Data2.load(), 0x3C);
+        EXPECT_EQ(l->fields[1].use, FieldUse::Unread);
     }
 }
 

@@ -54,7 +54,7 @@ void addSnapshotFields(JsonObject& f, const FrameLayout& layout, const Telemetry
 std::string fieldsOf(uint8_t code, Station& st, CliHooks& hooks, const std::string* newMessage) {
     const Telemetry& s = st.snap;
     JsonObject f;
-    if (const FrameLayout* layout = frameLayout(code)) {
+    if (const FrameLayout* layout = frameLayout(code); layout && writesSnapshot(*layout)) {
         addSnapshotFields(f, *layout, s);
         return f.str();
     }

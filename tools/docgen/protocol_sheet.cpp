@@ -43,24 +43,17 @@ struct DeviceLayout {
     std::vector<Field> fields;  // empty: described by `content` alone
 };
 
-std::vector<Field> repeated(const char* type, std::initializer_list<const char*> names, const char* note) {
-    std::vector<Field> out;
-    for (const char* n : names) out.push_back({type, n, note});
-    return out;
-}
-
-// What each decoder reads, field by field, in payload order: the frames that write the
-// snapshot from the core's layout table, the replies from the rows below.
+// What each decoder reads, field by field, in payload order: from the core's layout table,
+// but for the module settings and the upgrade reply, whose rows follow.
 DeviceLayout layoutOf(const FunctionCode& fc) {
-    if (const FrameLayout* table = frameLayout(fc.code)) {
+    // The upgrade reply's rows stay as the workbook has always printed them (a u8 at byte 1,
+    // a u16 at byte 2); the station reads its two values from bytes 2 and 3 (see the table).
+    if (const FrameLayout* table = frameLayout(fc.code); table && fc.decoder != Decoder::IapReply) {
         DeviceLayout out{table->content, {}};
         for (const FrameField& f : table->fields) out.fields.push_back({fieldTypeName(f.type), f.label, f.note});
         return out;
     }
     switch (fc.decoder) {
-        case Decoder::PidReadBack:
-            return {"PID回读：每帧三组，每组P、I、D（帧n为第3n-2至3n组）",
-                    repeated("i16", {"P1", "I1", "D1", "P2", "I2", "D2", "P3", "I3", "D3"}, "整数")};
         case Decoder::ModuleSettings:
             // Same layout in both directions: the module sends back what it was written.
             if (fc.code == dev::RADIOLINK_SET)
@@ -95,11 +88,6 @@ DeviceLayout layoutOf(const FunctionCode& fc) {
                      {"u32", "DwmUartBaud", "串口速率"},
                      {"u8", "DwmEnableINS", "1 启用惯性融合"},
                      {"u8", "输出报文", "位0 测距，1 测距差分，2 位置，3 位置差分"}}};
-        case Decoder::Message:
-            return {"消息：消息号与结果码（校准完成、设置已保存）", {{"u8", "消息号", ""}, {"u8", "结果码", ""}}};
-        case Decoder::Check:
-            return {"应答：回显的功能码与校验和",
-                    {{"u8", "功能码", "所收帧的功能码"}, {"u8", "SUM", "所收帧的校验和"}}};
         case Decoder::IapReply:
             return {"升级引导程序的应答",
                     {{"u8", "Data_IAPCommand", "命令"},
