@@ -2,6 +2,7 @@
 // by the receive road, whose LEN covers the decoder's whole layout.
 #include <limits>
 
+#include "protocol/frame_layouts.h"
 #include "protocol/station.h"
 
 namespace zyr {
@@ -50,11 +51,12 @@ void Station::decodeRcData(const uint8_t* p) {
 }
 
 void Station::decodeGps(const uint8_t* frame, const uint8_t* p, int len) {
-    snap.Gps_Data.Sta = p[0];
-    snap.Gps_Data.Svn = p[1];
-    snap.Gps_Data.Lng = readI32(p + 2) / 10000000.0;
-    snap.Gps_Data.Lat = readI32(p + 6) / 10000000.0;
-    snap.Gps_Data.RtA = readI16(p + 10) / 100.0f;
+    const GpsReading g = decodeGpsPayload(p);  // the same reading the route planner makes
+    snap.Gps_Data.Sta = g.sta;
+    snap.Gps_Data.Svn = g.svn;
+    snap.Gps_Data.Lng = g.lng;
+    snap.Gps_Data.Lat = g.lat;
+    snap.Gps_Data.RtA = g.rta;
     hooks_.gpsForward(std::span(frame, static_cast<std::size_t>(len) + kFrameOverhead));
 }
 

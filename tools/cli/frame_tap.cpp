@@ -1,7 +1,12 @@
 #include "cli/frame_tap.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <type_traits>
+#include <variant>
 
+#include "protocol/frame_layouts.h"
 #include "protocol/json_text.h"
 
 namespace zyr::cli {
@@ -14,67 +19,46 @@ std::string codeText(uint8_t code) {
     return t;
 }
 
+// The snapshot members a frame of `layout` stores, keyed by field name: floats with 7
+// significant digits, the GPS degrees with 10. A GPS record lists latitude before longitude,
+// the snapshot's order rather than the payload's, as it always has.
+void addSnapshotFields(JsonObject& f, const FrameLayout& layout, const Telemetry& s) {
+    std::array<const FrameField*, 16> fields{};
+    std::size_t n = 0;
+    for (const FrameField& field : layout.fields)
+        if (field.use != FieldUse::Unread && field.use != FieldUse::ToHooks && n < fields.size()) fields[n++] = &field;
+    if (layout.code == dev::GPSDATA)
+        std::stable_sort(fields.begin(), fields.begin() + static_cast<std::ptrdiff_t>(n),
+                         [](const FrameField* a, const FrameField* b) {
+                             return snapshotMemberRank(a->member) < snapshotMemberRank(b->member);
+                         });
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto value = snapshotMember(s, fields[i]->member);
+        if (!value) continue;
+        std::visit(
+            [&](auto v) {
+                using T = decltype(v);
+                if constexpr (std::is_same_v<T, double>)
+                    f.add(fields[i]->name, v, 10);
+                else if constexpr (std::is_same_v<T, float>)
+                    f.add(fields[i]->name, static_cast<double>(v));
+                else
+                    f.add(fields[i]->name, v);
+            },
+            *value);
+    }
+}
+
 // The snapshot fields written by a frame of `code`, as a JSON object.
 // `newMessage` is the message box text the frame caused, if any.
 std::string fieldsOf(uint8_t code, Station& st, CliHooks& hooks, const std::string* newMessage) {
     const Telemetry& s = st.snap;
     JsonObject f;
+    if (const FrameLayout* layout = frameLayout(code); layout && writesSnapshot(*layout)) {
+        addSnapshotFields(f, *layout, s);
+        return f.str();
+    }
     switch (code) {
-        case dev::VER:
-            f.add("HARDWARE_TYPE", s.HARDWARE_TYPE)
-                .add("VER_HARDWARE", s.VER_HARDWARE)
-                .add("VER_SOFTWARE", s.VER_SOFTWARE);
-            f.add("VER_PROTOCOL", s.VER_PROTOCOL).add("VER_BOOTLOADER", s.VER_BOOTLOADER);
-            break;
-        case dev::STATUS:
-            f.add("ANGLE_X", s.ANGLE_X).add("ANGLE_Y", s.ANGLE_Y).add("ANGLE_Z", s.ANGLE_Z).add("ALT_USE", s.ALT_USE);
-            f.add("FLY_MODEL", s.FLY_MODEL).add("FLY_ARMED", s.FLY_ARMED);
-            break;
-        case dev::SENSER:
-            f.add("ACC_X", s.ACC_X).add("ACC_Y", s.ACC_Y).add("ACC_Z", s.ACC_Z);
-            f.add("GYRO_X", s.GYRO_X).add("GYRO_Y", s.GYRO_Y).add("GYRO_Z", s.GYRO_Z);
-            f.add("MAG_X", s.MAG_X).add("MAG_Y", s.MAG_Y).add("MAG_Z", s.MAG_Z);
-            break;
-        case dev::RCDATA:
-            f.add("RC_THROT", s.RC_THROT).add("RC_YAW", s.RC_YAW).add("RC_ROLL", s.RC_ROLL).add("RC_PITCH", s.RC_PITCH);
-            f.add("RC_AUX1", s.RC_AUX1).add("RC_AUX2", s.RC_AUX2).add("RC_AUX3", s.RC_AUX3);
-            f.add("RC_AUX4", s.RC_AUX4).add("RC_AUX5", s.RC_AUX5).add("RC_AUX6", s.RC_AUX6);
-            break;
-        case dev::GPSDATA:
-            f.add("Sta", s.Gps_Data.Sta).add("Svn", s.Gps_Data.Svn).add("Lat", s.Gps_Data.Lat, 10);
-            f.add("Lng", s.Gps_Data.Lng, 10).add("RtA", s.Gps_Data.RtA);
-            break;
-        case dev::POWER:
-            f.add("PLANE_VOTAGE", s.PLANE_VOTAGE).add("PLANE_CURRENT", s.PLANE_CURRENT);
-            break;
-        case dev::MOTO:
-            f.add("MOTO_PWM_1", s.MOTO_PWM_1).add("MOTO_PWM_2", s.MOTO_PWM_2).add("MOTO_PWM_3", s.MOTO_PWM_3);
-            f.add("MOTO_PWM_4", s.MOTO_PWM_4).add("MOTO_PWM_5", s.MOTO_PWM_5).add("MOTO_PWM_6", s.MOTO_PWM_6);
-            f.add("MOTO_PWM_7", s.MOTO_PWM_7).add("MOTO_PWM_8", s.MOTO_PWM_8);
-            break;
-        case dev::SENSER2:
-            f.add("ALT_BAR", s.ALT_BAR).add("ALT_CSB", s.ALT_CSB);
-            break;
-        case dev::FLY_MODEL:
-            f.add("FLY_MODEL_AUX1_LOW", s.FLY_MODEL_AUX1_LOW).add("FLY_MODEL_AUX1_MID", s.FLY_MODEL_AUX1_MID);
-            f.add("FLY_MODEL_AUX1_HIG", s.FLY_MODEL_AUX1_HIG).add("FLY_MODEL_AUX2_LOW", s.FLY_MODEL_AUX2_LOW);
-            f.add("FLY_MODEL_AUX2_MID", s.FLY_MODEL_AUX2_MID).add("FLY_MODEL_AUX2_HIG", s.FLY_MODEL_AUX2_HIG);
-            f.add("FLY_MODEL_AUX3_LOW", s.FLY_MODEL_AUX3_LOW).add("FLY_MODEL_AUX3_MID", s.FLY_MODEL_AUX3_MID);
-            f.add("FLY_MODEL_AUX3_HIG", s.FLY_MODEL_AUX3_HIG);
-            break;
-        case dev::SPEED:
-            f.add("PLANE_SPEED_X", s.PLANE_SPEED_X)
-                .add("PLANE_SPEED_Y", s.PLANE_SPEED_Y)
-                .add("PLANE_SPEED_Z", s.PLANE_SPEED_Z);
-            break;
-        case dev::DISTANCES:
-            f.add("RADIO_DIST_FL", s.RADIO_DIST_FL).add("RADIO_DIST_FR", s.RADIO_DIST_FR);
-            f.add("RADIO_DIST_BL", s.RADIO_DIST_BL).add("RADIO_DIST_BR", s.RADIO_DIST_BR);
-            f.add("RADIO_ALT_L_1", s.RADIO_ALT_L_1).add("RADIO_ALT_L_2", s.RADIO_ALT_L_2);
-            break;
-        case dev::LOCATION:
-            f.add("RADIO_LOC_X", s.RADIO_LOC_X).add("RADIO_LOC_Y", s.RADIO_LOC_Y).add("RADIO_LOC_Z", s.RADIO_LOC_Z);
-            break;
         case dev::MSG:
             if (newMessage) f.add("text", *newMessage);
             break;

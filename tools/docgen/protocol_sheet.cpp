@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "protocol/frame.h"
+#include "protocol/frame_layouts.h"
 #include "protocol/function_codes.h"
 #include "protocol/module_settings.h"
 #include "protocol/user_frames.h"
@@ -42,80 +43,17 @@ struct DeviceLayout {
     std::vector<Field> fields;  // empty: described by `content` alone
 };
 
-std::vector<Field> repeated(const char* type, std::initializer_list<const char*> names, const char* note) {
-    std::vector<Field> out;
-    for (const char* n : names) out.push_back({type, n, note});
-    return out;
-}
-
-// What each decoder reads, field by field, in payload order.
+// What each decoder reads, field by field, in payload order: from the core's layout table,
+// but for the module settings and the upgrade reply, whose rows follow.
 DeviceLayout layoutOf(const FunctionCode& fc) {
+    // The upgrade reply's rows stay as the workbook has always printed them (a u8 at byte 1,
+    // a u16 at byte 2); the station reads its two values from bytes 2 and 3 (see the table).
+    if (const FrameLayout* table = frameLayout(fc.code); table && fc.decoder != Decoder::IapReply) {
+        DeviceLayout out{table->content, {}};
+        for (const FrameField& f : table->fields) out.fields.push_back({fieldTypeName(f.type), f.label, f.note});
+        return out;
+    }
     switch (fc.decoder) {
-        case Decoder::Version:
-            return {"硬件类型与版本",
-                    {{"u8", "HARDWARE_TYPE", "硬件类型"},
-                     {"u16", "VER_HARDWARE", "÷100，为0时不更新"},
-                     {"u16", "VER_SOFTWARE", "÷100，为0时不更新"},
-                     {"u16", "VER_PROTOCOL", "÷100，为0时不更新"},
-                     {"u16", "VER_BOOTLOADER", "÷100，为0时不更新"}}};
-        case Decoder::Status:
-            return {"姿态角、融合高度、飞行模式、解锁状态",
-                    {{"i16", "ANGLE_X（横滚）", "÷100"},
-                     {"i16", "ANGLE_Y（俯仰）", "÷100"},
-                     {"i16", "ANGLE_Z（航向）", "÷100"},
-                     {"i32", "ALT_USE", "÷100"},
-                     {"u8", "FLY_MODEL", "飞行模式"},
-                     {"u8", "FLY_ARMED", "0 上锁，1 解锁"}}};
-        case Decoder::Senser:
-            return {
-                "加速度计、陀螺仪、磁罗盘原始值",
-                repeated("i16", {"ACC_X", "ACC_Y", "ACC_Z", "GYRO_X", "GYRO_Y", "GYRO_Z", "MAG_X", "MAG_Y", "MAG_Z"},
-                         "原始整数")};
-        case Decoder::RcData:
-            return {"十个接收机通道", repeated("u16",
-                                               {"RC_THROT", "RC_YAW", "RC_ROLL", "RC_PITCH", "RC_AUX1", "RC_AUX2",
-                                                "RC_AUX3", "RC_AUX4", "RC_AUX5", "RC_AUX6"},
-                                               "通道值")};
-        case Decoder::Gps:
-            return {"定位状态、卫星数、经纬度、返航方位",
-                    {{"u8", "Sta", "定位状态"},
-                     {"u8", "Svn", "卫星数"},
-                     {"i32", "Lng（经度）", "÷10000000"},
-                     {"i32", "Lat（纬度）", "÷10000000"},
-                     {"i16", "RtA（返航方位）", "÷100"}}};
-        case Decoder::Power:
-            return {"电池电压与电流", {{"u16", "PLANE_VOTAGE", "÷100，伏"}, {"u16", "PLANE_CURRENT", "÷100，安"}}};
-        case Decoder::Moto:
-            return {"八路电机输出", repeated("i16",
-                                             {"MOTO_PWM_1", "MOTO_PWM_2", "MOTO_PWM_3", "MOTO_PWM_4", "MOTO_PWM_5",
-                                              "MOTO_PWM_6", "MOTO_PWM_7", "MOTO_PWM_8"},
-                                             "输出值")};
-        case Decoder::Senser2:
-            return {"气压高度与超声波高度", {{"i32", "ALT_BAR", "÷100"}, {"u16", "ALT_CSB", "÷100"}}};
-        case Decoder::FlyModel: {
-            std::vector<Field> f{{"u8", "（保留）", "不读取"}};
-            for (const char* n : {"FLY_MODEL_AUX1_LOW", "FLY_MODEL_AUX1_MID", "FLY_MODEL_AUX1_HIG",
-                                  "FLY_MODEL_AUX2_LOW", "FLY_MODEL_AUX2_MID", "FLY_MODEL_AUX2_HIG",
-                                  "FLY_MODEL_AUX3_LOW", "FLY_MODEL_AUX3_MID", "FLY_MODEL_AUX3_HIG"})
-                f.push_back({"u8", n, "模式编号"});
-            return {"飞行模式开关分配", f};
-        }
-        case Decoder::Speed:
-            return {"X、Y、Z方向速度", repeated("i16", {"PLANE_SPEED_X", "PLANE_SPEED_Y", "PLANE_SPEED_Z"}, "÷100")};
-        case Decoder::PidReadBack:
-            return {"PID回读：每帧三组，每组P、I、D（帧n为第3n-2至3n组）",
-                    repeated("i16", {"P1", "I1", "D1", "P2", "I2", "D2", "P3", "I3", "D3"}, "整数")};
-        case Decoder::Distances:
-            return {"定位基站状态、四个基站距离、两个高度",
-                    {{"u8", "DwmAnchorActive", "基站连接位"},
-                     {"u16", "RADIO_DIST_FL", "÷100"},
-                     {"u16", "RADIO_DIST_FR", "÷100"},
-                     {"u16", "RADIO_DIST_BL", "÷100"},
-                     {"u16", "RADIO_DIST_BR", "÷100"},
-                     {"u16", "RADIO_ALT_L_1", "÷100"},
-                     {"u16", "RADIO_ALT_L_2", "÷100"}}};
-        case Decoder::Location:
-            return {"定位模块的位置X、Y、Z", repeated("i16", {"RADIO_LOC_X", "RADIO_LOC_Y", "RADIO_LOC_Z"}, "÷100")};
         case Decoder::ModuleSettings:
             // Same layout in both directions: the module sends back what it was written.
             if (fc.code == dev::RADIOLINK_SET)
@@ -150,11 +88,6 @@ DeviceLayout layoutOf(const FunctionCode& fc) {
                      {"u32", "DwmUartBaud", "串口速率"},
                      {"u8", "DwmEnableINS", "1 启用惯性融合"},
                      {"u8", "输出报文", "位0 测距，1 测距差分，2 位置，3 位置差分"}}};
-        case Decoder::Message:
-            return {"消息：消息号与结果码（校准完成、设置已保存）", {{"u8", "消息号", ""}, {"u8", "结果码", ""}}};
-        case Decoder::Check:
-            return {"应答：回显的功能码与校验和",
-                    {{"u8", "功能码", "所收帧的功能码"}, {"u8", "SUM", "所收帧的校验和"}}};
         case Decoder::IapReply:
             return {"升级引导程序的应答",
                     {{"u8", "Data_IAPCommand", "命令"},
@@ -162,6 +95,8 @@ DeviceLayout layoutOf(const FunctionCode& fc) {
                      {"u16", "Data_IAPCommand_Data2", ""}}};
         case Decoder::UserFrame:
             return {"用户帧：字段由“高级收码”页的用户帧表定义（见“用户帧类型”）", {}};
+        default:  // the frames of the layout table
+            break;
     }
     return {"", {}};
 }

@@ -1,22 +1,24 @@
 #include "route/vehicle_track.h"
 
 #include "protocol/frame.h"
+#include "protocol/frame_layouts.h"
+#include "protocol/function_codes.h"
 
 namespace zyr::route {
 
 std::optional<GpsFix> parseGpsMessage(std::span<const uint8_t> m) {
-    constexpr std::size_t kPayload = 12;
+    constexpr auto kPayload = static_cast<std::size_t>(decoderPayloadLength(dev::GPSDATA));
     if (m.size() < kPayload + kFrameOverhead) return std::nullopt;
     if (m[0] != kFrameHead || m[1] != kHeadFromDevice || m[2] != dev::GPSDATA) return std::nullopt;
     if (m[3] < kPayload || m.size() != m[3] + kFrameOverhead) return std::nullopt;
     if (checksum(m.first(m.size() - 1)) != m.back()) return std::nullopt;
-    const uint8_t* p = m.data() + 4;
+    const GpsReading g = decodeGpsPayload(m.data() + 4);
     GpsFix f;
-    f.status = p[0];
-    f.satellites = p[1];
-    f.pos.lon = readI32(p + 2) / 10000000.0;
-    f.pos.lat = readI32(p + 6) / 10000000.0;
-    f.returnAngle = static_cast<float>(readI16(p + 10)) / 100.0f;
+    f.status = g.sta;
+    f.satellites = g.svn;
+    f.pos.lon = g.lng;
+    f.pos.lat = g.lat;
+    f.returnAngle = g.rta;
     if (f.pos.lat < -90.0 || f.pos.lat > 90.0 || f.pos.lon < -180.0 || f.pos.lon > 180.0) return std::nullopt;
     return f;
 }
