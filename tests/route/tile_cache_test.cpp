@@ -98,7 +98,8 @@ TEST_F(TileCacheTest, ABodyPastTheTileLimitIsCutOffAndNotAskedForAgain) {
         EXPECT_TRUE(cache.tile({3, 1, 2}).isNull());
         ASSERT_TRUE(waitUntil([&] { return cache.failed() == 1 && cache.inFlight() == 0; }, 20000))
             << "sent " << server.sent;
-        ASSERT_TRUE(waitUntil([&] { return server.closed == 1; })) << "the client hung up";
+        // The network layer may take a few seconds to drop the aborted connection.
+        ASSERT_TRUE(waitUntil([&] { return server.closed == 1; }, 20000)) << "the client hung up";
         EXPECT_EQ(cache.fetched(), 0);
         EXPECT_FALSE(cache.retryPending());
         EXPECT_TRUE(cache.tile({3, 1, 2}).isNull());
