@@ -4,9 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "ui/install_paths.h"
+#include "ui/whole_file.h"
 
 namespace zyr::docs {
 
@@ -33,10 +33,9 @@ bool DocumentOpener::extractAndOpen(const QString& installedPath, const QString&
     // The copy replaces the old one only once it is complete: a failed write leaves the
     // old copy as it was.
     const QString target = QDir(dataDir_).filePath(fileName);
-    QSaveFile out(target);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly) || out.write(in.readAll()) < 0 || !out.commit()) {
-        report_(QStringLiteral("无法写入文件 %1：%2").arg(QDir::toNativeSeparators(target), out.errorString()));
+    QString why;
+    if (!zyr::ui::writeWholeFile(target, in.readAll(), why)) {
+        report_(QStringLiteral("无法写入文件 %1：%2").arg(QDir::toNativeSeparators(target), why));
         return false;
     }
     if (!openUrl(QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath()))) {

@@ -112,6 +112,24 @@ TEST(GeneratedDocuments, ProtocolWorkbookListsEveryFunctionCodeOfTheCore) {
     // Codes the core does not decode are not listed as if it did.
     EXPECT_FALSE(firstColumn.contains(QStringLiteral("0x16")));
     EXPECT_EQ(firstColumn.size() - 1, static_cast<qsizetype>(std::size(zyr::kDeviceCodes)));  // minus the header
+
+    // Each field sits at the offset its decoder reads it from: the upgrade reply's two values
+    // come from bytes 2 and 3 (byte 1 is not read).
+    const auto offsetOf = [&](const QString& field) -> int {
+        for (const QRegularExpressionMatch& m :
+             QRegularExpression(QStringLiteral("<c r=\"G(\\d+)\"[^>]*t=\"s\"[^>]*><v>(\\d+)</v></c>"))
+                 .globalMatch(device))
+            if (shared.value(m.captured(2).toInt()) == field) {
+                const QRegularExpressionMatch v =
+                    QRegularExpression(QStringLiteral("<c r=\"E%1\"[^>]*><v>([0-9]+)</v></c>").arg(m.captured(1)))
+                        .match(device);
+                return v.hasMatch() ? v.captured(1).toInt() : -1;
+            }
+        return -1;
+    };
+    EXPECT_EQ(offsetOf(QStringLiteral("Data_IAPCommand")), 0);
+    EXPECT_EQ(offsetOf(QStringLiteral("Data_IAPCommand_Data1")), 2);
+    EXPECT_EQ(offsetOf(QStringLiteral("Data_IAPCommand_Data2")), 3);
 }
 
 }  // namespace

@@ -44,11 +44,9 @@ struct DeviceLayout {
 };
 
 // What each decoder reads, field by field, in payload order: from the core's layout table,
-// but for the module settings and the upgrade reply, whose rows follow.
+// but for the module settings, whose rows follow.
 DeviceLayout layoutOf(const FunctionCode& fc) {
-    // The upgrade reply's rows stay as the workbook has always printed them (a u8 at byte 1,
-    // a u16 at byte 2); the station reads its two values from bytes 2 and 3 (see the table).
-    if (const FrameLayout* table = frameLayout(fc.code); table && fc.decoder != Decoder::IapReply) {
+    if (const FrameLayout* table = frameLayout(fc.code)) {
         DeviceLayout out{table->content, {}};
         for (const FrameField& f : table->fields) out.fields.push_back({fieldTypeName(f.type), f.label, f.note});
         return out;
@@ -88,11 +86,6 @@ DeviceLayout layoutOf(const FunctionCode& fc) {
                      {"u32", "DwmUartBaud", "串口速率"},
                      {"u8", "DwmEnableINS", "1 启用惯性融合"},
                      {"u8", "输出报文", "位0 测距，1 测距差分，2 位置，3 位置差分"}}};
-        case Decoder::IapReply:
-            return {"升级引导程序的应答",
-                    {{"u8", "Data_IAPCommand", "命令"},
-                     {"u8", "Data_IAPCommand_Data1", ""},
-                     {"u16", "Data_IAPCommand_Data2", ""}}};
         case Decoder::UserFrame:
             return {"用户帧：字段由“高级收码”页的用户帧表定义（见“用户帧类型”）", {}};
         default:  // the frames of the layout table
