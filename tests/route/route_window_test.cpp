@@ -3,6 +3,7 @@
 // JSON files, and the live vehicle fed by the station's forwarder over a real socket.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <cmath>
 #include <functional>
@@ -335,6 +337,34 @@ TEST_F(RouteWindowTest, ClosingWithUnsavedWaypointsAsksToSaveDiscardOrCancel) {
     EXPECT_TRUE(w->close());
     EXPECT_TRUE(QFileInfo::exists(named));
     EXPECT_EQ(w->routePath(), named);
+}
+
+TEST_F(RouteWindowTest, OpeningARouteOverUnsavedWaypointsAsksFirst) {
+    auto w = open();
+    QAction* openRoute = nullptr;
+    for (QAction* a : w->findChild<QToolBar*>(QStringLiteral("toolbar"))->actions())
+        if (a->text() == QStringLiteral("打开航线")) openRoute = a;
+    ASSERT_NE(openRoute, nullptr);
+    click(w->map(), QPointF(300, 200));
+    ASSERT_TRUE(w->modified());
+
+    // Cancel: no file is asked for and the waypoints stay. (The file dialog's answer waits
+    // for the next step.)
+    bool fileAsked = false;
+    answerNext<QFileDialog>([&](QFileDialog* d) {
+        fileAsked = true;
+        d->reject();
+    });
+    answerUnsaved(QMessageBox::Cancel);
+    openRoute->trigger();
+    EXPECT_FALSE(fileAsked);
+    EXPECT_EQ(w->route().size(), 1u);
+    EXPECT_TRUE(w->modified());
+
+    // Discard: then the file is asked for.
+    answerUnsaved(QMessageBox::Discard);
+    openRoute->trigger();
+    EXPECT_TRUE(fileAsked);
 }
 
 }  // namespace

@@ -91,6 +91,8 @@ void RouteWindow::buildActions() {
     bar->setObjectName(QStringLiteral("toolbar"));
     bar->setMovable(false);
     bar->addAction(QStringLiteral("打开航线"), this, [this] {
+        // Opening replaces the waypoints: unsaved ones get the close's question first.
+        if (!unsavedMayGo()) return;
         const QString path =
             QFileDialog::getOpenFileName(this, QStringLiteral("打开航线"), {}, QStringLiteral("航线 (*.json)"));
         if (!path.isEmpty() && !loadRoute(path)) QMessageBox::warning(this, QStringLiteral("打开航线"), lastError_);
@@ -279,11 +281,8 @@ bool RouteWindow::saveAs() {
 
 void RouteWindow::routeChanged() { modified_ = true; }
 
-void RouteWindow::closeEvent(QCloseEvent* event) {
-    if (!modified_) {
-        event->accept();
-        return;
-    }
+bool RouteWindow::unsavedMayGo() {
+    if (!modified_) return true;
     QMessageBox box(QMessageBox::Question, QStringLiteral("航线规划"), QStringLiteral("航点已修改，是否保存航线？"),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.setObjectName(QStringLiteral("msg_unsaved"));
@@ -292,17 +291,17 @@ void RouteWindow::closeEvent(QCloseEvent* event) {
     box.button(QMessageBox::Discard)->setText(QStringLiteral("不保存"));
     box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
     const int answer = box.exec();
-    bool close = answer == QMessageBox::Discard;
-    if (answer == QMessageBox::Save) {
-        // The file it came from, or one the user names now.
-        if (!routePath_.isEmpty() && saveRoute(routePath_))
-            close = true;
-        else if (!routePath_.isEmpty())
-            QMessageBox::warning(this, QStringLiteral("保存航线"), lastError_);
-        else
-            close = saveAs();
-    }
-    if (close)
+    if (answer == QMessageBox::Discard) return true;
+    if (answer != QMessageBox::Save) return false;
+    // The file it came from, or one the user names now.
+    if (routePath_.isEmpty()) return saveAs();
+    if (saveRoute(routePath_)) return true;
+    QMessageBox::warning(this, QStringLiteral("保存航线"), lastError_);
+    return false;
+}
+
+void RouteWindow::closeEvent(QCloseEvent* event) {
+    if (unsavedMayGo())
         event->accept();
     else
         event->ignore();

@@ -72,6 +72,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // True when the waypoints may be replaced or dropped: nothing unsaved, or the user saved
+    // them or chose to discard them when asked ("打开航线" and closing ask the same question).
+    bool unsavedMayGo();
     void buildActions();
     void routeChanged();
     void tilesInUse();
