@@ -103,9 +103,11 @@ constexpr const FunctionCode* deviceCode(uint8_t code) {
 }
 
 // Payload bytes the decoder of a device code reads; 0 for a code without a decoder.
+// (By row, not by pointer: GCC's null-pointer sanitizer makes a pointer test non-constant,
+// and the layout table's static_assert calls this.)
 constexpr int decoderPayloadLength(uint8_t code) {
-    const FunctionCode* fc = deviceCode(code);
-    return fc ? fc->minLen : 0;
+    const int row = detail::kDeviceCodeRow[code];
+    return row < 0 ? 0 : kDeviceCodes[row].minLen;
 }
 
 }  // namespace zyr
