@@ -267,6 +267,7 @@ TForm_load::TForm_load(const Timings& timings, QWidget* parent)
     });
     // Closes itself once the pointer is not over it; checked again while it is.
     linger_ = new QTimer(this);
+    linger_->setObjectName(QStringLiteral("tim_linger"));
     linger_->setSingleShot(true);
     linger_->setInterval(std::max(timings_.linger, 0));
     connect(linger_, &QTimer::timeout, this, [this] {

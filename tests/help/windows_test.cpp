@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -192,8 +193,11 @@ TEST(Splash, ClosesItselfAfterItsEndUnlessThePointerIsOverIt) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(splash));
     QCursor::setPos(splash->frameGeometry().center());
     ASSERT_TRUE(waitUntil([&] { return splash->frameGeometry().contains(QCursor::pos()); }));
-    ASSERT_TRUE(waitUntil([&] { return splash->finished(); }));
-    QTest::qWait(3 * t.linger);
+    // Its linger time runs out twice while the pointer rests on it.
+    auto* linger = splash->findChild<QTimer*>(QStringLiteral("tim_linger"));
+    ASSERT_NE(linger, nullptr);
+    QSignalSpy expired(linger, &QTimer::timeout);
+    ASSERT_TRUE(waitUntil([&] { return expired.count() >= 2; }));
     ASSERT_FALSE(alive.isNull());
     EXPECT_TRUE(splash->isVisible());
     // ...and goes once the pointer has left.
