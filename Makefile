@@ -3,7 +3,9 @@ BUILD ?= build
 JOBS ?= 2
 # WERROR=ON turns every compiler warning into an error (CI sets it).
 WERROR ?= OFF
-CMAKE_GEN := -G Ninja -DZYRGS_WERROR=$(WERROR)
+# Each build folder is configured from its preset in CMakePresets.json; -B keeps BUILD=...
+# working.
+CONFIGURE = cmake --preset $(1) -B $(2) -DZYRGS_WERROR=$(WERROR)
 XVFB := xvfb-run -a -s '-screen 0 1600x1000x24'
 
 .PHONY: help all deps build test format format-check test-main test-asan test-tsan test-link-asan test-link-tsan bench soak fuzz demo \
@@ -35,7 +37,7 @@ deps:
 	@scripts/install-deps
 
 build: deps
-	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(call CONFIGURE,default,$(BUILD))
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Everything, then the core again under AddressSanitizer + UndefinedBehaviorSanitizer and
@@ -56,42 +58,39 @@ test-main: build
 	cd $(BUILD) && $(XVFB) ctest --output-on-failure -j $(JOBS)
 
 test-asan: deps
-	cmake -S . -B $(BUILD)-asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DZYRGS_CORE_ONLY=ON \
-	  -DZYRGS_SANITIZE=address,undefined
+	$(call CONFIGURE,asan,$(BUILD)-asan)
 	cmake --build $(BUILD)-asan -j $(JOBS)
 	cd $(BUILD)-asan && ctest --output-on-failure -j $(JOBS)
 
 test-tsan: deps
-	cmake -S . -B $(BUILD)-tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DZYRGS_CORE_ONLY=ON \
-	  -DZYRGS_SANITIZE=thread
+	$(call CONFIGURE,tsan,$(BUILD)-tsan)
 	cmake --build $(BUILD)-tsan -j $(JOBS) --target writer_tests binup_core_tests
 	cd $(BUILD)-tsan && ctest --output-on-failure -L '^writer$$'
 
 test-link-asan: deps
-	cmake -S . -B $(BUILD)-link-asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DZYRGS_SANITIZE=address,undefined
+	$(call CONFIGURE,link-asan,$(BUILD)-link-asan)
 	cmake --build $(BUILD)-link-asan -j $(JOBS) --target link_suites
 	cd $(BUILD)-link-asan && ctest --output-on-failure -j $(JOBS) -L '^link$$'
 
 test-link-tsan: deps
-	cmake -S . -B $(BUILD)-link-tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DZYRGS_SANITIZE=thread
+	$(call CONFIGURE,link-tsan,$(BUILD)-link-tsan)
 	cmake --build $(BUILD)-link-tsan -j $(JOBS) --target link_suites
 	cd $(BUILD)-link-tsan && ctest --output-on-failure -L '^link$$'
 
 bench: deps
-	cmake -S . -B $(BUILD)-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DZYRGS_BENCH=ON -DZYRGS_CORE_ONLY=OFF
+	$(call CONFIGURE,bench,$(BUILD)-bench)
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	@for b in $(BUILD)-bench/bench/*_bench; do echo "== $$b"; $(XVFB) $$b; done
 
 SOAK_MINUTES ?= 10
 soak: deps
-	cmake -S . -B $(BUILD)-bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DZYRGS_BENCH=ON -DZYRGS_CORE_ONLY=OFF
+	$(call CONFIGURE,bench,$(BUILD)-bench)
 	cmake --build $(BUILD)-bench -j $(JOBS) --target soak
 	SOAK_MINUTES=$(SOAK_MINUTES) $(XVFB) $(BUILD)-bench/bench/soak
 
 FUZZ_SECONDS ?= 60
 fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DZYRGS_CORE_ONLY=ON -DZYRGS_FUZZ=ON -DZYRGS_SANITIZE=address,undefined
+	$(call CONFIGURE,fuzz,$(BUILD)-fuzz)
 	cmake --build $(BUILD)-fuzz -j $(JOBS)
 	@set -e; for t in data_anl zyr_dt_parser pid_file mavlink route_file capture_reader flash_verdict hid_descriptor cam_stream planner_message firmware_image ini_file chart_file; do \
 	  if [ -x $(BUILD)-fuzz/fuzz/$${t}_fuzz ]; then \

@@ -72,22 +72,13 @@ bool CommandSender::DATA_SEND_PID(int n, const PidTable& table, std::stop_token 
     return DATA_SEND_MULTTIMES(buildPidFrame(n, table), 5, std::move(stop));
 }
 
-PidTable CommandSender::readPidTable() {
-    PidTable t{};
-    StationHooks& hooks = station_.hooks();
-    for (int g = 0; g < 18; ++g)
-        for (int term = 0; term < 3; ++term) t[g][term] = static_cast<uint16_t>(hooks.pidEditValue(g + 1, term));
-    return t;
-}
-
 void CommandSender::reapFinished() {
     std::erase_if(stopped_, [](const auto& w) { return w->finished(); });
 }
 
-void CommandSender::DATA_SEND_SET() {
+void CommandSender::DATA_SEND_SET(const PidTable& table) {
     if (!station_.Link_OK.load()) return;
     station_.Event_GetCheck.reset();
-    const PidTable table = readPidTable();
     std::lock_guard lock(writersMutex_);
     reapFinished();
     if (Thread_SEND_SET) {

@@ -23,9 +23,6 @@ namespace zyr {
 
 using SendBytesFn = std::function<bool(std::span<const uint8_t>)>;
 
-// 18 groups of P, I, D as the setup page's spin edits hold them (0 .. 65535).
-using PidTable = std::array<std::array<uint16_t, 3>, 18>;
-
 std::vector<uint8_t> buildCommandFrame(uint8_t function, uint8_t data);
 // PID frame n (1 .. 6): groups 3n-2 .. 3n, each value unsigned 16-bit big-endian.
 std::vector<uint8_t> buildPidFrame(int n, const PidTable& table);
@@ -73,17 +70,11 @@ public:
 
     // PID frame n (1 .. 6) of the given table, acknowledged, five attempts.
     bool DATA_SEND_PID(int n, const PidTable& table, std::stop_token stop = {});
-    bool DATA_SEND_PID1() { return DATA_SEND_PID(1, readPidTable()); }
-    bool DATA_SEND_PID2() { return DATA_SEND_PID(2, readPidTable()); }
-    bool DATA_SEND_PID3() { return DATA_SEND_PID(3, readPidTable()); }
-    bool DATA_SEND_PID4() { return DATA_SEND_PID(4, readPidTable()); }
-    bool DATA_SEND_PID5() { return DATA_SEND_PID(5, readPidTable()); }
-    bool DATA_SEND_PID6() { return DATA_SEND_PID(6, readPidTable()); }
 
-    // Starts writing the whole PID table in the background; returns at once. The table is
-    // taken from the PID edits here, on the calling thread, so the writer never touches
-    // widgets. Does nothing while no link is open. A writer still running is stopped first.
-    void DATA_SEND_SET();
+    // Starts writing `table` in the background; returns at once. The writer keeps its own
+    // copy, so the caller may change its table while the write runs. Does nothing while no
+    // link is open. A writer still running is stopped first.
+    void DATA_SEND_SET(const PidTable& table);
 
     // True while a writer is running.
     bool writerRunning();
@@ -102,7 +93,6 @@ public:
 
     std::chrono::milliseconds ackTimeout() const { return ackTimeout_; }
 
-    PidTable readPidTable();
     Station& station() { return station_; }
 
 private:

@@ -182,15 +182,15 @@ inline constexpr FrameField kLocation[] = {
 
 // Replies: nothing lands in the snapshot.
 inline constexpr FrameField kPid[] = {
-    {"P1", 0, I16, 1, "pidEditValue", kNoWave, ToHooks, "P1", "整数"},
-    {"I1", 2, I16, 1, "pidEditValue", kNoWave, ToHooks, "I1", "整数"},
-    {"D1", 4, I16, 1, "pidEditValue", kNoWave, ToHooks, "D1", "整数"},
-    {"P2", 6, I16, 1, "pidEditValue", kNoWave, ToHooks, "P2", "整数"},
-    {"I2", 8, I16, 1, "pidEditValue", kNoWave, ToHooks, "I2", "整数"},
-    {"D2", 10, I16, 1, "pidEditValue", kNoWave, ToHooks, "D2", "整数"},
-    {"P3", 12, I16, 1, "pidEditValue", kNoWave, ToHooks, "P3", "整数"},
-    {"I3", 14, I16, 1, "pidEditValue", kNoWave, ToHooks, "I3", "整数"},
-    {"D3", 16, I16, 1, "pidEditValue", kNoWave, ToHooks, "D3", "整数"},
+    {"P1", 0, I16, 1, "pidFrameRead", kNoWave, ToHooks, "P1", "整数"},
+    {"I1", 2, I16, 1, "pidFrameRead", kNoWave, ToHooks, "I1", "整数"},
+    {"D1", 4, I16, 1, "pidFrameRead", kNoWave, ToHooks, "D1", "整数"},
+    {"P2", 6, I16, 1, "pidFrameRead", kNoWave, ToHooks, "P2", "整数"},
+    {"I2", 8, I16, 1, "pidFrameRead", kNoWave, ToHooks, "I2", "整数"},
+    {"D2", 10, I16, 1, "pidFrameRead", kNoWave, ToHooks, "D2", "整数"},
+    {"P3", 12, I16, 1, "pidFrameRead", kNoWave, ToHooks, "P3", "整数"},
+    {"I3", 14, I16, 1, "pidFrameRead", kNoWave, ToHooks, "I3", "整数"},
+    {"D3", 16, I16, 1, "pidFrameRead", kNoWave, ToHooks, "D3", "整数"},
 };
 
 inline constexpr FrameField kMessage[] = {

@@ -79,7 +79,9 @@ void Station::decodeVersion(const uint8_t* p) {
 
 void Station::decodePidReadBack(uint8_t code, const uint8_t* p) {
     const int n = code - dev::PID1 + 1;  // frame 1 .. 6 carries groups 3n-2 .. 3n
-    for (int k = 0; k < 9; ++k) hooks_.setPidEditValue(3 * n - 2 + k / 3, k % 3, readI16(p + 2 * k));
+    for (int k = 0; k < 9; ++k)
+        pidReadBack[static_cast<std::size_t>(3 * n - 3 + k / 3)][static_cast<std::size_t>(k % 3)] = readU16(p + 2 * k);
+    hooks_.pidFrameRead(n, pidReadBack);
     int& st = snap.PID_READ_STATES;
     if (n == 1)
         st = 1;

@@ -74,6 +74,8 @@ public:
     ReceiveOptions options;
     WaveStaging wave;
     UserFrameConfig userFrames;
+    // The PID table as the device last sent it (the read-back frames write their groups).
+    PidTable pidReadBack{};
 
     // Link state
     std::atomic<bool> Link_OK{false};

@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "protocol/module_settings.h"
+#include "protocol/pid_table.h"
 
 namespace zyr {
 
@@ -56,9 +57,9 @@ public:
     virtual void messageBox(std::string_view text) { (void)text; }
     virtual void versionLabels(const VersionLabels& labels) { (void)labels; }
 
-    // PID spin edits: group 1..18, term 0 = P, 1 = I, 2 = D.
-    virtual void setPidEditValue(int group, int term, int value) { (void)group, (void)term, (void)value; }
-    virtual int pidEditValue(int group, int term) { return (void)group, (void)term, 0; }
+    // PID frame n (1 .. 6) was read back: groups 3n-2 .. 3n of `table` (the station's
+    // read-back table, Station::pidReadBack) hold what it carried.
+    virtual void pidFrameRead(int n, const PidTable& table) { (void)n, (void)table; }
     // The sixth PID frame of a read arrived in order: the whole table was read back.
     virtual void pidReadComplete() {}
     // Every message frame (MSG): its id and result, shown or not.

@@ -17,11 +17,6 @@ inline constexpr int kPidMax = 65535;
 // The name shown next to group g (1 .. 18).
 std::string_view pidGroupName(int group);
 
-// The device sends each PID value as a signed 16-bit number, the edits hold 0 .. 65535 and
-// the writer sends them back as unsigned 16-bit numbers: a negative value is shown as its
-// unsigned equivalent (-25536 as 40000), so reading and writing back is the identity.
-inline int pidEditFromDevice(int value) { return value & 0xFFFF; }
-
 // Command values of function 0x01 (sensor calibrations) and 0x02 (requests).
 namespace cmd {
 inline constexpr uint8_t kCalAcc = 0x01;

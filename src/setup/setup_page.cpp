@@ -15,7 +15,6 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QStyle>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -72,10 +71,10 @@ TForm_set::TForm_set(const PageContext& context, QWidget* parent)
         writeAllowed_ = false;
         updateWriteButton();
     });
-    ctx_.events.setPidEdits(this);
+    connect(&ctx_.events, &StationEvents::pidFrameReceived, this, &TForm_set::showReadBack);
 }
 
-TForm_set::~TForm_set() { ctx_.events.setPidEdits(nullptr); }
+TForm_set::~TForm_set() = default;
 
 std::optional<PageForm::RunningWork> TForm_set::runningWork() const {
     if (!writerBusy_) return std::nullopt;
@@ -121,7 +120,7 @@ QWidget* TForm_set::buildPidGroup() {
                 e->setSingleStep(1);
                 e->setValue(0);
                 e->setMinimumWidth(66);
-                connect(e, &QSpinBox::valueChanged, this, [this, cell](int v) { editChanged(cell, v); });
+                connect(e, &QSpinBox::valueChanged, this, [this, cell] { markChanged(cell); });
                 edits_[static_cast<std::size_t>(cell)] = e;
                 grid->addWidget(e, row + 1, 2 + t);
             }
@@ -223,27 +222,32 @@ QSpinBox* TForm_set::pidEdit(int group, int term) const {
 }
 
 int TForm_set::pidEditValue(int group, int term) const {
-    if (group < 1 || group > kPidGroups || term < 0 || term >= kPidTerms) return 0;
-    return values_[static_cast<std::size_t>((group - 1) * kPidTerms + term)].load();
+    const QSpinBox* e = pidEdit(group, term);
+    return e ? e->value() : 0;
 }
 
-void TForm_set::setPidEditValue(int group, int term, int value) {
-    if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(this, [this, group, term, value] { setPidEditValue(group, term, value); });
-        return;
+zyr::PidTable TForm_set::pidTable() const {
+    zyr::PidTable table{};
+    for (int g = 0; g < kPidGroups; ++g)
+        for (int t = 0; t < kPidTerms; ++t)
+            table[static_cast<std::size_t>(g)][static_cast<std::size_t>(t)] =
+                static_cast<uint16_t>(pidEditValue(g + 1, t));
+    return table;
+}
+
+void TForm_set::showReadBack(int n, const zyr::PidTable& table) {
+    // Frame n carries groups 3n-2 .. 3n. What the device holds is no change of the operator's.
+    for (int g = 3 * n - 2; g <= 3 * n; ++g) {
+        for (int t = 0; t < kPidTerms; ++t) {
+            QSpinBox* e = pidEdit(g, t);
+            if (!e) continue;
+            const int cell = (g - 1) * kPidTerms + t;
+            const int value = table[static_cast<std::size_t>(g - 1)][static_cast<std::size_t>(t)];
+            baseline_[static_cast<std::size_t>(cell)] = value;
+            e->setValue(value);
+            markChanged(cell);
+        }
     }
-    QSpinBox* e = pidEdit(group, term);
-    if (!e) return;
-    // What the device holds is no change of the operator's.
-    const int cell = (group - 1) * kPidTerms + term;
-    baseline_[static_cast<std::size_t>(cell)] = pidEditFromDevice(value);
-    e->setValue(pidEditFromDevice(value));
-    markChanged(cell);
-}
-
-void TForm_set::editChanged(int cell, int value) {
-    values_[static_cast<std::size_t>(cell)].store(value);
-    markChanged(cell);
 }
 
 bool TForm_set::pidEditChanged(int group, int term) const {
@@ -272,9 +276,8 @@ void TForm_set::btn_write_setClick() {
     // One writer at a time: while one runs the button is disabled and a click does nothing.
     if (writerBusy_ || ctx_.commands.writerRunning()) return;
     if (!ctx_.station.Link_OK.load()) return;  // the writer would not start
-    for (int i = 0; i < kCells; ++i)
-        writing_[static_cast<std::size_t>(i)] = values_[static_cast<std::size_t>(i)].load();
-    ctx_.commands.DATA_SEND_SET();
+    writing_ = pidTable();
+    ctx_.commands.DATA_SEND_SET(writing_);
     writerBusy_ = true;
     prb_write->setValue(0);
     prb_write->setVisible(true);
@@ -290,8 +293,11 @@ void TForm_set::pollWriter() {
     writerBusy_ = false;
     if (p.acknowledged == 6) {
         // The device holds what was written: those values are no longer changes.
-        baseline_ = writing_;
-        for (int i = 0; i < kCells; ++i) markChanged(i);
+        for (int i = 0; i < kCells; ++i) {
+            baseline_[static_cast<std::size_t>(i)] =
+                writing_[static_cast<std::size_t>(i / kPidTerms)][static_cast<std::size_t>(i % kPidTerms)];
+            markChanged(i);
+        }
     }
     updateWriteButton();
 }
@@ -299,12 +305,7 @@ void TForm_set::pollWriter() {
 // PID table file ------------------------------------------------------------------------
 
 bool TForm_set::exportPid(const QString& path, QString& error) const {
-    zyr::PidTable table{};
-    for (int g = 0; g < kPidGroups; ++g)
-        for (int t = 0; t < kPidTerms; ++t)
-            table[static_cast<std::size_t>(g)][static_cast<std::size_t>(t)] =
-                static_cast<uint16_t>(pidEditValue(g + 1, t));
-    const std::string text = zyr::setup::pidTableJson(table);
+    const std::string text = zyr::setup::pidTableJson(pidTable());
     // Whole or not at all: a full disk leaves the old file, never an empty one.
     return zyr::ui::writeWholeFile(path, QByteArrayView(text.data(), static_cast<qsizetype>(text.size())), error);
 }

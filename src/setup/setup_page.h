@@ -3,16 +3,16 @@
 // defaults, the sensor calibrations with the six-face accelerometer dialogue, and the inert
 // flight mode group.
 //
-// The page is the station's PID edits: the device's read-back writes into the spin edits
-// and the PID writer reads them from here.
+// The spin edits are the page's own copy of the table: the device's read-back frames are
+// shown in them, and "写入飞控" hands their values to the PID writer.
 #pragma once
 
 #include <QMessageBox>
 #include <QPointer>
 
 #include <array>
-#include <atomic>
 
+#include "protocol/pid_table.h"
 #include "setup/setup_core.h"
 #include "ui/page_context.h"
 #include "ui/page_form.h"
@@ -27,7 +27,7 @@ class QSlider;
 class QSpinBox;
 class QTimer;
 
-class TForm_set : public PageForm, public PidEdits {
+class TForm_set : public PageForm {
     Q_OBJECT
 public:
     explicit TForm_set(const PageContext& context, QWidget* parent = nullptr);
@@ -37,9 +37,10 @@ public:
     std::optional<RunningWork> runningWork() const override;
     void formClose() override;
 
-    // PidEdits: any thread may read; values from the device arrive on the page's thread.
-    int pidEditValue(int group, int term) const override;
-    void setPidEditValue(int group, int term, int value) override;
+    // The value of group g (1 .. 18) and term t (0 = P, 1 = I, 2 = D), and the whole table
+    // as the edits hold it.
+    int pidEditValue(int group, int term) const;
+    zyr::PidTable pidTable() const;
 
     // The spin edit of group g (1 .. 18) and term t (0 = P, 1 = I, 2 = D).
     QSpinBox* pidEdit(int group, int term) const;
@@ -94,7 +95,7 @@ private:
     void sixFaceAnswered(bool ok);
     void sixFacePauseOver();
 
-    void editChanged(int cell, int value);
+    void showReadBack(int n, const zyr::PidTable& table);
     void markChanged(int cell);
     void updateWriteButton();
     void pollWriter();
@@ -103,10 +104,9 @@ private:
 
     PageContext ctx_;
     std::array<QSpinBox*, kCells> edits_{};
-    std::array<std::atomic<int>, kCells> values_{};  // what the edits hold, for other threads
-    std::array<int, kCells> baseline_{};             // last read back or written
-    std::array<int, kCells> writing_{};              // the table of the running write
-    bool writeAllowed_ = false;                      // a read request left and the link has not closed since
+    std::array<int, kCells> baseline_{};  // last read back or written
+    zyr::PidTable writing_{};             // the table of the running write
+    bool writeAllowed_ = false;           // a read request left and the link has not closed since
     bool writerBusy_ = false;
     QTimer* writerPoll_ = nullptr;
 

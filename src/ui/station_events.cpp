@@ -12,8 +12,6 @@ QByteArrayView view(std::span<const uint8_t> bytes) {
     return QByteArrayView(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
-bool validPidCell(int group, int term) { return group >= 1 && group <= 18 && term >= 0 && term <= 2; }
-
 }  // namespace
 
 StationEvents::StationEvents(QObject* parent) : QObject(parent) {}
@@ -27,16 +25,6 @@ void StationEvents::setMessageBox(std::function<void(const QString&)> show) {
         messageBox_ = [show = std::move(show)](const QString& t, MessageOrigin) { show(t); };
     else
         messageBox_ = nullptr;
-}
-
-void StationEvents::setPidEdits(PidEdits* edits) {
-    std::lock_guard lock(pidMutex_);
-    pidEdits_ = edits;
-}
-
-PidEdits* StationEvents::pidEdits() const {
-    std::lock_guard lock(pidMutex_);
-    return pidEdits_;
 }
 
 void StationEvents::log(const QString& line) const {
@@ -60,23 +48,7 @@ void StationEvents::messageBox(std::string_view s) {
 
 void StationEvents::versionLabels(const zyr::VersionLabels& labels) { emit versionLabelsChanged(labels); }
 
-void StationEvents::setPidEditValue(int group, int term, int value) {
-    if (!validPidCell(group, term)) return;
-    if (PidEdits* edits = pidEdits()) {
-        edits->setPidEditValue(group, term, value);
-    } else {
-        std::lock_guard lock(pidMutex_);
-        pid_[static_cast<std::size_t>(group - 1)][static_cast<std::size_t>(term)] = value;
-    }
-    emit pidValueWritten(group, term, value);
-}
-
-int StationEvents::pidEditValue(int group, int term) {
-    if (!validPidCell(group, term)) return 0;
-    if (PidEdits* edits = pidEdits()) return edits->pidEditValue(group, term);
-    std::lock_guard lock(pidMutex_);
-    return pid_[static_cast<std::size_t>(group - 1)][static_cast<std::size_t>(term)];
-}
+void StationEvents::pidFrameRead(int n, const zyr::PidTable& table) { emit pidFrameReceived(n, table); }
 
 void StationEvents::pidReadComplete() { emit pidReadCompleted(); }
 

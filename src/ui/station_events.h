@@ -9,29 +9,18 @@
 // during the call.
 //
 // Log lines may come from any thread (the PID writer): they go to the log function the
-// shell sets, which must accept them from any thread. The PID edits are the setup page's
-// (setPidEdits); until it exists they are kept here.
+// shell sets, which must accept them from any thread.
 #pragma once
 
 #include <QByteArrayView>
 #include <QObject>
 #include <QString>
 
-#include <array>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 
 #include "protocol/module_settings.h"
 #include "protocol/station_hooks.h"
-
-// The PID spin edits the station reads and writes: group 1 .. 18, term 0 = P, 1 = I, 2 = D.
-class PidEdits {
-public:
-    virtual ~PidEdits() = default;
-    virtual int pidEditValue(int group, int term) const = 0;
-    virtual void setPidEditValue(int group, int term, int value) = 0;
-};
 
 class StationEvents : public QObject, public zyr::StationHooks {
     Q_OBJECT
@@ -47,18 +36,13 @@ public:
     // A non-blocking message box of the shell. Without one, messages are dropped.
     void setMessageBox(std::function<void(const QString&, MessageOrigin)> show);
     void setMessageBox(std::function<void(const QString&)> show);
-    // The setup page's edits; nullptr goes back to the table kept here. The page must
-    // unregister before it goes away.
-    void setPidEdits(PidEdits* edits);
-
     void log(const QString& line) const;
 
     // zyr::StationHooks ----------------------------------------------------------------------
     void logLine(std::string_view text) override;
     void messageBox(std::string_view text) override;
     void versionLabels(const zyr::VersionLabels& labels) override;
-    void setPidEditValue(int group, int term, int value) override;
-    int pidEditValue(int group, int term) override;
+    void pidFrameRead(int n, const zyr::PidTable& table) override;
     void pidReadComplete() override;
     void messageFrame(uint8_t id, uint8_t result) override;
     void iapReply(uint8_t command, uint8_t data1, uint16_t data2) override;
@@ -75,7 +59,8 @@ public:
 signals:
     // From the station
     void versionLabelsChanged(const zyr::VersionLabels& labels);
-    void pidValueWritten(int group, int term, int value);
+    // PID frame n (1 .. 6) was read back; `table` is the station's read-back table.
+    void pidFrameReceived(int n, const zyr::PidTable& table);
     void pidReadCompleted();
     // Every message frame (0xEE), and the calibration completions among them (id 1 = the
     // accelerometer, 2 = the gyroscope, 3 = the compass).
@@ -108,13 +93,9 @@ signals:
 private:
     template <typename Signal>
     bool subscribed(Signal signal) const;
-    PidEdits* pidEdits() const;
 
     std::function<void(const QString&)> log_;
     std::function<void(const QString&, MessageOrigin)> messageBox_;
     // The text of the message frame just reported, until its box is asked for.
     const char* messageFrameText_ = nullptr;
-    PidEdits* pidEdits_ = nullptr;
-    mutable std::mutex pidMutex_;
-    std::array<std::array<int, 3>, 18> pid_{};
 };

@@ -448,7 +448,8 @@ TEST_F(CliTest, RecordCsvWritesRowsPerTriggerInTheFormatOfThePage) {
 
 // User values need the user-frame tables of the window's user-frame page (RX2SET.INI in the
 // data folder). With them, USER_DATA1 holds the value the simulator's user frame 1 carries
-// (an Int32 of milliseconds, never 0 after the start); without them a user column or
+// (an Int32: the device's time in milliseconds, 0 at its first tick, rising with every
+// frame); without them a user column or
 // trigger is refused with the reason, as it could only ever record zeros or nothing.
 TEST_F(CliTest, RecordCsvReadsTheUserFrameTablesOrRefusesUserValues) {
     {
@@ -459,7 +460,8 @@ TEST_F(CliTest, RecordCsvReadsTheUserFrameTablesOrRefusesUserValues) {
             "数据类型0=0\r\n数据类型1=1\r\n数据类型2=2\r\n数据类型3=3\r\n数据类型4=4\r\n"
             "[数据设置0]\r\n数据帧=0\r\n数据地址=3\r\n");
     }
-    const QRegularExpression millis(QStringLiteral("^[1-9][0-9]*,$"));
+    const QRegularExpression millis(QStringLiteral("^(0|[1-9][0-9]*),$"));
+    const auto millisOf = [](const QString& row) { return row.chopped(1).toLongLong(); };
     const auto rowsOf = [](const QString& file) {
         QFile f(file);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
@@ -471,8 +473,11 @@ TEST_F(CliTest, RecordCsvReadsTheUserFrameTablesOrRefusesUserValues) {
                                                  "--out", out, "--duration", "1", "--data-dir", dir.path()});
     ASSERT_EQ(r.code, 0) << text(r.err);
     QStringList rows = rowsOf(out);
-    EXPECT_GT(rows.size(), 3) << "user frame 1 comes every fifth tick";
+    ASSERT_GT(rows.size(), 3) << "user frame 1 comes every fifth tick";
     for (const QString& l : rows) EXPECT_TRUE(millis.match(l).hasMatch()) << text(l);
+    // A row per decoded frame: each holds a later device time than the one before.
+    for (qsizetype i = 1; i < rows.size(); ++i)
+        EXPECT_GT(millisOf(rows[i]), millisOf(rows[i - 1])) << text(rows.join(QLatin1Char('|')));
 
     // The data folder as the window finds it, from the environment.
     qputenv("ZYR_GS_DATA_DIR", dir.path().toLocal8Bit());
@@ -483,6 +488,7 @@ TEST_F(CliTest, RecordCsvReadsTheUserFrameTablesOrRefusesUserValues) {
     rows = rowsOf(out);
     ASSERT_GT(rows.size(), 2);
     EXPECT_TRUE(millis.match(rows.last()).hasMatch()) << text(rows.last());
+    EXPECT_GT(millisOf(rows.last()), 0) << text(rows.join(QLatin1Char('|')));
 
     QTemporaryDir empty;
     const QStringList userChoices[] = {{"--columns", "USER_DATA1", "--trigger", "Timer"},

@@ -52,11 +52,10 @@ TEST_P(PidWriterLinkTest, TheWholeTableIsAcknowledgedFrameByFrame) {
     for (int g = 0; g < 18; ++g) {
         for (int t = 0; t < 3; ++t) {
             table[g][t] = static_cast<uint16_t>(1000 * t + 37 * g + 1);
-            hooks.setPid(g + 1, t, table[g][t]);
         }
     }
     CommandSender sender(station, links.sendFunction());
-    sender.DATA_SEND_SET();
+    sender.DATA_SEND_SET(table);
     ASSERT_TRUE(waitUntil([&] { return !sender.writerRunning(); }, 20000));
 
     std::vector<std::string> acknowledged, expected;

@@ -218,17 +218,16 @@ TEST_F(Writer, RefusedFramesAndClosedLink) {
     EXPECT_FALSE(sender->DATA_SEND_MULTTIMES(buildPidFrame(1, PidTable{}), 5));
     EXPECT_EQ(hooks.logSnapshot(), std::vector<std::string>{"发送失败!"});
     hooks.logs.clear();
-    sender->DATA_SEND_SET();
+    sender->DATA_SEND_SET(PidTable{});
     EXPECT_FALSE(sender->writerRunning());
     EXPECT_TRUE(hooks.logSnapshot().empty());
 }
 
 TEST_F(Writer, WholeTableInOrderWithItsLogLines) {
-    hooks.setPid(1, 0, 0);
-    hooks.setPid(1, 1, 300);
-    hooks.setPid(1, 2, 65535);
-    hooks.setPid(18, 2, 40000);
-    sender->DATA_SEND_SET();
+    PidTable table{};
+    table[0] = {0, 300, 65535};
+    table[17][2] = 40000;
+    sender->DATA_SEND_SET(table);
     sender->waitWriter();
     const auto frames = sentFrames();
     ASSERT_EQ(frames.size(), 6u);
@@ -247,7 +246,7 @@ TEST_F(Writer, SilentDeviceCostsFiveTimeoutsAndStopsTheWriter) {
     script = [](int) { return Answer::Silent; };
     sender = makeSender(kShortAck);
     const auto start = std::chrono::steady_clock::now();
-    sender->DATA_SEND_SET();
+    sender->DATA_SEND_SET(PidTable{});
     sender->waitWriter();
     EXPECT_GE(std::chrono::steady_clock::now() - start, 5 * kShortAck);
     EXPECT_EQ(hooks.logSnapshot(),
@@ -263,11 +262,12 @@ TEST_F(Writer, SecondStartLeavesExactlyOneWriter) {
     // The first writer's frame 1 is never acknowledged: it is still waiting when the second
     // start stops it, and a writer that went on would send frame 1 again.
     script = [](int attempt) { return attempt == 1 ? Answer::Silent : Answer::Good; };
-    hooks.setPid(1, 0, 1111);  // marks the first writer's frames
-    sender->DATA_SEND_SET();
+    PidTable table{};
+    table[0][0] = 1111;  // marks the first writer's frames
+    sender->DATA_SEND_SET(table);
     ASSERT_TRUE(waitForSends(1));
-    hooks.setPid(1, 0, 2222);
-    sender->DATA_SEND_SET();
+    table[0][0] = 2222;
+    sender->DATA_SEND_SET(table);
     sender->waitWriter();  // both writers
     const auto frames = sentFrames();
     ASSERT_EQ(frames.size(), 7u);

@@ -231,7 +231,8 @@ TEST(FrameLayouts, ConditionalAndUnreadFieldsKeepTheMember) {
     }
 }
 
-// The replies' rows: PID values reach the window's table by group and term, a message's
+// The replies' rows: PID values reach the station's read-back table by group and term (as
+// the unsigned 16-bit numbers the writer sends back), a message's
 // id and result pick its text, CHECK and the upgrade reply land in the station's reply state.
 TEST(FrameLayouts, ReplyRowsMatchTheirDecoders) {
     for (uint8_t n = 1; n <= 6; ++n) {
@@ -244,7 +245,9 @@ TEST(FrameLayouts, ReplyRowsMatchTheirDecoders) {
         st.DATA_ANL(frame);
         for (std::size_t k = 0; k < l->fields.size(); ++k) {
             const int group = 3 * n - 2 + static_cast<int>(k) / 3, term = static_cast<int>(k) % 3;
-            EXPECT_EQ(hooks.pidEditValue(group, term), rawField<double>(l->fields[k], frame.data() + 4))
+            const auto sent = static_cast<int>(rawField<double>(l->fields[k], frame.data() + 4));
+            EXPECT_EQ(st.pidReadBack[static_cast<std::size_t>(group - 1)][static_cast<std::size_t>(term)],
+                      static_cast<uint16_t>(sent))
                 << "frame " << int{n} << " " << l->fields[k].name;
         }
     }

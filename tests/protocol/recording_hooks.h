@@ -30,13 +30,11 @@ public:
         labels = l;
         ++labelUpdates;
     }
-    void setPidEditValue(int group, int term, int value) override {
-        std::lock_guard lock(m);
-        pid[group - 1][term] = value;
-    }
-    int pidEditValue(int group, int term) override {
-        std::lock_guard lock(m);
-        return pid[group - 1][term];
+    // The groups of read-back frame n, as the signed 16-bit numbers the device sent.
+    void pidFrameRead(int n, const PidTable& table) override {
+        ++pidFrames;
+        for (int g = 3 * n - 3; g < 3 * n; ++g)
+            for (int t = 0; t < 3; ++t) pid[g][t] = static_cast<int16_t>(table[g][t]);
     }
     void wavePoint(int slot, int32_t x, float y) override { points.push_back({slot, x, y}); }
     void csvRowRequested() override { ++csvRows; }
@@ -80,10 +78,6 @@ public:
         std::lock_guard lock(m);
         return logs;
     }
-    void setPid(int group, int term, int value) {
-        std::lock_guard lock(m);
-        pid[group - 1][term] = value;
-    }
 
     std::mutex m;
     std::vector<std::string> logs;
@@ -91,6 +85,7 @@ public:
     VersionLabels labels;
     int labelUpdates = 0;
     std::array<std::array<int, 3>, 18> pid{};
+    int pidFrames = 0;
     std::vector<WavePoint> points;
     int csvRows = 0;
     std::vector<std::vector<uint8_t>> gps;

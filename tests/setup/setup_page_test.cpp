@@ -162,7 +162,7 @@ TEST_F(SetupPageTest, PidFramesFromTheDeviceFillTheEditsAndTheWriterReadsThem) {
     EXPECT_EQ(page->findChild<QSpinBox*>("spe_pid_18_d")->value(), 40000) << "shown as its unsigned equivalent";
     EXPECT_EQ(rig.boxes(), std::vector<std::string>{"PID读取完成！"});
 
-    const PidTable table = rig.commands.readPidTable();
+    const PidTable table = page->pidTable();
     EXPECT_EQ(table[0][0], 1000);
     EXPECT_EQ(table[17][2], 40000);
     // Sent back, 40000 leaves as 9C 40: the device gets the bytes it sent.

@@ -1,5 +1,5 @@
-// The setup page's rules without widgets: values read back from the device, and the
-// six-face dialogue as a sequence of answers.
+// The setup page's rules without widgets: group names, step texts and the six-face
+// dialogue as a sequence of answers.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -7,15 +7,6 @@
 #include "setup/setup_core.h"
 
 using namespace zyr::setup;
-
-TEST(SetupCore, DeviceValuesAreShownAsTheUnsigned16BitNumbersTheWriterSends) {
-    struct Case {
-        int fromDevice;
-        int shown;
-    };
-    const Case cases[] = {{0, 0}, {300, 300}, {32767, 32767}, {-1, 65535}, {-25536, 40000}, {-32768, 32768}};
-    for (const Case& c : cases) EXPECT_EQ(pidEditFromDevice(c.fromDevice), c.shown) << c.fromDevice;
-}
 
 TEST(SetupCore, GroupNamesAndStepTexts) {
     EXPECT_EQ(pidGroupName(1), "ROL速率");

@@ -86,9 +86,7 @@ protected:
         return sim->withDevice([](sim::SimDevice& d) { return d.pid; });
     }
     void writeTable(const PidTable& t) {
-        for (int g = 0; g < 18; ++g)
-            for (int k = 0; k < 3; ++k) hooks.setPid(g + 1, k, t[g][k]);
-        sender->DATA_SEND_SET();
+        sender->DATA_SEND_SET(t);
         ASSERT_TRUE(waitUntil([&] { return !sender->writerRunning(); }, 40000));
     }
     static PidTable table(int seed) {

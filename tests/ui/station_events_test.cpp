@@ -42,39 +42,30 @@ TEST_F(StationEventsTest, MessagesAndCalibrationReports) {
     EXPECT_EQ(boxes, logs);
 }
 
-// The setup page's edits, as it registers them.
-class FakeEdits : public PidEdits {
-public:
-    int pidEditValue(int group, int term) const override { return cells.at(std::size_t((group - 1) * 3 + term)); }
-    void setPidEditValue(int group, int term, int value) override {
-        cells.at(std::size_t((group - 1) * 3 + term)) = value;
-    }
-    std::array<int, 54> cells{};
-};
-
-TEST_F(StationEventsTest, PidReadBackGoesToTheRegisteredEditsAndCompletesAfterTheSixthFrame) {
-    QSignalSpy written(&events, &StationEvents::pidValueWritten);
+// The station keeps the read-back table; each frame is one event naming the frame, and the
+// whole read completes after the sixth.
+TEST_F(StationEventsTest, PidReadBackIsOneEventPerFrameAndCompletesAfterTheSixthFrame) {
+    std::vector<int> frames;
+    zyr::PidTable seen{};
+    QObject page;
+    QObject::connect(&events, &StationEvents::pidFrameReceived, &page, [&](int n, const zyr::PidTable& table) {
+        frames.push_back(n);
+        seen = table;
+    });
     QSignalSpy complete(&events, &StationEvents::pidReadCompleted);
-    // Before any page registers, the values are kept by the events themselves.
-    Bytes pid1(18, 0);
-    pid1[1] = 7;  // group 1 P = 7
-    feed(deviceFrame(zyr::dev::PID1, pid1));
-    EXPECT_EQ(events.pidEditValue(1, 0), 7);
-
-    FakeEdits edits;
-    events.setPidEdits(&edits);
     for (int n = 1; n <= 6; ++n) {
         Bytes payload(18, 0);
-        payload[17] = uint8_t(n);  // the D of the frame's third group
+        payload[17] = uint8_t(n);    // the D of the frame's third group
+        if (n == 1) payload[1] = 7;  // group 1 P = 7
         feed(deviceFrame(uint8_t(zyr::dev::PID1 + n - 1), payload));
         EXPECT_EQ(complete.count(), n == 6 ? 1 : 0);
     }
-    EXPECT_EQ(edits.pidEditValue(18, 2), 6);
-    EXPECT_EQ(events.pidEditValue(3, 2), 1);  // read through the registered edits
-    EXPECT_EQ(written.count(), 9 * 7);
+    EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(seen[17][2], 6);
+    EXPECT_EQ(seen[2][2], 1);
+    EXPECT_EQ(seen[0][0], 7);
+    EXPECT_EQ(seen, station.pidReadBack);
     EXPECT_TRUE(logs.contains(QStringLiteral("PID读取完成！")));
-    events.setPidEdits(nullptr);
-    EXPECT_EQ(events.pidEditValue(1, 0), 7);
 }
 
 TEST_F(StationEventsTest, ModuleSettingsAreAnnouncedOnlyWhenAPageTakesThem) {

@@ -85,7 +85,7 @@ int runPidRead(Session& s, const Options& o) {
                  std::to_string(state) + " of 6 frames in order)");
         return kFailed;
     }
-    const std::string json = pidTableJson(s.hooks.pidTable());
+    const std::string json = pidTableJson(s.station.pidReadBack);
     if (o.out.empty()) {
         std::fputs(json.c_str(), stdout);
         return kOk;
@@ -110,8 +110,7 @@ int runPidWrite(Session& s, const Options& o) {
         complain(o.file + ": " + error);
         return kFileError;
     }
-    s.hooks.setPidTable(*table);
-    s.sender.DATA_SEND_SET();
+    s.sender.DATA_SEND_SET(*table);
     s.runUntil([&] { return !s.sender.writerRunning(); }, kPidWriteLimitMs);
     if (g_interrupted || s.linkLost()) return interruptedOr(s, kFailed);
     s.sender.waitWriter();

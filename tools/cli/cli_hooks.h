@@ -37,8 +37,6 @@ public:
     void logLine(std::string_view text) override;
     void messageBox(std::string_view text) override;
     void versionLabels(const VersionLabels& labels) override;
-    void setPidEditValue(int group, int term, int value) override;
-    int pidEditValue(int group, int term) override;
     void frameAccepted(uint8_t code, std::span<const uint8_t> bytes, FrameStatus status) override;
     void strayBytes(std::span<const uint8_t> bytes, StrayKind kind) override;
     void csvRowRequested() override {
@@ -64,9 +62,6 @@ public:
     std::size_t droppedMessages() const { return messagesSeen_ - messages_.size(); }
     int versionCount() const { return versionCount_; }
     const VersionLabels& labels() const { return labels_; }
-    void setPidTable(const PidTable& table);
-    // The PID edits as unsigned 16-bit values, as they travel on the wire.
-    PidTable pidTable();
 
 private:
     void notice(const std::string& line);
@@ -81,7 +76,6 @@ private:
     std::size_t messagesSeen_ = 0;
     VersionLabels labels_;
     int versionCount_ = 0;
-    std::array<std::array<int, 3>, 18> pid_{};
     FrameListener* frames_ = nullptr;
     std::function<void()> csvRow_;
 };

@@ -51,7 +51,7 @@ void addSnapshotFields(JsonObject& f, const FrameLayout& layout, const Telemetry
 
 // The snapshot fields written by a frame of `code`, as a JSON object.
 // `newMessage` is the message box text the frame caused, if any.
-std::string fieldsOf(uint8_t code, Station& st, CliHooks& hooks, const std::string* newMessage) {
+std::string fieldsOf(uint8_t code, Station& st, const std::string* newMessage) {
     const Telemetry& s = st.snap;
     JsonObject f;
     if (const FrameLayout* layout = frameLayout(code); layout && writesSnapshot(*layout)) {
@@ -79,7 +79,10 @@ std::string fieldsOf(uint8_t code, Station& st, CliHooks& hooks, const std::stri
                     JsonObject o;
                     o.add("group", g);
                     for (int t = 0; t < 3; ++t)
-                        o.add(t == 0 ? "p" : t == 1 ? "i" : "d", hooks.pidEditValue(g, t) & 0xFFFF);
+                        o.add(t == 0   ? "p"
+                              : t == 1 ? "i"
+                                       : "d",
+                              int{st.pidReadBack[static_cast<std::size_t>(g - 1)][static_cast<std::size_t>(t)]});
                     groups += (g > 3 * n - 2 ? "," : "") + o.str();
                 }
                 f.addRaw("groups", groups + "]");
@@ -145,7 +148,7 @@ void FrameTap::frameRecord(uint8_t code, std::span<const uint8_t> bytes, FrameSt
     if (status == FrameStatus::Short)
         o.add("short", true);
     else if (code < dev::USER_FIRST)
-        o.addRaw("fields", fieldsOf(code, station_, hooks_, newMessage));
+        o.addRaw("fields", fieldsOf(code, station_, newMessage));
     report(o);
     ++frames_;
 }

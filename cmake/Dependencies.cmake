@@ -1,0 +1,31 @@
+# Every package the build looks for, in one place. Folders below use the targets these
+# define; none of them calls find_package or pkg_check_modules itself.
+
+# The Qt-free core: threads and the INI parser.
+find_package(Threads REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SIMPLEINI REQUIRED IMPORTED_TARGET simpleini)
+
+if(BUILD_TESTING)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+
+if(NOT ZYRGS_CORE_ONLY)
+  set(CMAKE_AUTOMOC ON)
+  # PrintSupport before the chart library: its package config needs it and would otherwise
+  # pick the Qt 5 build that its -dev package also pulls in.
+  find_package(Qt6 REQUIRED COMPONENTS Core Network SerialPort Gui Widgets OpenGLWidgets PrintSupport Svg Test)
+  find_package(QCustomPlotQt6 REQUIRED)
+  pkg_check_modules(HIDAPI REQUIRED IMPORTED_TARGET hidapi-hidraw)
+  # The protocol workbook generator.
+  pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
+  # The joystick page, its tests and the control bench.
+  find_package(SDL2 REQUIRED)
+  # zyrgs-cam only needs capture, thresholds and contours.
+  find_package(OpenCV REQUIRED COMPONENTS core imgproc videoio)
+endif()
+
+if(ZYRGS_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
