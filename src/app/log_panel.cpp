@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include "ui/log_categories.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ void LogPanel::addTo(QHBoxLayout* row) {
 }
 
 void LogPanel::addLine(const QString& line) {
+    qCInfo(lcLog).noquote() << line;
     {
         QMutexLocker lock(&mutex_);
         pending_.append(line);

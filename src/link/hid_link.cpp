@@ -6,6 +6,7 @@
 
 #include "link/hid_descriptor.h"
 #include "link/hid_report.h"
+#include "ui/log_categories.h"
 
 namespace zyr {
 
@@ -49,6 +50,8 @@ bool HidLink::open(const LinkOpenRequest& request, LinkOpenError& error) {
         dropped_ = 0;
     }
     dropLogged_ = false;
+    qCInfo(lcLink).noquote() << "HID device" << QString::fromStdString(path) << "open, report lengths out"
+                             << device_->outputReportLength() << "in" << device_->inputReportLength();
     reader_ = std::thread([this, dev = device_.get(), session = session_] { readLoop(dev, session); });
     return true;
 }
@@ -109,6 +112,7 @@ void HidLink::takeInbox() {
         got.swap(inbox_);
         dropped = std::exchange(dropped_, 0);
     }
+    if (dropped > 0) qCDebug(lcLink) << "HID inbox full:" << dropped << "reports dropped";
     if (dropped > 0 && !dropLogged_) {
         dropLogged_ = true;
         logLine(QStringLiteral("HID接收队列已满，已丢弃%1个报告").arg(dropped).toStdString());
@@ -117,6 +121,7 @@ void HidLink::takeInbox() {
         // Checked for every report: a receive handler may close the link.
         if (in.session != session_) continue;
         if (in.failed) {
+            qCInfo(lcLink) << "HID read failed: closing the device";
             close();
             failed();
             return;

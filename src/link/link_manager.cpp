@@ -17,8 +17,22 @@
 #include "link/replay_link.h"
 #include "link/send_relay.h"
 #include "link/udp_link.h"
+#include "ui/log_categories.h"
 
 namespace zyr {
+
+namespace {
+
+// The first bytes of a chunk in hex, for the diagnostic log.
+QString hexPreview(std::span<const uint8_t> bytes) {
+    constexpr std::size_t kShown = 64;
+    std::string text;
+    appendHex(text, bytes.data(), std::min(bytes.size(), kShown));
+    if (bytes.size() > kShown) text += "...";
+    return QString::fromLatin1(text);
+}
+
+}  // namespace
 
 LinkManager::LinkManager(Station& station, std::unique_ptr<HidBackend> hid, QObject* parent,
                          std::chrono::milliseconds crossThreadWait)
@@ -63,6 +77,7 @@ void LinkManager::btn_linkClick() {
             closed = !link_->isOpen();
         }
         station_.Link_OK = !closed;
+        qCInfo(lcLink) << (closed ? "closed" : "close refused: the link stays open");
         if (closed) stopRecording();
     } else {
         lastOpenFailure_ = {};
@@ -110,7 +125,14 @@ bool LinkManager::openLink(const LinkKind& kind) {
     const LinkOpenRequest request{settings_, hidPicked ? &hidDevices_[static_cast<std::size_t>(hidSelected_)] : nullptr,
                                   hidIdentity_};
     LinkOpenError error;
-    if (link->open(request, error)) return true;
+    qCInfo(lcLink).noquote() << "opening" << QString::fromUtf8(kind.mode.data(), qsizetype(kind.mode.size()));
+    if (link->open(request, error)) {
+        qCInfo(lcLink).noquote() << "open:"
+                                 << QString::fromStdString(link->display().RzLabel_linktype).replace('\r', ' ');
+        return true;
+    }
+    qCInfo(lcLink).noquote() << "open failed:" << QString::fromStdString(error.detail)
+                             << QString::fromStdString(error.deviceNode);
     if (!error.logLine.empty()) hooks_.logLine(error.logLine);
     lastOpenFailure_ = {error.kind, error.detail, {}};
     if (error.generalError) emit generalError(QString::fromStdString(error.detail));
@@ -138,6 +160,7 @@ void LinkManager::showLinkState() {
 
 void LinkManager::closeAfterFailure() {
     if (!station_.Link_OK.load()) return;
+    qCInfo(lcLink) << "the link failed: closing it";
     btn_linkClick();
     // A link that failed and closed itself ends its capture too.
     if (!station_.Link_OK.load()) stopRecording();
@@ -189,9 +212,12 @@ bool LinkManager::sendOnLinkThread(std::span<const uint8_t> bytes) {
                               std::chrono::duration<double>(perByte * static_cast<double>(bytes.size())));
         }
         if (recorder_) recorder_->append(capture::Direction::Sent, bytes);
+        qCDebug(lcLink).noquote() << "sent" << bytes.size() << "bytes:" << hexPreview(bytes);
         return true;
     }
     const LinkWriteFailure failure = link_->writeFailure();
+    qCDebug(lcLink).noquote() << "write of" << bytes.size() << "bytes failed"
+                              << (failure.linkLost ? "(the link is lost)" : "");
     if (failure.linkLost) link_->close();
     // A link may say a repeated refusal only once (the replay does).
     if (!failure.logLine.empty()) hooks_.logLine(failure.logLine);
@@ -208,6 +234,7 @@ bool LinkManager::DATA_SEND_STR(std::string_view text, bool hex) {
 }
 
 void LinkManager::deliver(std::span<const uint8_t> data) {
+    qCDebug(lcLink).noquote() << "received" << data.size() << "bytes:" << hexPreview(data);
     if (recorder_) recorder_->append(capture::Direction::Received, data);
     if (receiveSink_)
         receiveSink_(data);
@@ -383,6 +410,7 @@ bool LinkManager::startRecording(const std::string& path, std::string& error) {
     }
     recorder_ = std::move(recorder);
     recordingPath_ = path;
+    qCInfo(lcCapture).noquote() << "capture started:" << QString::fromStdString(path);
     hooks_.logLine(std::string(link_text::kRecordingStarted) + path);
     emit recordingChanged(QString::fromStdString(path));
     return true;
@@ -393,6 +421,8 @@ void LinkManager::stopRecording() {
     // Close before the recorder goes: its last flush may still report a failure.
     auto recorder = std::move(recorder_);
     ++recordingGeneration_;
+    qCInfo(lcCapture).noquote() << "capture ending:" << QString::fromStdString(recorder->path()) << "dropped"
+                                << recorder->droppedBytes() << "bytes";
     if (!recorder->close()) {
         recordingError_ = recorder->error();
         hooks_.logLine(std::string(link_text::kRecordingFailed) + recordingError_);
@@ -404,6 +434,7 @@ void LinkManager::stopRecording() {
 
 void LinkManager::recordingFailed(uint64_t generation, const std::string& why) {
     if (generation != recordingGeneration_ || !recorder_) return;
+    qCInfo(lcCapture).noquote() << "capture failed:" << QString::fromStdString(why);
     recordingError_ = why;
     hooks_.logLine(std::string(link_text::kRecordingFailed) + why);
     ++recordingGeneration_;

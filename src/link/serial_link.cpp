@@ -6,6 +6,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "ui/log_categories.h"
+
 namespace zyr {
 
 namespace {
@@ -37,6 +39,7 @@ bool SerialLink::open(const LinkOpenRequest& request, LinkOpenError& error) {
         return false;
     }
     if (openPort(QString::fromStdString(s.nrDeviceBox_com), baud)) {
+        qCInfo(lcLink).noquote() << "serial port" << location_ << "open at" << baud << "baud";
         portText_ = s.nrDeviceBox_com;
         baudText_ = s.cbb_baud;
         return true;
@@ -136,6 +139,7 @@ void SerialLink::portError(QSerialPort::SerialPortError e) {
     if (!port_.isOpen()) return;
     error_ = e;
     errorString_ = port_.errorString();
+    qCInfo(lcLink).noquote() << "serial port" << location_ << "error" << int(e) << errorString_ << "- closing it";
     const quint64 session = session_;
     QMetaObject::invokeMethod(
         this,

@@ -4,6 +4,7 @@
 #include <QNetworkProxy>
 
 #include "link/udp_link_frames.h"
+#include "ui/log_categories.h"
 
 namespace zyr {
 
@@ -55,6 +56,10 @@ bool UdpLink::open(const LinkOpenRequest& request, LinkOpenError& error) {
     locked_ = false;
     peer_.clear();
     peerPort_ = 0;
+    qCInfo(lcLink).noquote() << "UDP bound to port" << socket_.localPort() << "target"
+                             << QString::fromStdString(targetText_) << targetPort_
+                             << (unicast_ ? "(unicast: only that host is heard)"
+                                          : "(broadcast: locks onto the first device that answers)");
     return true;
 }
 
@@ -82,6 +87,7 @@ bool UdpLink::write(std::span<const uint8_t> bytes) {
                               locked_ ? peer_ : target_, locked_ ? peerPort_ : targetPort_);
     if (n != static_cast<qint64>(bytes.size())) {
         writeError_ = socket_.errorString();
+        qCDebug(lcLink).noquote() << "UDP send failed:" << writeError_;
         return false;
     }
     return true;
@@ -154,9 +160,11 @@ bool UdpLink::accepts(const QNetworkDatagram& d) {
             peer_ = QHostAddress(addressText(from));
             peerPort_ = fromPort;
             logLine(QStringLiteral("UDP已锁定设备 %1:%2").arg(addressText(from)).arg(fromPort).toStdString());
+            qCInfo(lcLink).noquote() << "UDP locked onto" << addressText(from) << fromPort;
         }
         return true;
     }
+    qCDebug(lcLink).noquote() << "UDP datagram from" << ignored << "ignored:" << d.data().size() << "bytes";
     if (!ignoredLogged_) {
         ignoredLogged_ = true;
         logLine(QStringLiteral("忽略来自 %1 的UDP数据").arg(ignored).toStdString());

@@ -3,6 +3,7 @@
 #include <QMetaMethod>
 
 #include "protocol/station.h"
+#include "ui/log_categories.h"
 
 namespace {
 
@@ -88,3 +89,22 @@ bool StationEvents::locationSettings2Read(const zyr::LocationSettings2& s) {
 }
 
 void StationEvents::anchorActive(uint8_t bits) { emit anchorBitsChanged(bits); }
+
+void StationEvents::frameAccepted(uint8_t code, std::span<const uint8_t> bytes, zyr::FrameStatus status) {
+    if (!lcProtocol().isDebugEnabled()) return;
+    const char* what = status == zyr::FrameStatus::Accepted ? "accepted"
+                       : status == zyr::FrameStatus::Short  ? "accepted, shorter than its layout: not decoded"
+                                                            : "rejected: wrong checksum";
+    std::string hex;
+    zyr::appendHex(hex, bytes.data(), bytes.size());
+    qCDebug(lcProtocol).noquote() << QStringLiteral("frame 0x") +
+                                         QString::number(code, 16).rightJustified(2, u'0').toUpper()
+                                  << bytes.size() << "bytes" << what << QString::fromLatin1(hex);
+}
+
+void StationEvents::strayBytes(std::span<const uint8_t> bytes, zyr::StrayKind kind) {
+    if (!lcProtocol().isDebugEnabled()) return;
+    qCDebug(lcProtocol).noquote() << bytes.size() << "bytes start no frame"
+                                  << (kind == zyr::StrayKind::HidPadding ? "(HID report padding)"
+                                                                         : "(counted as errors)");
+}

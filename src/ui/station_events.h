@@ -55,6 +55,9 @@ public:
     bool locationSettingsRead(const zyr::LocationSettings& s) override;
     bool locationSettings2Read(const zyr::LocationSettings2& s) override;
     void anchorActive(uint8_t bits) override;
+    // Diagnostics only (zyrgs.protocol): each frame and each run of stray bytes.
+    void frameAccepted(uint8_t code, std::span<const uint8_t> bytes, zyr::FrameStatus status) override;
+    void strayBytes(std::span<const uint8_t> bytes, zyr::StrayKind kind) override;
 
 signals:
     // From the station

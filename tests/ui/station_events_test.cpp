@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 
+#include "category_log.h"
 #include "protocol/frame.h"
 #include "protocol/station.h"
 #include "ui/station_events.h"
@@ -95,6 +96,28 @@ TEST_F(StationEventsTest, UpgradeRepliesArriveBeforeTheirEventIsSet) {
     EXPECT_FALSE(eventSetAtSignal);
     EXPECT_TRUE(station.Event_IAPCommand.isSet());
     EXPECT_EQ(station.Data_IAPCommand.load(), 0x02);
+}
+
+// zyrgs.protocol (off by default) names each frame the receive road accepts or rejects
+// and each run of bytes that starts no frame.
+TEST_F(StationEventsTest, TheProtocolCategoryNamesEveryFrameAndStrayRun) {
+    Bytes bad = deviceFrame(zyr::dev::MSG, {0x02, 0x01});
+    bad.back() ^= 0xFF;
+    {
+        zyr::test::CategoryLog quiet{QString()};
+        feed(deviceFrame(zyr::dev::MSG, {0x02, 0x01}));
+        EXPECT_TRUE(quiet.lines().isEmpty());
+    }
+    zyr::test::CategoryLog log{QStringLiteral("zyrgs.protocol.debug=true")};
+    feed(deviceFrame(zyr::dev::MSG, {0x02, 0x01}));
+    feed(bad);
+    feed({0x01, 0x02, 0x03});
+    const QStringList lines = log.lines();
+    ASSERT_GE(lines.size(), 3) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("zyrgs.protocol: frame 0xEE 7 bytes accepted AAAAEE02020147"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("zyrgs.protocol: frame 0xEE 7 bytes rejected: wrong checksum")))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines.last().contains(QStringLiteral("start no frame"))) << lines.last().toStdString();
 }
 
 }  // namespace
