@@ -12,8 +12,6 @@ class ProgramSettingsPage;
 
 namespace main_settings {
 
-inline constexpr const char* kFileName = "MainSet.INI";
-
 // Applies the file to the controls through their normal setters, so their change handlers
 // run (a stored MAVLink "1" switches the monitor on).
 void Read_Set(const QString& path, ProgramSettingsPage& page);

@@ -68,6 +68,7 @@
 #include "ui/page_context.h"
 #include "ui/page_form.h"
 #include "ui/radio_group.h"
+#include "ui/settings_files.h"
 #include "ui/shell_switches.h"
 #include "ui/station_events.h"
 #include "zyrgs_version.h"
@@ -409,7 +410,7 @@ void TForm_main::FormShow() {
     d->station.Event_GetCheck.reset();
     d->station.Event_IAPCommand.reset();
     // 6.
-    main_settings::Read_Set(d->dataDir + QLatin1String(main_settings::kFileName), *d->config);
+    main_settings::Read_Set(d->dataDir + QLatin1String(zyr::settings_file::kMain), *d->config);
     // 7.
     Richedit_AddLine(QStringLiteral("欢迎使用ZYR科创地面站！"));
     Richedit_AddLine(QStringLiteral("官网：www.zyr-gs.example"));
@@ -837,7 +838,7 @@ void TForm_main::closeEvent(QCloseEvent* e) {
         saveFailures << QStringLiteral("%1：%2").arg(QDir::toNativeSeparators(path), reason);
     });
     if (d->config && !d->options.demo)
-        main_settings::Save_Set(d->dataDir + QLatin1String(main_settings::kFileName), *d->config,
+        main_settings::Save_Set(d->dataDir + QLatin1String(zyr::settings_file::kMain), *d->config,
                                 [this](const QString& line) { Richedit_AddLine(line); });
     d->tim_list1.stop();
     std::vector<const Impl::DockedPage*> order;

@@ -23,6 +23,7 @@
 #include "ui/install_paths.h"
 #include "ui/on_off_slider.h"
 #include "ui/radio_group.h"
+#include "ui/settings_files.h"
 #include "ui/shell_switches.h"
 
 using namespace zyr::cam;
@@ -259,13 +260,13 @@ TrackingParams TForm_cam::trackingParams() const {
 }
 
 void TForm_cam::Read_Set() {
-    const IniFile ini(ctx_.dataDir + QString::fromLatin1(kCamSetFile));
+    const IniFile ini(ctx_.dataDir + QString::fromLatin1(zyr::settings_file::kRx2));
     setSettings(readCamSet(ini.lookup()));
 }
 
 void TForm_cam::Save_Set() {
     // Only CAMSET is written; the user-frame sections of the file stay as they are.
-    IniFile ini(ctx_.dataDir + QString::fromLatin1(kCamSetFile));
+    IniFile ini(ctx_.dataDir + QString::fromLatin1(zyr::settings_file::kRx2));
     ini.setEntries(camSetEntries(settings()));
     ini.save(ctx_.log);
 }

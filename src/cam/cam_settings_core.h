@@ -11,7 +11,6 @@
 
 namespace zyr::cam {
 
-inline constexpr const char* kCamSetFile = "RX2SET.INI";
 inline constexpr const char* kCamSection = "CAMSET";
 
 struct CamSettings {

@@ -27,6 +27,7 @@
 #include "ui/ini_file.h"
 #include "ui/radio_group.h"
 #include "ui/scroll_panel.h"
+#include "ui/settings_files.h"
 #include "ui/shell_switches.h"
 
 using namespace zyr::control;
@@ -267,13 +268,13 @@ QWidget* TForm_control::buildJoystickBar() {
 // Settings
 
 void TForm_control::Read_Control_Set() {
-    const IniFile ini(QDir(ctx_.dataDir).filePath(QString::fromLatin1(kControlSetFile)));
+    const IniFile ini(QDir(ctx_.dataDir).filePath(QString::fromLatin1(zyr::settings_file::kControl)));
     mapping_ = readControlSet(ini.lookup());
     showMapping();
 }
 
 void TForm_control::Save_Control_Set() {
-    IniFile ini(QDir(ctx_.dataDir).filePath(QString::fromLatin1(kControlSetFile)));
+    IniFile ini(QDir(ctx_.dataDir).filePath(QString::fromLatin1(zyr::settings_file::kControl)));
     ini.setEntries(controlSetEntries(mapping_));
     ini.save(ctx_.log);
 }

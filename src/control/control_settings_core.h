@@ -11,7 +11,6 @@
 
 namespace zyr::control {
 
-inline constexpr const char* kControlSetFile = "ControlSet.INI";
 inline constexpr const char* kControlSection = "CONTROL";
 inline constexpr const char* kOnLostKey = "JOY_LOST";
 

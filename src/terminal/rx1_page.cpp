@@ -21,6 +21,7 @@
 #include "terminal/send_box.h"
 #include "ui/ini_file.h"
 #include "ui/scroll_panel.h"
+#include "ui/settings_files.h"
 #include "ui/station_events.h"
 
 using namespace zyr::terminal;
@@ -123,7 +124,7 @@ TForm_rx1::TForm_rx1(const PageContext& context, QWidget* parent)
     updateEchoOption();
 }
 
-QString TForm_rx1::settingsPath() const { return ctx_.dataDir + QStringLiteral("RX1SET.INI"); }
+QString TForm_rx1::settingsPath() const { return ctx_.dataDir + QLatin1String(zyr::settings_file::kRx1); }
 
 void TForm_rx1::showReceived(const QByteArray& text) {
     if (text.isEmpty()) return;

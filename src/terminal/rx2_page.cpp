@@ -17,6 +17,7 @@
 #include "ui/on_off_slider.h"
 #include "ui/radio_group.h"
 #include "ui/scroll_panel.h"
+#include "ui/settings_files.h"
 #include "ui/shell_switches.h"
 #include "ui/station_events.h"
 
@@ -184,7 +185,7 @@ QWidget* TForm_rx2::buildDataGroup() {
     return RzGroupBox2;
 }
 
-QString TForm_rx2::settingsPath() const { return ctx_.dataDir + QStringLiteral("RX2SET.INI"); }
+QString TForm_rx2::settingsPath() const { return ctx_.dataDir + QLatin1String(zyr::settings_file::kRx2); }
 
 void TForm_rx2::showReceived(const QByteArray& frames, const QByteArray& data) {
     if (frames.isEmpty() && data.isEmpty()) return;

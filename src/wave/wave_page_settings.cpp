@@ -4,13 +4,14 @@
 
 #include "protocol/station.h"
 #include "ui/ini_file.h"
+#include "ui/settings_files.h"
 #include "wave/wave_page.h"
 #include "wave/wave_settings_core.h"
 
 using zyr::wave::kSlots;
 
 void TForm_wave::Read_Set() {
-    const IniFile ini(ctx_.dataDir + QStringLiteral("WAVESET.INI"));
+    const IniFile ini(ctx_.dataDir + QLatin1String(zyr::settings_file::kWave));
     const zyr::wave::WaveSettings s = zyr::wave::readWaveSettings(ini.lookup());
     auto& wave = ctx_.station.wave;
     for (int i = 0; i < kSlots; ++i) {
@@ -43,7 +44,7 @@ void TForm_wave::Save_Set() {
     s.pagenum = view_.pagenum;
     s.lineWidth = lineWidth();
     const QString point = QLocale::system().decimalPoint();
-    IniFile ini(ctx_.dataDir + QStringLiteral("WAVESET.INI"));
+    IniFile ini(ctx_.dataDir + QLatin1String(zyr::settings_file::kWave));
     ini.setEntries(zyr::wave::waveSettingsEntries(s, point.size() == 1 ? point.at(0).toLatin1() : '.'));
     ini.save(ctx_.log);
 }

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "mavlink/mavlink_core.h"
+
 namespace zyr::test::mav {
 
 struct FieldDef {
@@ -43,11 +45,9 @@ inline std::vector<FieldDef> wireOrder(const MessageDef& m) {
     return base;
 }
 
-inline uint16_t x25(uint16_t crc, uint8_t b) {
-    uint8_t t = static_cast<uint8_t>(b ^ (crc & 0xFF));
-    t = static_cast<uint8_t>(t ^ (t << 4));
-    return static_cast<uint16_t>((crc >> 8) ^ (t << 8) ^ (t << 3) ^ (t >> 4));
-}
+// The X.25 CRC is the monitor's own (one copy in the program); CRC_EXTRA is derived here
+// from the message definitions, independently of the monitor's table.
+inline uint16_t x25(uint16_t crc, uint8_t b) { return zyr::mavlink::crcAccumulate(b, crc); }
 inline uint16_t x25(uint16_t crc, const std::string& s) {
     for (char c : s) crc = x25(crc, static_cast<uint8_t>(c));
     return crc;

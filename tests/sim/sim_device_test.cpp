@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "binup/firmware_image.h"
 #include "protocol/command_sender.h"
 #include "protocol/station.h"
 #include "recording_hooks.h"
@@ -114,13 +115,9 @@ TEST_F(SimDeviceTest, UpgradeLoaderKeepsTheImage) {
         EXPECT_EQ(st.Data_IAPCommand, 0xF1);
         if (k == 2) exchange(frame);  // a resent block is written once
     }
-    // CRC-16/ARC of the image, computed here independently of the sample code.
-    uint16_t crc = 0;
-    for (uint8_t b : image) {
-        crc ^= b;
-        for (int i = 0; i < 8; ++i)
-            crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : static_cast<uint16_t>(crc >> 1);
-    }
+    // CRC-16/ARC of the image as the station computes it (the simulator uses the sample
+    // code's): the two must agree.
+    const uint16_t crc = binup::IdHashCRC16(image);
     std::vector<uint8_t> finish = {0xAA, 0xAF};
     putU32(finish, static_cast<uint32_t>(image.size()));
     putU16(finish, crc);

@@ -12,6 +12,7 @@
 #include "excel/csv_writer.h"
 #include "terminal/rx2_settings_core.h"
 #include "ui/ini_file.h"
+#include "ui/settings_files.h"
 
 namespace zyr::cli {
 
@@ -74,7 +75,7 @@ int loadUserFrameTables(const Options& o, std::optional<UserFrameConfig>& tables
         if (checked[static_cast<std::size_t>(c)]) userName = excel::columnHeader(c);
     if (trigger >= 1 && trigger <= kDataContainers) userName = o.csvTrigger;
 
-    const QString path = QDir(QString::fromStdString(dataFolder(o))).filePath(QStringLiteral("RX2SET.INI"));
+    const QString path = QDir(QString::fromStdString(dataFolder(o))).filePath(QLatin1String(settings_file::kRx2));
     tables.reset();
     if (QFileInfo(path).isFile()) {
         const IniFile ini(path);

@@ -2,18 +2,13 @@
 
 #include <cstring>
 
+#include "mavlink/mavlink_core.h"
+
 namespace zyr::sim {
 
 namespace {
 
 constexpr uint8_t kSystemId = 1, kComponentId = 100;
-
-// X.25 CRC as MAVLink uses it.
-void crcAccumulate(uint8_t b, uint16_t& crc) {
-    uint8_t tmp = b ^ static_cast<uint8_t>(crc & 0xFF);
-    tmp ^= static_cast<uint8_t>(tmp << 4);
-    crc = static_cast<uint16_t>((crc >> 8) ^ (tmp << 8) ^ (tmp << 3) ^ (tmp >> 4));
-}
 
 template <typename T>
 void le(std::vector<uint8_t>& p, T v) {
@@ -35,8 +30,8 @@ void MavlinkV1Writer::packet(uint8_t msgId, uint8_t crcExtra, const std::vector<
     out.push_back(msgId);
     out.insert(out.end(), payload.begin(), payload.end());
     uint16_t crc = 0xFFFF;
-    for (std::size_t i = start + 1; i < out.size(); ++i) crcAccumulate(out[i], crc);
-    crcAccumulate(crcExtra, crc);
+    for (std::size_t i = start + 1; i < out.size(); ++i) crc = mavlink::crcAccumulate(out[i], crc);
+    crc = mavlink::crcAccumulate(crcExtra, crc);
     out.push_back(static_cast<uint8_t>(crc & 0xFF));
     out.push_back(static_cast<uint8_t>(crc >> 8));
 }
