@@ -1,10 +1,12 @@
 # Every package the build looks for, in one place. Folders below use the targets these
 # define; none of them calls find_package or pkg_check_modules itself.
 
-# The Qt-free core: threads and the INI parser.
+# The Qt-free core: threads, the INI parser and the JSON reader.
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SIMPLEINI REQUIRED IMPORTED_TARGET simpleini)
+# The PID table and route files (header-only).
+find_package(nlohmann_json 3 REQUIRED)
 
 if(BUILD_TESTING)
   find_package(GTest REQUIRED)

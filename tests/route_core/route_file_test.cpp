@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "route/json_value.h"
 #include "route/route_file.h"
 
 using namespace zyr::route;

@@ -66,10 +66,15 @@ TEST(PidFile, RefusalsNameTheGroupAndKey) {
         {fileWith(ok1, false), "group 1 is missing"},
         {R"({"group":[]})", "no \"groups\" array"},
         {R"([])", "no \"groups\" array"},
-        {fileWith(R"({"group":1,"p":01,"i":2,"d":3})"), "not JSON: expected ',' or '}' at byte 27"},
-        {fileWith(ok1) + "x", "not JSON: garbage after the document at byte 561"},
+        {fileWith(R"({"group":1,"p":01,"i":2,"d":3})"),
+         "not JSON: syntax error while parsing object - unexpected number literal; expected '}' at byte 27"},
+        {fileWith(ok1) + "x",
+         "not JSON: syntax error while parsing value - invalid literal; last read: '3}]}x'; expected end of input at "
+         "byte 561"},
         {"{\"groups\":[" + std::string(100, '['), "not JSON: nested too deeply at byte 74"},
-        {"{\"groups\":\"abc", "not JSON: unterminated string at byte 14"},
+        {"{\"groups\":\"abc",
+         "not JSON: syntax error while parsing value - invalid string: missing closing quote; last read: '\"abc' at "
+         "byte 14"},
     };
     for (const Case& c : cases) {
         std::string error;

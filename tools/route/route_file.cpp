@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "protocol/json_read.h"
 #include "protocol/json_text.h"
-#include "route/json_value.h"
 
 namespace zyr::route {
 
@@ -40,37 +40,41 @@ RouteRead refused(std::string why) {
 }  // namespace
 
 RouteRead routeFromJson(std::string_view text) {
-    const JsonParse parsed = parseJson(text);
+    using nlohmann::json;
+    constexpr int kMaxDepth = 32;
+    const JsonRead parsed = readJson(text, kMaxDepth);
     if (!parsed.ok) return refused("not a JSON file: " + parsed.error);
-    const JsonValue& root = parsed.value;
-    const JsonValue* format = root.find("format");
-    if (!format || !format->isString() || format->string() != kRouteFormat) return refused("not a route file");
-    const JsonValue* version = root.find("version");
-    if (!version || !version->isNumber()) return refused("no format version");
-    if (version->number() != kRouteFormatVersion)
-        return refused("format version " + numberText(version->number()) + " is not supported");
-    const JsonValue* list = root.find("waypoints");
-    if (!list || !list->isArray()) return refused("no waypoint list");
-    if (list->array().size() > kMaxWaypoints) return refused("too many waypoints");
+    const json& root = parsed.value;
+    const json* format = jsonMember(root, "format");
+    if (!format || !format->is_string() || format->get_ref<const std::string&>() != kRouteFormat)
+        return refused("not a route file");
+    const json* version = jsonMember(root, "version");
+    if (!version || !version->is_number()) return refused("no format version");
+    if (version->get<double>() != kRouteFormatVersion)
+        return refused("format version " + numberText(version->get<double>()) + " is not supported");
+    const json* list = jsonMember(root, "waypoints");
+    if (!list || !list->is_array()) return refused("no waypoint list");
+    if (list->size() > kMaxWaypoints) return refused("too many waypoints");
 
     RouteRead out;
     std::size_t n = 0;
-    for (const JsonValue& item : list->array()) {
+    for (const json& item : *list) {
         ++n;
         const std::string where = "waypoint " + std::to_string(n) + ": ";
-        if (!item.isObject()) return refused(where + "not an object");
+        if (!item.is_object()) return refused(where + "not an object");
         Waypoint w;
-        const JsonValue* lat = item.find("lat");
-        const JsonValue* lon = item.find("lon");
-        if (!lat || !lat->isNumber() || !lon || !lon->isNumber()) return refused(where + "lat and lon must be numbers");
-        w.pos = {lat->number(), lon->number()};
-        if (const JsonValue* alt = item.find("alt")) {
-            if (!alt->isNumber()) return refused(where + "alt must be a number");
-            w.altitude = alt->number();
+        const json* lat = jsonMember(item, "lat");
+        const json* lon = jsonMember(item, "lon");
+        if (!lat || !lat->is_number() || !lon || !lon->is_number())
+            return refused(where + "lat and lon must be numbers");
+        w.pos = {lat->get<double>(), lon->get<double>()};
+        if (const json* alt = jsonMember(item, "alt")) {
+            if (!alt->is_number()) return refused(where + "alt must be a number");
+            w.altitude = alt->get<double>();
         }
-        if (const JsonValue* speed = item.find("speed")) {
-            if (!speed->isNumber()) return refused(where + "speed must be a number");
-            w.speed = speed->number();
+        if (const json* speed = jsonMember(item, "speed")) {
+            if (!speed->is_number()) return refused(where + "speed must be a number");
+            w.speed = speed->get<double>();
         }
         if (const std::string problem = waypointProblem(w); !problem.empty()) return refused(where + problem);
         out.route.append(w);
