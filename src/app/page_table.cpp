@@ -36,8 +36,10 @@ namespace {
 template <typename Page, Page** Ref>
 struct Slot {
     // A page built from its context.
-    static PageForm* make(const PageContext& context, const PageRow&) {
-        *Ref = new Page(context);
+    static PageForm* make(const PageContext& context, const PageRow& row) {
+        PageContext own = context;
+        own.page = {QString::fromUtf8(row.objectName), QString::fromUtf8(row.floatTitle), row.canFloat};
+        *Ref = new Page(own);
         return *Ref;
     }
     static void forget() { *Ref = nullptr; }

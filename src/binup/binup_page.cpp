@@ -54,8 +54,7 @@ QString TForm_binup::dialogFilter(const char* filter) {
     return out.join(QStringLiteral(";;"));
 }
 
-TForm_binup::TForm_binup(const PageContext& context, QWidget* parent)
-    : PageForm(QStringLiteral("Form_binup"), QString(), false, parent), ctx_(context) {
+TForm_binup::TForm_binup(const PageContext& context, QWidget* parent) : PageForm(context, parent), ctx_(context) {
     chooseFile_ = [this](const QString& caption, const QString& filter) {
         return QFileDialog::getOpenFileName(this, caption, QString(), filter);
     };

@@ -59,8 +59,7 @@ QStringList itemsOf(int count, const std::function<QString(int)>& text) {
 
 }  // namespace
 
-TForm_cam::TForm_cam(const PageContext& context, QWidget* parent)
-    : PageForm(QStringLiteral("Form_cam"), QString(), false, parent), ctx_(context) {
+TForm_cam::TForm_cam(const PageContext& context, QWidget* parent) : PageForm(context, parent), ctx_(context) {
     setWindowTitle(QStringLiteral("CAM"));
     auto* root = new QVBoxLayout(this);
     lbl_cam_timeout = new QLabel;

@@ -79,7 +79,7 @@ bool keyUsedByFocus(const QWidget* w, int key) {
 }  // namespace
 
 TForm_control::TForm_control(const PageContext& context, QWidget* parent, std::unique_ptr<JoystickInput> input)
-    : PageForm(QStringLiteral("Form_control"), QStringLiteral("ZYR地面站-摇杆控制"), true, parent),
+    : PageForm(context, parent),
       ctx_(context),
       input_(input ? std::move(input) : std::make_unique<SdlJoystickInput>()) {
     setWindowTitle(QStringLiteral("ZYR地面站-摇杆控制"));

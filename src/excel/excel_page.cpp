@@ -73,8 +73,7 @@ QString sizeText(uint64_t bytes) {
 
 }  // namespace
 
-TForm_excel::TForm_excel(const PageContext& context, QWidget* parent)
-    : PageForm(QStringLiteral("Form_excel"), QString(), false, parent), ctx_(context) {
+TForm_excel::TForm_excel(const PageContext& context, QWidget* parent) : PageForm(context, parent), ctx_(context) {
     setWindowTitle(QStringLiteral("EXCEL"));
     clock_.start();
 

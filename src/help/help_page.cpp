@@ -13,8 +13,7 @@ const char kSampleReminder[] = "示例代码仅供参考，具体使用还请参
 
 }  // namespace
 
-TForm_help::TForm_help(const PageContext& context, QWidget* parent)
-    : PageForm(QStringLiteral("Form_help"), QString(), false, parent), ctx_(context) {
+TForm_help::TForm_help(const PageContext& context, QWidget* parent) : PageForm(context, parent), ctx_(context) {
     auto report = [this](const QString& text) { ctx_.events.messageBox(text.toStdString()); };
     documents_ = std::make_unique<zyr::docs::DocumentOpener>(ctx_.dataDir, report);
 

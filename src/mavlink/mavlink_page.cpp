@@ -28,8 +28,7 @@ QTableWidgetItem* cell(QTableWidget* grid, int row, int column) {
 }
 }  // namespace
 
-TForm_mavlink::TForm_mavlink(const PageContext& context, QWidget* parent)
-    : PageForm(QStringLiteral("Form_mavlink"), QString(), false, parent), ctx_(context) {
+TForm_mavlink::TForm_mavlink(const PageContext& context, QWidget* parent) : PageForm(context, parent), ctx_(context) {
     setWindowTitle(QStringLiteral("MavLink"));
 
     auto* lbl_xhqd = new QLabel(QStringLiteral("信号强度"));

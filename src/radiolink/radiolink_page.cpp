@@ -50,7 +50,7 @@ QSlider* trackBar(const char* name, int max) {
 }  // namespace
 
 TForm_radiolink::TForm_radiolink(const PageContext& context, QWidget* parent)
-    : PageForm(QStringLiteral("Form_radiolink"), QString(), false, parent), ctx_(context) {
+    : PageForm(context, parent), ctx_(context) {
     setWindowTitle(QStringLiteral("ZYR数传模块"));
 
     auto* warn = new QLabel(QStringLiteral(

@@ -94,7 +94,7 @@ QWidget* trackRow(QSlider* bar, const QString& left, const QString& right) {
 }  // namespace
 
 TForm_radiolocation::TForm_radiolocation(const PageContext& context, QWidget* parent)
-    : PageForm(QStringLiteral("Form_radiolocation"), QStringLiteral("无线定位"), true, parent), ctx_(context) {
+    : PageForm(context, parent), ctx_(context) {
     setWindowTitle(QStringLiteral("无线定位"));
     firmwareFolders_ = {
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/zyrgs/firmware")), ctx_.dataDir};

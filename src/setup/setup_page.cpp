@@ -42,8 +42,7 @@ QPushButton* button(const char* name, const QString& caption) {
 
 }  // namespace
 
-TForm_set::TForm_set(const PageContext& context, QWidget* parent)
-    : PageForm(QStringLiteral("Form_set"), QStringLiteral("ZYR地面站-飞控设置"), true, parent), ctx_(context) {
+TForm_set::TForm_set(const PageContext& context, QWidget* parent) : PageForm(context, parent), ctx_(context) {
     setWindowTitle(QStringLiteral("ZYR地面站-飞控设置"));
 
     // The PID table across the whole width, the calibrations and the flight modes below it.

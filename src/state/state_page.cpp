@@ -56,8 +56,7 @@ QGridLayout* compactGrid(QWidget* owner) {
 
 }  // namespace
 
-TForm_state::TForm_state(const PageContext& context, QWidget* parent)
-    : PageForm(QStringLiteral("Form_state"), QStringLiteral("ZYR地面站-飞控状态"), true, parent), ctx_(context) {
+TForm_state::TForm_state(const PageContext& context, QWidget* parent) : PageForm(context, parent), ctx_(context) {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);

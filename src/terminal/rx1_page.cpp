@@ -28,8 +28,7 @@ using namespace zyr::terminal;
 
 namespace {}  // namespace
 
-TForm_rx1::TForm_rx1(const PageContext& context, QWidget* parent)
-    : PageForm(QStringLiteral("Form_rx1"), QStringLiteral("ZYR地面站-基本收发"), true, parent), ctx_(context) {
+TForm_rx1::TForm_rx1(const PageContext& context, QWidget* parent) : PageForm(context, parent), ctx_(context) {
     // Left: the receive view in a resizable side panel; right: the send column.
     splitter_ = new QSplitter(Qt::Horizontal, this);
     splitter_->setHandleWidth(7);

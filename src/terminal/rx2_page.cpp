@@ -36,8 +36,7 @@ QStringList numbered(const QString& prefix, int count) {
 
 }  // namespace
 
-TForm_rx2::TForm_rx2(const PageContext& context, QWidget* parent)
-    : PageForm(QStringLiteral("Form_rx2"), QStringLiteral("ZYR地面站-高级收码"), true, parent), ctx_(context) {
+TForm_rx2::TForm_rx2(const PageContext& context, QWidget* parent) : PageForm(context, parent), ctx_(context) {
     rxView_ = new ReceiveView(QStringLiteral("edt_rx2"), this);
     edt_rx2 = rxView_;
 

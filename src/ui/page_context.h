@@ -19,6 +19,14 @@ class PageForm;
 class ShellSwitches;
 class StationEvents;
 
+// Who a page is, from its row of the page table: the shell fills it in before it creates
+// the page, so no page repeats its own row.
+struct PageIdentity {
+    QString objectName;  // Form_rx1
+    QString floatTitle;  // the window title while floated; empty when it may not float
+    bool canFloat = false;
+};
+
 struct PageContext {
     zyr::Station& station;
     // The station's reports and the shell's page events, as signals to connect to.
@@ -54,4 +62,6 @@ struct PageContext {
     std::function<void(const QString&)> setAlert = [](const QString&) {};
     // Brings the page with this objectName to the front (its tab, or its floating window).
     std::function<void(const QString&)> showPage = [](const QString&) {};
+    // The page being created (set per page by the shell's page table).
+    PageIdentity page = {};
 };

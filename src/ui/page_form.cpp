@@ -2,9 +2,9 @@
 
 #include <QCloseEvent>
 
-PageForm::PageForm(const QString& objectName, const QString& floatTitle, bool canFloat, QWidget* parent)
-    : QWidget(parent), floatTitle_(floatTitle), canFloat_(canFloat) {
-    setObjectName(objectName);
+PageForm::PageForm(const PageContext& context, QWidget* parent)
+    : QWidget(parent), floatTitle_(context.page.floatTitle), canFloat_(context.page.canFloat) {
+    setObjectName(context.page.objectName);
 }
 
 void PageForm::closeEvent(QCloseEvent* event) {

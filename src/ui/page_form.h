@@ -9,10 +9,13 @@
 
 #include <optional>
 
+#include "ui/page_context.h"
+
 class PageForm : public QWidget {
     Q_OBJECT
 public:
-    PageForm(const QString& objectName, const QString& floatTitle, bool canFloat, QWidget* parent = nullptr);
+    // The objectName, floating title and may-float of `context.page`.
+    explicit PageForm(const PageContext& context, QWidget* parent = nullptr);
 
     bool canFloat() const { return canFloat_; }
     QString floatTitle() const { return floatTitle_; }

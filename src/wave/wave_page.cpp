@@ -55,9 +55,7 @@ QString valueText(double v) {
 }  // namespace
 
 TForm_wave::TForm_wave(const PageContext& context, QWidget* parent)
-    : PageForm(QStringLiteral("Form_wave"), QStringLiteral("ZYR地面站-波形显示"), true, parent),
-      ctx_(context),
-      view_(ctx_.station.WAVE1_Scroll_Enable) {
+    : PageForm(context, parent), ctx_(context), view_(ctx_.station.WAVE1_Scroll_Enable) {
     buildUi();
     wireChart();
     connect(&ctx_.events, &StationEvents::wavePointStaged, this, &TForm_wave::addPoint);

@@ -60,17 +60,16 @@ TEST_F(PagesFromContext, EveryRowBuildsItsPageUnderItsNames) {
         EXPECT_EQ(p->objectName(), QLatin1String(row.objectName));
         EXPECT_EQ(QLatin1String(p->metaObject()->className()), QLatin1String(row.className)) << row.objectName;
         EXPECT_EQ(p->canFloat(), row.canFloat) << row.objectName;
-        if (row.canFloat) {
-            EXPECT_EQ(p->floatTitle(), QString::fromUtf8(row.floatTitle)) << row.objectName;
-        }
+        EXPECT_EQ(p->floatTitle(), QString::fromUtf8(row.floatTitle)) << row.objectName;
         EXPECT_EQ(pageRowByObjectName(p->objectName()), &row);
         names << p->objectName();
         sheets << QLatin1String(row.sheetName);
         captions << QString::fromUtf8(row.caption) + QString::number(int(row.frame));
     }
-    EXPECT_EQ(names.size(), 13);
-    EXPECT_EQ(sheets.size(), 13);
-    EXPECT_EQ(captions.size(), 13);
+    // Each row names its own page, sheet and tab.
+    EXPECT_EQ(std::size_t(names.size()), pageTable().size());
+    EXPECT_EQ(std::size_t(sheets.size()), pageTable().size());
+    EXPECT_EQ(std::size_t(captions.size()), pageTable().size());
 }
 
 TEST_F(PagesFromContext, OnCloseHandlersRunInTheirWrittenOrder) {

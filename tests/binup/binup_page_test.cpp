@@ -56,7 +56,6 @@ protected:
 };
 
 TEST_F(BinupPageTest, ControlsAsCreated) {
-    EXPECT_EQ(page->objectName(), "Form_binup");
     ASSERT_EQ(page->pgc_binup->count(), 3);
     EXPECT_EQ(page->pgc_binup->tabText(0), "APP固件在线升级");
     EXPECT_EQ(page->pgc_binup->tabText(1), "自定义烧写");

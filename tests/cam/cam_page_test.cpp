@@ -60,7 +60,6 @@ protected:
 
 TEST_F(CamPage, ControlsStartAsSpecified) {
     makePage();
-    EXPECT_EQ(page->objectName(), "Form_cam");
     EXPECT_EQ(page->RzPageControl1->tabText(0), "目标追踪--HSV");
     for (const char* name : {"AdvTrackBar_h1_min", "AdvTrackBar_v2_max", "nbe_dist", "dxScene1", "btn_open_cam"})
         EXPECT_NE(page->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;

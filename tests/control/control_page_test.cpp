@@ -31,10 +31,7 @@ namespace {
 
 TEST_F(ControlPageTest, ControlsAsSpecified) {
     build();
-    EXPECT_EQ(page->objectName(), "Form_control");
     EXPECT_EQ(page->windowTitle(), QStringLiteral("ZYR地面站-摇杆控制"));
-    EXPECT_EQ(page->floatTitle(), QStringLiteral("ZYR地面站-摇杆控制"));
-    EXPECT_TRUE(page->canFloat());
     EXPECT_FALSE(page->grp1->isEnabled());
     EXPECT_EQ(page->grp1->title(), QStringLiteral("控制数据"));
     EXPECT_FALSE(page->grp2->isEnabled());

@@ -22,8 +22,6 @@ using namespace zyr::test;
 namespace {
 
 TEST_F(ExcelPageTest, ControlsAsSpecified) {
-    EXPECT_EQ(page->objectName(), "Form_excel");
-    EXPECT_FALSE(page->canFloat());
     ASSERT_EQ(page->cbb_writeevt->count(), 33);
     EXPECT_EQ(page->cbb_writeevt->currentIndex(), 0);
     EXPECT_EQ(page->cbb_writeevt->itemText(0), "Timer");

@@ -39,8 +39,6 @@ TEST(HelpPage, ReadOnlyWrappedTextAndTheSampleCodeAfterItsReminder) {
     page.resize(900, 600);
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-    EXPECT_EQ(page.objectName(), QStringLiteral("Form_help"));
-    EXPECT_FALSE(page.canFloat());
     EXPECT_TRUE(page.redt_help->isReadOnly());
     EXPECT_EQ(page.redt_help->lineWrapMode(), QTextEdit::WidgetWidth);
     EXPECT_EQ(page.redt_help->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);

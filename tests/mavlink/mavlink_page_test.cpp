@@ -46,8 +46,6 @@ protected:
 };
 
 TEST_F(MavlinkPageTest, ControlsAsLaidOut) {
-    EXPECT_EQ(page->objectName(), "Form_mavlink");
-    EXPECT_FALSE(page->canFloat());
     QTableWidget* g = page->RzStringGrid_mavdata;
     EXPECT_EQ(g->rowCount(), 10);
     EXPECT_EQ(g->columnCount(), 100);

@@ -69,8 +69,6 @@ protected:
 };
 
 TEST_F(RadioLinkPageTest, StartsWithTheDefaultsAndWriteDisabled) {
-    EXPECT_EQ(page->objectName(), "Form_radiolink");
-    EXPECT_FALSE(page->canFloat());
     EXPECT_EQ(page->windowTitle(), "ZYR数传模块");
     EXPECT_FALSE(page->btn_setWrite->isEnabled());
     EXPECT_EQ(page->btn_setWrite->text(), "写入模块设置");

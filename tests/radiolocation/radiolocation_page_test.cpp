@@ -67,9 +67,6 @@ protected:
 };
 
 TEST_F(RadioLocationPageTest, StartsWithTheDefaults) {
-    EXPECT_EQ(page->objectName(), "Form_radiolocation");
-    EXPECT_TRUE(page->canFloat());
-    EXPECT_EQ(page->floatTitle(), "无线定位");
     EXPECT_EQ(page->rgp_dwmMode->itemText(), "基站");
     EXPECT_EQ(page->rgp_dwmAnchorLocation->itemText(), "前左-FL");
     EXPECT_DOUBLE_EQ(page->num_width->value(), 5.0);

@@ -40,9 +40,6 @@ Bytes devicePidFrame(int n, const std::array<int, 9>& values) {
 }  // namespace
 
 TEST_F(SetupPageTest, ControlsCarryTheirNamesTextsAndRanges) {
-    EXPECT_EQ(page->objectName(), "Form_set");
-    EXPECT_EQ(page->floatTitle(), "ZYR地面站-飞控设置");
-    EXPECT_TRUE(page->canFloat());
     for (int g = 1; g <= 18; ++g) {
         for (const char* t : {"p", "i", "d"}) {
             const QString name = QStringLiteral("spe_pid_%1_%2").arg(g).arg(QLatin1String(t));

@@ -99,7 +99,6 @@ TEST_F(StatePage, EveryNamedControlExistsWithItsCaption) {
                   {"RzGroupBox4", "GPS信息"}};
     for (const auto& g : groups) EXPECT_EQ(named<QGroupBox>(g.name)->title(), QString::fromUtf8(g.title));
     EXPECT_EQ(named("RzGroupBox1")->toolTip(), QStringLiteral("飞机接收到的控制数据"));
-    EXPECT_EQ(page->floatTitle(), QStringLiteral("ZYR地面站-飞控状态"));
     EXPECT_EQ(page->tim_ui->interval(), 50);
     EXPECT_TRUE(page->tim_ui->isActive());  // enabled when the page is created
     EXPECT_TRUE(named<QLineEdit>("nbe_gps_lng")->isReadOnly());
