@@ -218,10 +218,10 @@ bool LinkManager::sendOnLinkThread(std::span<const uint8_t> bytes) {
     const LinkWriteFailure failure = link_->writeFailure();
     qCDebug(lcLink).noquote() << "write of" << bytes.size() << "bytes failed"
                               << (failure.linkLost ? "(the link is lost)" : "");
-    if (failure.linkLost) link_->close();
     // A link may say a repeated refusal only once (the replay does).
     if (!failure.logLine.empty()) hooks_.logLine(failure.logLine);
-    // A lost link is shown closed rather than left marked open.
+    // A lost link is closed (once, through the link button's path) and shown closed rather
+    // than left marked open.
     if (failure.linkLost) closeAfterFailure();
     return false;
 }

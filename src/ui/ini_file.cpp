@@ -42,10 +42,6 @@ IniFile::IniFile(const QString& path) : d(std::make_unique<Impl>()) {
 
 IniFile::~IniFile() = default;
 
-bool IniFile::hasKey(const QString& section, const QString& key) const {
-    return d->doc.value(section.toStdString(), key.toStdString()).has_value();
-}
-
 QString IniFile::value(const QString& section, const QString& key, const QString& fallback) const {
     const auto v = d->doc.value(section.toStdString(), key.toStdString());
     return v ? QString::fromStdString(*v) : fallback;
@@ -59,30 +55,8 @@ void IniFile::setEntries(const std::vector<zyr::IniEntry>& entries) {
     for (const zyr::IniEntry& e : entries) d->doc.setValue(e.section, e.key, e.value);
 }
 
-int IniFile::intValue(const QString& section, const QString& key, int fallback) const {
-    return zyr::iniInt(lookup(), section.toStdString(), key.toStdString(), fallback);
-}
-
-bool IniFile::boolValue(const QString& section, const QString& key, bool fallback) const {
-    return zyr::iniBool(lookup(), section.toStdString(), key.toStdString(), fallback);
-}
-
-double IniFile::doubleValue(const QString& section, const QString& key, double fallback) const {
-    bool ok = false;
-    const double v = value(section, key).trimmed().toDouble(&ok);
-    return ok ? v : fallback;
-}
-
 void IniFile::setValue(const QString& section, const QString& key, const QString& value) {
     d->doc.setValue(section.toStdString(), key.toStdString(), value.toStdString());
-}
-
-void IniFile::setInt(const QString& section, const QString& key, int value) {
-    setValue(section, key, QString::number(value));
-}
-
-void IniFile::setBool(const QString& section, const QString& key, bool value) {
-    setValue(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 bool IniFile::save() const {

@@ -20,18 +20,10 @@ public:
     IniFile(const IniFile&) = delete;
     IniFile& operator=(const IniFile&) = delete;
 
-    bool hasKey(const QString& section, const QString& key) const;
+    // The text of a key; typed values go through lookup() and the settings entries
+    // (zyr::iniInt, zyr::iniBool).
     QString value(const QString& section, const QString& key, const QString& fallback = {}) const;
-    // A decimal integer (zyr::parseIniInteger); `fallback` when the key is missing, not a
-    // number or outside the int range.
-    int intValue(const QString& section, const QString& key, int fallback) const;
-    // True for any non-zero integer.
-    bool boolValue(const QString& section, const QString& key, bool fallback) const;
-    double doubleValue(const QString& section, const QString& key, double fallback) const;
-
     void setValue(const QString& section, const QString& key, const QString& value);
-    void setInt(const QString& section, const QString& key, int value);
-    void setBool(const QString& section, const QString& key, bool value);
 
     // The file as the settings codecs read it, and their entries written into it (each
     // one replaces the key's value; new keys go after the section's existing ones).

@@ -37,7 +37,7 @@ TEST_F(IniFileTest, GbkFileFromAnOlderVersionReadsAsChinese) {
     ASSERT_EQ(gbk, QByteArray(check.encode(QStringLiteral("[波形设置]\r\nLINE_WITH=3\r\n[帧设置0]\r\n帧头=AAAA\r\n"))));
     write(gbk);
     const IniFile ini(path());
-    EXPECT_EQ(ini.intValue(QStringLiteral("波形设置"), QStringLiteral("LINE_WITH"), 1), 3);
+    EXPECT_EQ(zyr::iniInt(ini.lookup(), "波形设置", "LINE_WITH", 1), 3);
     EXPECT_EQ(ini.value(QStringLiteral("帧设置0"), QStringLiteral("帧头")), QStringLiteral("AAAA"));
     // Saved again it is UTF-8, without a byte-order mark.
     ASSERT_TRUE(ini.save());
@@ -47,8 +47,8 @@ TEST_F(IniFileTest, GbkFileFromAnOlderVersionReadsAsChinese) {
 TEST_F(IniFileTest, ByteOrderMarkIsSkippedAndNotWrittenBack) {
     write(QByteArray("\xEF\xBB\xBF") + QStringLiteral("[通道]\r\nA=1\r\n").toUtf8());
     IniFile ini(path());
-    EXPECT_TRUE(ini.boolValue(QStringLiteral("通道"), QStringLiteral("A"), false));
-    ini.setInt(QStringLiteral("通道"), QStringLiteral("B"), 2);
+    EXPECT_TRUE(zyr::iniBool(ini.lookup(), "通道", "A", false));
+    ini.setValue(QStringLiteral("通道"), QStringLiteral("B"), QStringLiteral("2"));
     ASSERT_TRUE(ini.save());
     EXPECT_EQ(read(), QStringLiteral("[通道]\r\nA=1\r\nB=2\r\n").toUtf8());
 }
@@ -63,14 +63,14 @@ TEST_F(IniFileTest, EntriesReplaceValuesKeepOrderAndLeaveOtherSectionsAlone) {
     const zyr::IniLookup lookup = again.lookup();
     EXPECT_EQ(lookup("S", "a"), std::optional<std::string>("1"));
     EXPECT_EQ(lookup("S", "missing"), std::nullopt);
-    EXPECT_EQ(again.intValue(QStringLiteral("S"), QStringLiteral("b"), 7), 7);  // not a number
+    EXPECT_EQ(zyr::iniInt(lookup, "S", "b", 7), 7);  // not a number
 }
 
 TEST_F(IniFileTest, AFailedSaveIsReportedThroughTheLog) {
     // A folder where the file should be: nothing can be written there.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("RX1SET.INI")));
     IniFile ini(path(QStringLiteral("RX1SET.INI")));
-    ini.setInt(QStringLiteral("S"), QStringLiteral("k"), 1);
+    ini.setValue(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("1"));
     QStringList lines;
     EXPECT_FALSE(ini.save([&](const QString& line) { lines << line; }));
     EXPECT_EQ(lines, QStringList{QStringLiteral("RX1SET.INI 保存失败")});
