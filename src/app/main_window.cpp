@@ -39,11 +39,14 @@
 #include "app/main_settings.h"
 #include "app/marquee_label.h"
 #include "app/message_boxes.h"
+#include "app/open_url.h"
+#include "app/page_dock.h"
 #include "app/page_frame.h"
 #include "app/page_table.h"
 #include "app/program_settings_page.h"
 #include "app/replay_bar.h"
 #include "app/resize_zone.h"
+#include "app/settings_binding.h"
 #include "app/start_options.h"
 #include "app/status_bar.h"
 #include "app/status_icons.h"
@@ -69,6 +72,7 @@
 #include "ui/page_form.h"
 #include "ui/radio_group.h"
 #include "ui/settings_files.h"
+#include "ui/shell_events.h"
 #include "ui/shell_switches.h"
 #include "ui/station_events.h"
 #include "zyrgs_version.h"
@@ -83,8 +87,6 @@ constexpr int kBannerHoldMs = 5000;
 // with a task bar, the title bar and the status bar fully visible. Pages scroll below it.
 constexpr QSize kFirstShowSize(1150, 700);
 constexpr QSize kMinimumSize(960, 600);
-
-void OPEN_URL(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }
 
 // The border panel: mouse events on the panel itself (not its children) resize the window.
 class BorderPanel : public QWidget {
@@ -119,6 +121,7 @@ struct TForm_main::Impl {
 
     zyr::app::StartOptions options;
     StationEvents events;
+    ShellEvents shell;
     ShellSwitches switches;
     zyr::Station station;
     std::unique_ptr<zyr::LinkManager> link;
@@ -131,7 +134,6 @@ struct TForm_main::Impl {
     TitleBar* title = nullptr;
     StatusBar* status = nullptr;
     PageFrame* RzPageControl_form = nullptr;
-    PageFrame* RzPageControl_otherfun = nullptr;
     ProgramSettingsPage* config = nullptr;
     LogPanel* log = nullptr;
     QTimer tim_list1;                     // item 1: the 50 ms status refresh
@@ -143,14 +145,9 @@ struct TForm_main::Impl {
     bool unattendedClose = false;  // the close was asked for from outside the window (a signal)
     int unattendedReportMs = 30000;
     QSystemTrayIcon* RzTrayIcon_main = nullptr;
-    // Every page in table order, with its row and its tab sheet.
-    struct DockedPage {
-        const PageRow* row;
-        PageForm* page;
-        QWidget* sheet;
-    };
-    std::vector<DockedPage> pages;
-    QWidget* TabSheet_other = nullptr;
+    // Every page of the table, docked in the frames or floated.
+    std::unique_ptr<PageDock> dock;
+    std::unique_ptr<SettingsBinding> settings;  // the program-settings page's wiring
 };
 
 // The program's hints: flat, blue background RGB 0,128,255, white bold text.
@@ -201,6 +198,7 @@ TForm_main::TForm_main(const zyr::app::StartOptions& options, QWidget* parent)
     buildLogPanel(middle);
     d->RzPageControl_form = new PageFrame(QStringLiteral("RzPageControl_form"), this);
     middle->addWidget(d->RzPageControl_form, 1);
+    d->dock = std::make_unique<PageDock>(d->RzPageControl_form, this);
 
     d->status = new StatusBar(this);
     v->addWidget(d->status);
@@ -276,8 +274,8 @@ void TForm_main::wireLink() {
     });
     connect(d->link.get(), &zyr::LinkManager::generalError, this,
             [this](const QString& text) { showMessage(QMessageBox::Critical, text); });
-    connect(d->link.get(), &zyr::LinkManager::linkOpened, &d->events, &StationEvents::linkOpened);
-    connect(d->link.get(), &zyr::LinkManager::linkClosed, &d->events, &StationEvents::linkClosed);
+    connect(d->link.get(), &zyr::LinkManager::linkOpened, &d->shell, &ShellEvents::linkOpened);
+    connect(d->link.get(), &zyr::LinkManager::linkClosed, &d->shell, &ShellEvents::linkClosed);
 }
 
 // A message box that opens without a nested event loop, so the receive road is never held
@@ -292,10 +290,7 @@ TForm_main::~TForm_main() {
     // link and the demo device. Left to QWidget, the pages (docked or floating) would be
     // destroyed after all of these.
     if (d->link) d->link->shutdown();
-    for (Impl::DockedPage& p : d->pages) {
-        delete p.page;
-        p.page = nullptr;
-    }
+    d->dock->deletePages();
     d->commands.reset();
     d->link.reset();
     d->demo.reset();
@@ -323,7 +318,7 @@ QPlainTextEdit* TForm_main::logPane() const { return d->log->pane(); }
 QTimer* TForm_main::statusTimer() const { return &d->tim_list1; }
 QTimer* TForm_main::bannerTimer() const { return &d->tim_list2; }
 PageFrame* TForm_main::pageControl() const { return d->RzPageControl_form; }
-PageFrame* TForm_main::otherFunControl() const { return d->RzPageControl_otherfun; }
+PageFrame* TForm_main::otherFunControl() const { return d->dock->otherFrame(); }
 bool TForm_main::demoRunning() const { return d->demo != nullptr; }
 
 bool TForm_main::DATA_SEND_BYTES(std::span<const uint8_t> bytes) { return d->link->DATA_SEND_BYTES(bytes); }
@@ -389,7 +384,7 @@ void TForm_main::tim_listItems2Timer() {
 
 void TForm_main::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (!d->pages.empty()) return;  // later shows (the tray icon) do nothing
+    if (d->dock->created()) return;  // later shows (the tray icon) do nothing
     FormShow();
 }
 
@@ -439,7 +434,7 @@ void TForm_main::FormShow() {
 }
 
 PageContext TForm_main::pageContext() {
-    PageContext ctx{d->station, d->events, *d->commands, d->dataDir, d->switches};
+    PageContext ctx{d->station, d->events, *d->commands, d->dataDir, d->switches, d->shell};
     ctx.log = [this](const QString& line) { Richedit_AddLine(line); };
     ctx.sendBytes = [this](std::span<const uint8_t> b) { return DATA_SEND_BYTES(b); };
     ctx.sendPeriodic = [this](uint8_t kind, std::span<const uint8_t> b, int periodMs) {
@@ -457,248 +452,45 @@ PageContext TForm_main::pageContext() {
 // Creates every page of the page table and docks it into its sheet: the main frame's pages
 // first, then "其他功能" with the nested frame, then the program-settings sheet.
 void TForm_main::LoadForms() {
-    const PageContext ctx = pageContext();
-    PageFrame* mainFrame = d->RzPageControl_form;
-    d->RzPageControl_otherfun = new PageFrame(QStringLiteral("RzPageControl_otherfun"));
-    for (const PageRow& row : pageTable()) {
-        PageForm* page = row.create(ctx, row);
-        d->pages.push_back({&row, page, nullptr});
-        connect(page, &PageForm::redockRequested, this, [this](PageForm* p) { dockPage(p); });
-    }
-    auto dockAll = [this](PageFrameId frame, PageFrame* into) {
-        for (Impl::DockedPage& p : d->pages)
-            if (p.row->frame == frame)
-                p.sheet =
-                    into->addSheet(QString::fromUtf8(p.row->sheetName), QString::fromUtf8(p.row->caption), p.page);
-    };
-    dockAll(PageFrameId::Main, mainFrame);
-    d->TabSheet_other =
-        mainFrame->addSheet(QStringLiteral("TabSheet_other"), QStringLiteral("其他功能"), d->RzPageControl_otherfun);
-    // The program-settings page is the tab sheet itself: its controls sit on the main window.
     d->config = new ProgramSettingsPage;
-    mainFrame->addTab(d->config, tabIcon(QStringLiteral("程序设置")), QStringLiteral("程序设置"));
-    dockAll(PageFrameId::Other, d->RzPageControl_otherfun);
-
-    mainFrame->setCurrentWidget(sheetOf(QStringLiteral("Form_state")));
-    d->RzPageControl_otherfun->setCurrentIndex(1);
-
-    connect(mainFrame, &QTabWidget::tabBarDoubleClicked, this,
-            [this](int index) { floatTab(d->RzPageControl_form, index); });
-    connect(d->RzPageControl_otherfun, &QTabWidget::tabBarDoubleClicked, this,
-            [this](int index) { floatTab(d->RzPageControl_otherfun, index); });
-    connect(mainFrame, &QTabWidget::currentChanged, this, [this](int index) { mainTabChanged(index); });
-    connect(d->RzPageControl_otherfun, &QTabWidget::currentChanged, this, [this](int) { updatePageShowing(); });
+    d->dock->createPages(pageContext(), d->config, QStringLiteral("程序设置"), tabIcon(QStringLiteral("程序设置")));
+    connect(d->RzPageControl_form, &QTabWidget::currentChanged, this, [this](int index) { mainTabChanged(index); });
     wireSettingsPage();
 }
 
 // ----------------------------------------------------------------------------------------
 // Program-settings page
 
-namespace {
-zyr::LinkSettings settingsFrom(const ProgramSettingsPage& page) {
-    zyr::LinkSettings s;
-    s.rdg_linkmode = page.rdg_linkmode->itemText().toStdString();
-    s.nrDeviceBox_com = page.nrDeviceBox_com->currentText().toStdString();
-    s.cbb_baud = page.cbb_baud->currentText().toStdString();
-    for (int i = 0; i < 4; ++i) s.nbe_socket1_ip[i] = page.nbe_socket1_ip[i]->value();
-    s.nbe_socket1_host_port = page.nbe_socket1_host_port->value();
-    s.nbe_socket1_local_port = page.nbe_socket1_local_port->value();
-    return s;
-}
-}  // namespace
-
 void TForm_main::wireSettingsPage() {
-    ProgramSettingsPage* c = d->config;
-    zyr::LinkManager* link = d->link.get();
-    // The UDP target port is read at every send, so it follows its edit even while open.
-    connect(c->nbe_socket1_host_port, &QSpinBox::valueChanged, this,
-            [this] { d->link->setSettings(settingsFrom(*d->config)); });
-    connect(c->nrDeviceBox_com, &DeviceBox::dropDown, link, &zyr::LinkManager::nrDeviceBox_comDropDown);
-    connect(link, &zyr::LinkManager::serialPortsChanged, this, [this](const QStringList& ports) {
-        QComboBox* box = d->config->nrDeviceBox_com;
-        const QString current = box->currentText();
-        box->clear();
-        box->addItems(ports);
-        box->setCurrentText(current);
-    });
-    connect(c->nrDeviceBox_hid, &DeviceBox::dropDown, link, &zyr::LinkManager::nrDeviceBox_hidDropDown);
-    connect(link, &zyr::LinkManager::hidDevicesChanged, this, [this] {
-        QComboBox* box = d->config->nrDeviceBox_hid;
-        const QSignalBlocker block(box);
-        box->clear();
-        for (const auto& dev : d->link->hidDevices()) box->addItem(zyr::LinkManager::hidDeviceText(dev));
-        box->setCurrentIndex(d->link->hidSelected());
-    });
-    connect(link, &zyr::LinkManager::hidSelectionChanged, this, [this](int index) {
-        const QSignalBlocker block(d->config->nrDeviceBox_hid);
-        d->config->nrDeviceBox_hid->setCurrentIndex(index);
-    });
-    connect(c->nrDeviceBox_hid, &QComboBox::activated, link, &zyr::LinkManager::nrDeviceBox_hidChange);
-    connect(link, &zyr::LinkManager::hidIdentityChanged, this, [this](const zyr::HidIdentity& id) {
-        d->config->edt_hid_vid->setText(QString::fromStdString(id.edt_hid_vid));
-        d->config->edt_hid_pid->setText(QString::fromStdString(id.edt_hid_pid));
-        d->config->lbl_hid_hwname->setText(QString::fromStdString(id.lbl_hid_hwname));
-    });
-    connect(c->btn_hid_scan, &QPushButton::clicked, link, &zyr::LinkManager::btn_hid_scanClick);
-    connect(c->btn_read_ver, &QPushButton::clicked, this, [this] {
-        d->commands->DATA_SEND_COMMAND_02(zyr::cmd::REQ_VERSION);
-        d->commands->DATA_SEND_COMMAND_02(zyr::cmd::REQ_VERSION);
-    });
-    connect(&d->events, &StationEvents::versionLabelsChanged, c, &ProgramSettingsPage::showVersionLabels);
-    connect(c->btn_logo, &QPushButton::clicked, this, [] { OPEN_URL(LogPanel::kWebSite); });
-    connect(c->btn_protocol, &QPushButton::clicked, this, [this] { d->documents->openProtocolSheet(); });
-    connect(c->btn_dtcode, &QPushButton::clicked, this, [this] { d->documents->openSampleCode(); });
-    connect(c->btn_attention, &QPushButton::clicked, this, [this] { (new TForm_attention(this))->show(); });
-    connect(c->rgp_3dmx, &RadioGroup::itemIndexChanged, &d->switches, &ShellSwitches::setModel3d);
-    // The receive road reads these switches on every chunk.
-    zyr::ReceiveOptions& opt = d->station.options;
-    opt.sSlider_datasumcheck = c->sSlider_datasumcheck->position();
-    connect(c->sSlider_datasumcheck, &QAbstractButton::toggled, this,
-            [&opt](bool on) { opt.sSlider_datasumcheck = on; });
-    connect(c->sSlider_mavlink, &QAbstractButton::toggled, this, [&opt](bool on) { opt.sSlider_mavlink = on; });
-    // Features follow their switch's state, whatever flipped it (a click, the keyboard, a
-    // screen reader's toggle action, the start-up read).
-    // The MAVLink monitor's display timer follows the switch, from the start-up read on.
-    connect(c->sSlider_mavlink, &QAbstractButton::toggled, &d->switches, &ShellSwitches::setMavlink);
-    // "记录原始数据": captures of the link go to the data folder's captures/ folder.
-    connect(c->sSlider_rawrecord, &QAbstractButton::toggled, this, [this](bool on) {
-        d->link->setRecordRawData(on, (d->dataDir + QStringLiteral("captures")).toStdString());
-    });
-    // "飞行控制" starts and stops the joystick page's control timer; when the page switches
-    // control itself (its joystick lost and the operator chose to stop), the switch shows it
-    // at once.
-    connect(c->sSlider_flycontrol, &QAbstractButton::toggled, &d->switches, &ShellSwitches::setFlyControl);
-    connect(&d->switches, &ShellSwitches::flyControlChanged, c->sSlider_flycontrol, &OnOffSlider::setPosition);
-    // "回放": a capture played as the link; a jump starts the views afresh.
-    c->gpb_replay->bind(link);
-    connect(c->gpb_replay, &ReplayBar::startRequested, this, &TForm_main::startReplay);
-    connect(c->gpb_replay, &ReplayBar::stopRequested, this, [this] {
-        if (d->station.Link_OK) d->link->btn_linkClick();
-    });
-    connect(link, &zyr::LinkManager::replayJumped, this, [this] {
-        d->station.RX1_SHOW_TEMP.clear();
-        d->station.RX2_SHOW_TEMP.clear();
-        d->station.DATA_SHOW_TEMP.clear();
-        emit d->events.clearRequested();
-        d->switches.replayJump();
-    });
-    // "视觉控制" sets the camera page's control slider, and follows it.
-    connect(c->sSlider_camcontrol, &QAbstractButton::toggled, &d->switches, &ShellSwitches::setCamControl);
-    connect(&d->switches, &ShellSwitches::camControlChanged, c->sSlider_camcontrol, &OnOffSlider::setPosition);
-    d->link->nrDeviceBox_comDropDown();
-    d->link->nrDeviceBox_hidDropDown();
+    d->settings = std::make_unique<SettingsBinding>(SettingsBinding::Parts{*d->config, *d->link, *d->commands,
+                                                                           d->station, d->events, d->shell, d->switches,
+                                                                           *d->documents, d->dataDir, this});
 }
 
-void TForm_main::startReplay(const QString& file) {
-    // An open link closes first: one device (or capture) at a time.
-    if (d->station.Link_OK) d->link->btn_linkClick();
-    if (d->station.Link_OK) return;
-    d->config->gpb_replay->edt_replay_file->setText(file);
-    zyr::LinkSettings s = settingsFrom(*d->config);
-    s.rdg_linkmode = std::string(zyr::replay_text::kMode);
-    s.replayFile = file.toStdString();
-    d->link->setSettings(s);
-    d->link->btn_linkClick();
-}
+void TForm_main::startReplay(const QString& file) { d->settings->startReplay(file); }
 
-void TForm_main::btn_linkClick() {
-    if (!d->station.Link_OK) d->link->setSettings(settingsFrom(*d->config));
-    d->link->btn_linkClick();
-}
+void TForm_main::btn_linkClick() { d->settings->btn_linkClick(); }
 
 // ----------------------------------------------------------------------------------------
 // Pages: showing, floating, docking
 
-PageForm* TForm_main::page(const QString& objectName) const {
-    for (const Impl::DockedPage& p : d->pages)
-        if (objectName == QLatin1String(p.row->objectName)) return p.page;
-    return nullptr;
-}
+PageForm* TForm_main::page(const QString& objectName) const { return d->dock->page(objectName); }
 
-QWidget* TForm_main::sheetOf(const QString& objectName) const {
-    for (const Impl::DockedPage& p : d->pages)
-        if (objectName == QLatin1String(p.row->objectName)) return p.sheet;
-    return nullptr;
-}
+bool TForm_main::isPageShowing(const PageForm* page) const { return d->dock->isShowing(page); }
 
-bool TForm_main::isPageShowing(const PageForm* page) const {
-    if (!page) return false;
-    if (page->isFloating()) return true;
-    for (const Impl::DockedPage& p : d->pages) {
-        if (p.page != page) continue;
-        if (d->RzPageControl_form->currentWidget() == p.sheet) return true;
-        return d->RzPageControl_otherfun && d->RzPageControl_otherfun->currentWidget() == p.sheet &&
-               d->RzPageControl_form->currentWidget() == d->TabSheet_other;
-    }
-    return false;
-}
+void TForm_main::updatePageShowing() { d->dock->updateShowing(); }
 
-void TForm_main::updatePageShowing() {
-    for (const Impl::DockedPage& p : d->pages) p.page->setShowing(isPageShowing(p.page));
-}
-
-void TForm_main::showPage(const QString& objectName) {
-    PageForm* p = page(objectName);
-    if (!p) return;
-    if (p->isFloating()) {
-        p->raise();
-        p->activateWindow();
-        return;
-    }
-    QWidget* sheet = sheetOf(objectName);
-    if (d->RzPageControl_otherfun->indexOf(sheet) >= 0) {
-        d->RzPageControl_otherfun->setCurrentWidget(sheet);
-        d->RzPageControl_form->setCurrentWidget(d->TabSheet_other);
-    } else {
-        d->RzPageControl_form->setCurrentWidget(sheet);
-    }
-}
+void TForm_main::showPage(const QString& objectName) { d->dock->show(objectName); }
 
 void TForm_main::RzToolButton_helpClick() { d->documents->openHelp(helpFileForActivePage()); }
 
 zyr::docs::DocumentOpener& TForm_main::documents() { return *d->documents; }
 
-QString TForm_main::helpFileForActivePage() const {
-    QWidget* current = d->RzPageControl_form->currentWidget();
-    if (current == d->TabSheet_other) current = d->RzPageControl_otherfun->currentWidget();
-    for (const Impl::DockedPage& p : d->pages)
-        if (p.sheet == current) return QString::fromUtf8(p.row->helpFile);
-    return {};
-}
+QString TForm_main::helpFileForActivePage() const { return d->dock->helpFileForActivePage(); }
 
-void TForm_main::floatTab(PageFrame* frame, int index) {
-    QWidget* sheet = frame->widget(index);
-    for (const Impl::DockedPage& p : d->pages) {
-        PageForm* page = p.page;
-        if (p.sheet != sheet || !page->canFloat() || page->isFloating()) continue;
-        // The window opens where the page was, at its last size, kept inside the screen the
-        // main window is on.
-        const QRect area = screen() ? screen()->availableGeometry() : QRect();
-        QRect place(page->mapToGlobal(QPoint(0, 0)), page->size());
-        PageFrame::undock(page, p.sheet);
-        page->setParent(nullptr);
-        page->setWindowFlags(Qt::Window);
-        page->setWindowTitle(page->floatTitle());
-        if (area.isValid()) {
-            place.setSize(place.size().expandedTo(page->minimumSizeHint()).boundedTo(area.size()));
-            place.moveLeft(std::clamp(place.left(), area.left(), area.right() + 1 - place.width()));
-            place.moveTop(std::clamp(place.top(), area.top(), area.bottom() + 1 - place.height()));
-        }
-        page->setGeometry(place);
-        page->show();
-        updatePageShowing();
-        return;
-    }
-}
+void TForm_main::floatTab(PageFrame* frame, int index) { d->dock->floatTab(frame, index); }
 
-void TForm_main::dockPage(PageForm* page) {
-    for (const Impl::DockedPage& p : d->pages) {
-        if (p.page != page) continue;
-        PageFrame::dock(page, p.sheet);
-        updatePageShowing();
-        return;
-    }
-}
+void TForm_main::dockPage(PageForm* page) { d->dock->dock(page); }
 
 void TForm_main::mainTabChanged(int index) {
     // The settings tab shown: the HID identity follows the selected device again. (Its
@@ -717,7 +509,7 @@ void TForm_main::tim_listItems1Timer() {
     d->status->refresh(st, d->tim_list1.interval());
     // The pages take the pending view text they show; what no page showed is dropped, as
     // the views would have dropped it.
-    emit d->events.refreshTick();
+    emit d->shell.refreshTick();
     st.RX1_SHOW_TEMP.clear();
     st.RX2_SHOW_TEMP.clear();
     st.DATA_SHOW_TEMP.clear();
@@ -725,7 +517,7 @@ void TForm_main::tim_listItems1Timer() {
 
 void TForm_main::btn_clearClick() {
     d->station.clearCounters();  // RX/TX counts and WAVE_XCNT; pending view text stays
-    emit d->events.clearRequested();
+    emit d->shell.clearRequested();
     d->log->clear();
 }
 
@@ -753,7 +545,7 @@ void TForm_main::startDemo() {
 // Shutdown
 
 void TForm_main::runningWork(QStringList& names, QStringList& lines) const {
-    for (const Impl::DockedPage& p : d->pages)
+    for (const PageDock::DockedPage& p : d->dock->pages())
         if (const std::optional<PageForm::RunningWork> w = p.page->runningWork()) {
             names << w->name;
             lines << QStringLiteral("%1正在进行：现在关闭会停止它，%2。").arg(w->name, w->consequence);
@@ -841,19 +633,19 @@ void TForm_main::closeEvent(QCloseEvent* e) {
         main_settings::Save_Set(d->dataDir + QLatin1String(zyr::settings_file::kMain), *d->config,
                                 [this](const QString& line) { Richedit_AddLine(line); });
     d->tim_list1.stop();
-    std::vector<const Impl::DockedPage*> order;
-    for (const Impl::DockedPage& p : d->pages) order.push_back(&p);
-    std::stable_sort(order.begin(), order.end(), [](const Impl::DockedPage* a, const Impl::DockedPage* b) {
+    std::vector<const PageDock::DockedPage*> order;
+    for (const PageDock::DockedPage& p : d->dock->pages()) order.push_back(&p);
+    std::stable_sort(order.begin(), order.end(), [](const PageDock::DockedPage* a, const PageDock::DockedPage* b) {
         const int x = a->row->closeOrder > 0 ? a->row->closeOrder : INT_MAX;
         const int y = b->row->closeOrder > 0 ? b->row->closeOrder : INT_MAX;
         return x < y;
     });
-    for (const Impl::DockedPage* p : order) p->page->formClose();
+    for (const PageDock::DockedPage* p : order) p->page->formClose();
     if (d->RzTrayIcon_main) d->RzTrayIcon_main->hide();
     d->link->shutdown();
     if (d->station.Link_OK) d->link->btn_linkClick();
     // Floated pages close with the program.
-    for (const Impl::DockedPage& p : d->pages)
+    for (const PageDock::DockedPage& p : d->dock->pages())
         if (p.page->isFloating()) p.page->hide();
     IniFile::setSaveFailureObserver(nullptr);
     if (!saveFailures.isEmpty()) reportSaveFailures(saveFailures);

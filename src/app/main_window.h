@@ -152,7 +152,6 @@ private:
     void mainTabChanged(int index);
     // Tells every page whether it can be seen now.
     void updatePageShowing();
-    QWidget* sheetOf(const QString& objectName) const;
     void startDemo();
 
     struct Impl;

@@ -21,6 +21,7 @@
 #include "protocol/command_sender.h"
 #include "protocol/station.h"
 #include "ui/radio_group.h"
+#include "ui/shell_events.h"
 #include "ui/station_events.h"
 
 using namespace zyr::binup;
@@ -72,11 +73,10 @@ TForm_binup::TForm_binup(const PageContext& context, QWidget* parent) : PageForm
     layout->addWidget(pgc_binup);
 
     connect(&ctx_.events, &StationEvents::versionLabelsChanged, this, &TForm_binup::onVersionLabels);
-    connect(&ctx_.events, &StationEvents::upgradeImageOffered, this,
-            [this](const QByteArray& image, const QString& name) {
-                showUpgradeTab();
-                LoadBinStream(image, name);
-            });
+    connect(&ctx_.shell, &ShellEvents::upgradeImageOffered, this, [this](const QByteArray& image, const QString& name) {
+        showUpgradeTab();
+        LoadBinStream(image, name);
+    });
 }
 
 TForm_binup::~TForm_binup() {

@@ -8,12 +8,12 @@
 #include <ctime>
 #include <filesystem>
 
-#include "capture/capture_recorder.h"
 #include "link/device_access_probe.h"
 #include "link/device_watcher.h"
 #include "link/hex_text.h"
 #include "link/hidapi_backend.h"
 #include "link/link_kinds.h"
+#include "link/link_recording.h"
 #include "link/replay_link.h"
 #include "link/send_relay.h"
 #include "link/udp_link.h"
@@ -39,7 +39,9 @@ LinkManager::LinkManager(Station& station, std::unique_ptr<HidBackend> hid, QObj
     : QObject(parent),
       station_(station),
       hooks_(station.hooks()),
-      hidBackend_(hid ? std::move(hid) : makeHidapiBackend()) {
+      hidBackend_(hid ? std::move(hid) : makeHidapiBackend()),
+      recording_(std::make_unique<LinkRecording>(hooks_)) {
+    connect(recording_.get(), &LinkRecording::changed, this, &LinkManager::recordingChanged);
     relay_ = std::make_shared<SendRelay>(
         this, [this](std::span<const uint8_t> b) { return sendOnLinkThread(b); }, crossThreadWait);
     UDP_Socket1_ip_ = udpTargetText(settings_);
@@ -89,7 +91,7 @@ void LinkManager::btn_linkClick() {
                 if (const auto model = link_->modelWhileOpen()) station_.Link_Model = *model;
             // The capture starts before the first byte is sent, so it holds the version request.
             // A replay is not recorded again.
-            if (station_.Link_OK && recordRawData_ && !replayLink()) startAutoRecording();
+            if (station_.Link_OK && recording_->recordRawData() && !replayLink()) startAutoRecording();
             if (kind->asksVersionOnOpen) {
                 const auto version = buildCommandFrame(host::ACK, cmd::REQ_VERSION);
                 DATA_SEND_BYTES(version);
@@ -211,7 +213,7 @@ bool LinkManager::sendOnLinkThread(std::span<const uint8_t> bytes) {
                           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                               std::chrono::duration<double>(perByte * static_cast<double>(bytes.size())));
         }
-        if (recorder_) recorder_->append(capture::Direction::Sent, bytes);
+        recording_->append(capture::Direction::Sent, bytes);
         qCDebug(lcLink).noquote() << "sent" << bytes.size() << "bytes:" << hexPreview(bytes);
         return true;
     }
@@ -235,7 +237,7 @@ bool LinkManager::DATA_SEND_STR(std::string_view text, bool hex) {
 
 void LinkManager::deliver(std::span<const uint8_t> data) {
     qCDebug(lcLink).noquote() << "received" << data.size() << "bytes:" << hexPreview(data);
-    if (recorder_) recorder_->append(capture::Direction::Received, data);
+    recording_->append(capture::Direction::Received, data);
     if (receiveSink_)
         receiveSink_(data);
     else
@@ -332,58 +334,22 @@ void LinkManager::recordPermissionProblem(const std::string& path, DeviceKind ki
 // Recording ------------------------------------------------------------------------------
 
 std::string LinkManager::captureFileName(std::chrono::system_clock::time_point when, std::string_view mode) {
-    const std::time_t t = std::chrono::system_clock::to_time_t(when);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    return std::string(stamp) + "-" + std::string(mode) + std::string(capture::kExtension);
+    return LinkRecording::captureFileName(when, mode);
 }
 
 void LinkManager::setRecordRawData(bool on, const std::string& capturesFolder) {
-    recordRawData_ = on;
-    capturesFolder_ = capturesFolder;
-    recordFile_.clear();
+    recording_->setRecordRawData(on, capturesFolder);
     if (!on)
         stopRecording();
     else if (station_.Link_OK.load() && !recording())
         startAutoRecording();
 }
 
-void LinkManager::recordOpeningsTo(const std::string& path) {
-    recordRawData_ = true;
-    recordFile_ = path;
-}
+void LinkManager::recordOpeningsTo(const std::string& path) { recording_->recordOpeningsTo(path); }
 
-void LinkManager::startAutoRecording() {
-    namespace fs = std::filesystem;
-    std::string error;
-    if (!recordFile_.empty()) {
-        if (!startRecording(recordFile_, error)) hooks_.logLine(std::string(link_text::kRecordingFailed) + error);
-        return;
-    }
-    std::error_code ec;
-    fs::create_directories(capturesFolder_, ec);
-    const std::string name = captureFileName(std::chrono::system_clock::now(), settings_.rdg_linkmode);
-    fs::path path = fs::path(capturesFolder_) / name;
-    // Two openings within one second get files of their own.
-    for (int n = 2; fs::exists(path, ec); ++n)
-        path = fs::path(capturesFolder_) / (name.substr(0, name.size() - capture::kExtension.size()) + "-" +
-                                            std::to_string(n) + std::string(capture::kExtension));
-    if (!startRecording(path.string(), error)) hooks_.logLine(std::string(link_text::kRecordingFailed) + error);
-}
+bool LinkManager::recordRawData() const { return recording_->recordRawData(); }
 
-bool LinkManager::startRecording(const std::string& path, std::string& error) {
-    stopRecording();
-    recordingError_.clear();
-    if (!station_.Link_OK.load() || !link_) {
-        error = "no link is open";
-        return false;
-    }
-    if (replayLink()) {
-        error = "a replay is not recorded";
-        return false;
-    }
+capture::Header LinkManager::captureHeader() const {
     capture::Header header;
     header.linkModel = static_cast<uint8_t>(station_.Link_Model.load());
     header.startMicros = static_cast<uint64_t>(
@@ -393,57 +359,33 @@ bool LinkManager::startRecording(const std::string& path, std::string& error) {
     for (char& c : header.link)
         if (c == '\r') c = ' ';
     header.programVersion = std::string(capture::programVersion());
-    auto recorder = std::make_unique<capture::CaptureRecorder>();
-    const uint64_t generation = ++recordingGeneration_;
-    recorder->onError = [this, generation](const std::string& why) {
-        QMetaObject::invokeMethod(
-            this, [this, generation, why] { recordingFailed(generation, why); }, Qt::QueuedConnection);
-    };
-    // The appending thread (this one) says it, once per recording; the log pane is safe to
-    // call from any thread.
-    recorder->onDropped = [this](const std::string& file) {
-        hooks_.logLine("记录原始数据: 磁盘写入跟不上, 开始丢弃数据: " + file);
-    };
-    if (!recorder->open(path, header, error)) {
-        recordingError_ = error;
+    return header;
+}
+
+void LinkManager::startAutoRecording() { recording_->startForOpening(captureHeader(), settings_.rdg_linkmode); }
+
+bool LinkManager::startRecording(const std::string& path, std::string& error) {
+    stopRecording();
+    if (!station_.Link_OK.load() || !link_) {
+        error = "no link is open";
+        recording_->refuse({});
         return false;
     }
-    recorder_ = std::move(recorder);
-    recordingPath_ = path;
-    qCInfo(lcCapture).noquote() << "capture started:" << QString::fromStdString(path);
-    hooks_.logLine(std::string(link_text::kRecordingStarted) + path);
-    emit recordingChanged(QString::fromStdString(path));
-    return true;
-}
-
-void LinkManager::stopRecording() {
-    if (!recorder_) return;
-    // Close before the recorder goes: its last flush may still report a failure.
-    auto recorder = std::move(recorder_);
-    ++recordingGeneration_;
-    qCInfo(lcCapture).noquote() << "capture ending:" << QString::fromStdString(recorder->path()) << "dropped"
-                                << recorder->droppedBytes() << "bytes";
-    if (!recorder->close()) {
-        recordingError_ = recorder->error();
-        hooks_.logLine(std::string(link_text::kRecordingFailed) + recordingError_);
+    if (replayLink()) {
+        error = "a replay is not recorded";
+        recording_->refuse({});
+        return false;
     }
-    if (const uint64_t dropped = recorder->droppedBytes())
-        hooks_.logLine("记录原始数据: 共丢弃 " + std::to_string(dropped) + " 字节: " + recorder->path());
-    emit recordingChanged(QString());
+    return recording_->start(path, captureHeader(), error);
 }
 
-void LinkManager::recordingFailed(uint64_t generation, const std::string& why) {
-    if (generation != recordingGeneration_ || !recorder_) return;
-    qCInfo(lcCapture).noquote() << "capture failed:" << QString::fromStdString(why);
-    recordingError_ = why;
-    hooks_.logLine(std::string(link_text::kRecordingFailed) + why);
-    ++recordingGeneration_;
-    recorder_->close();
-    recorder_.reset();
-    emit recordingChanged(QString());
-}
+void LinkManager::stopRecording() { recording_->stop(); }
 
-bool LinkManager::recording() const { return recorder_ != nullptr; }
+bool LinkManager::recording() const { return recording_->recording(); }
+
+const std::string& LinkManager::recordingError() const { return recording_->error(); }
+
+const std::string& LinkManager::recordingPath() const { return recording_->path(); }
 
 ReplayLink* LinkManager::replayLink() const {
     auto* replay = qobject_cast<ReplayLink*>(link_.get());

@@ -33,12 +33,13 @@
 #include "protocol/station.h"
 
 namespace zyr::capture {
-class CaptureRecorder;
+struct Header;
 }
 
 namespace zyr {
 
 class DeviceWatcher;
+class LinkRecording;
 class ReplayLink;
 struct LinkKind;
 class SendRelay;
@@ -117,18 +118,18 @@ public:
     // ways, to a new capture in `capturesFolder` (made when missing) until the link closes.
     // Switching it on while a link is open starts a capture now; off stops it.
     void setRecordRawData(bool on, const std::string& capturesFolder);
-    bool recordRawData() const { return recordRawData_; }
+    bool recordRawData() const;
     // Records the open link to `path` from now until it closes (or stopRecording). False
     // with `error` when no link is open or the file cannot be made.
     bool startRecording(const std::string& path, std::string& error);
     // Records every later opening to `path` (replaced at each opening), from its first byte.
     void recordOpeningsTo(const std::string& path);
     // Why the last capture could not start or stopped early; empty when it did not.
-    const std::string& recordingError() const { return recordingError_; }
+    const std::string& recordingError() const;
     void stopRecording();
     bool recording() const;
     // The capture being written, or the last one.
-    const std::string& recordingPath() const { return recordingPath_; }
+    const std::string& recordingPath() const;
     // Name of a capture started at `when` (local time) on a link of `mode`.
     // The replay link while one is open, for its speed, pause and position controls.
     ReplayLink* replayLink() const;
@@ -173,8 +174,8 @@ private:
     void recordPermissionProblem(const std::string& path, DeviceKind kind);
     // Starts the capture of the switch in its folder; logs when it cannot.
     void startAutoRecording();
-    // The recorder reported a failed write (on its thread): stop on this one.
-    void recordingFailed(uint64_t generation, const std::string& why);
+    // The header of a capture of the open link, starting now.
+    capture::Header captureHeader() const;
 
     Station& station_;
     StationHooks& hooks_;
@@ -200,13 +201,8 @@ private:
     HidIdentity hidIdentity_;
     std::function<void(std::span<const uint8_t>)> receiveSink_;
 
-    bool recordRawData_ = false;
-    std::string capturesFolder_;
-    std::string recordFile_;  // recordOpeningsTo
-    std::string recordingError_;
-    std::unique_ptr<capture::CaptureRecorder> recorder_;
-    std::string recordingPath_;
-    uint64_t recordingGeneration_ = 0;
+    // Raw-data captures of the link (its own class; this one feeds it).
+    std::unique_ptr<LinkRecording> recording_;
 };
 
 }  // namespace zyr

@@ -17,6 +17,7 @@
 #include "protocol/command_sender.h"
 #include "protocol/frame.h"
 #include "radiolink/radiolink_core.h"
+#include "ui/shell_events.h"
 #include "ui/station_events.h"
 
 using zyr::radiolink::RadioLinkInputs;
@@ -48,6 +49,10 @@ QSlider* trackBar(const char* name, int max) {
 }
 
 }  // namespace
+
+TForm_radiolink::~TForm_radiolink() {
+    ctx_.events.setTakesModuleSettings(StationEvents::ModuleSettings::RadioLink, false);
+}
 
 TForm_radiolink::TForm_radiolink(const PageContext& context, QWidget* parent)
     : PageForm(context, parent), ctx_(context) {
@@ -105,9 +110,10 @@ TForm_radiolink::TForm_radiolink(const PageContext& context, QWidget* parent)
         });
     });
     connect(&ctx_.events, &StationEvents::radioLinkSettingsReceived, this, &TForm_radiolink::settingsRead);
+    ctx_.events.setTakesModuleSettings(StationEvents::ModuleSettings::RadioLink, true);
     // Settings come from the module: without a link they may be stale, so write waits for the
     // next read, as the setup page's write does.
-    connect(&ctx_.events, &StationEvents::linkClosed, this, [this] { btn_setWrite->setEnabled(false); });
+    connect(&ctx_.shell, &ShellEvents::linkClosed, this, [this] { btn_setWrite->setEnabled(false); });
 
     SetChange();
 }

@@ -28,6 +28,7 @@ class TForm_radiolink : public PageForm {
     Q_OBJECT
 public:
     explicit TForm_radiolink(const PageContext& context, QWidget* parent = nullptr);
+    ~TForm_radiolink() override;
 
     // The settings fields (RLink_...).
     const zyr::RadioLinkSettings& settings() const { return settings_; }

@@ -21,6 +21,7 @@
 #include "scene3d/scene_view.h"
 #include "ui/radio_group.h"
 #include "ui/scroll_panel.h"
+#include "ui/shell_events.h"
 #include "ui/station_events.h"
 
 using namespace zyr::radiolocation;
@@ -93,6 +94,10 @@ QWidget* trackRow(QSlider* bar, const QString& left, const QString& right) {
 
 }  // namespace
 
+TForm_radiolocation::~TForm_radiolocation() {
+    ctx_.events.setTakesModuleSettings(StationEvents::ModuleSettings::Location, false);
+}
+
 TForm_radiolocation::TForm_radiolocation(const PageContext& context, QWidget* parent)
     : PageForm(context, parent), ctx_(context) {
     setWindowTitle(QStringLiteral("无线定位"));
@@ -115,8 +120,9 @@ TForm_radiolocation::TForm_radiolocation(const PageContext& context, QWidget* pa
     connect(btn_binup, &QPushButton::clicked, this, &TForm_radiolocation::btn_binupClick);
     connect(&ctx_.events, &StationEvents::locationSettingsReceived, this, &TForm_radiolocation::environmentRead);
     connect(&ctx_.events, &StationEvents::locationSettings2Received, this, &TForm_radiolocation::advancedRead);
+    ctx_.events.setTakesModuleSettings(StationEvents::ModuleSettings::Location, true);
     // Without a link the settings shown may be stale: write waits for the next read.
-    connect(&ctx_.events, &StationEvents::linkClosed, this, [this] {
+    connect(&ctx_.shell, &ShellEvents::linkClosed, this, [this] {
         haveEnvironment_ = haveAdvanced_ = false;
         updateWriteButton();
     });
@@ -485,5 +491,5 @@ void TForm_radiolocation::btn_binupClick() {
 
 void TForm_radiolocation::handToUpgradePage(const QByteArray& image, const QString& fileName) {
     // The upgrade page takes it through its loader (LoadBinStream) on its upgrade tab.
-    emit ctx_.events.upgradeImageOffered(image, fileName);
+    emit ctx_.shell.upgradeImageOffered(image, fileName);
 }

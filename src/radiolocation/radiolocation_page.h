@@ -30,6 +30,7 @@ class TForm_radiolocation : public PageForm {
     Q_OBJECT
 public:
     explicit TForm_radiolocation(const PageContext& context, QWidget* parent = nullptr);
+    ~TForm_radiolocation() override;
 
     static constexpr int kUiIntervalMs = 200;
 

@@ -22,6 +22,7 @@
 #include "protocol/station.h"
 #include "setup/pid_file_core.h"
 #include "setup/six_face_picture.h"
+#include "ui/shell_events.h"
 #include "ui/whole_file.h"
 
 using namespace zyr::setup;
@@ -66,7 +67,7 @@ TForm_set::TForm_set(const PageContext& context, QWidget* parent) : PageForm(con
     writerPoll_->setInterval(kWriterPollMs);
     connect(writerPoll_, &QTimer::timeout, this, &TForm_set::pollWriter);
 
-    connect(&ctx_.events, &StationEvents::linkClosed, this, [this] {
+    connect(&ctx_.shell, &ShellEvents::linkClosed, this, [this] {
         writeAllowed_ = false;
         updateWriteButton();
     });

@@ -22,6 +22,7 @@
 #include "ui/ini_file.h"
 #include "ui/scroll_panel.h"
 #include "ui/settings_files.h"
+#include "ui/shell_events.h"
 #include "ui/station_events.h"
 
 using namespace zyr::terminal;
@@ -111,13 +112,13 @@ TForm_rx1::TForm_rx1(const PageContext& context, QWidget* parent) : PageForm(con
     connect(rdb_commrx1chr, &QRadioButton::toggled, this,
             [this](bool on) { ctx_.station.options.rdb_commrx1chr = on; });
     connect(chk_rx1_on, &QCheckBox::toggled, this, &TForm_rx1::updateEchoOption);
-    connect(&ctx_.events, &StationEvents::refreshTick, this, [this] {
+    connect(&ctx_.shell, &ShellEvents::refreshTick, this, [this] {
         std::string& pending = ctx_.station.RX1_SHOW_TEMP;
         if (pending.empty()) return;
         showReceived(QByteArray::fromStdString(pending));
         pending.clear();
     });
-    connect(&ctx_.events, &StationEvents::clearRequested, this, &TForm_rx1::clearReceived);
+    connect(&ctx_.shell, &ShellEvents::clearRequested, this, &TForm_rx1::clearReceived);
 
     Read_Set();
     updateEchoOption();

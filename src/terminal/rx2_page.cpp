@@ -18,6 +18,7 @@
 #include "ui/radio_group.h"
 #include "ui/scroll_panel.h"
 #include "ui/settings_files.h"
+#include "ui/shell_events.h"
 #include "ui/shell_switches.h"
 #include "ui/station_events.h"
 
@@ -74,14 +75,14 @@ TForm_rx2::TForm_rx2(const PageContext& context, QWidget* parent) : PageForm(con
             [this](bool on) { ctx_.station.options.sSlider_funframeshow = on; });
     connect(sSlider_errcodeshow, &OnOffSlider::toggled, this,
             [this](bool on) { ctx_.station.options.sSlider_errcodeshow = on; });
-    connect(&ctx_.events, &StationEvents::refreshTick, this, [this] {
+    connect(&ctx_.shell, &ShellEvents::refreshTick, this, [this] {
         zyr::Station& st = ctx_.station;
         if (st.RX2_SHOW_TEMP.empty() && st.DATA_SHOW_TEMP.empty()) return;
         showReceived(QByteArray::fromStdString(st.RX2_SHOW_TEMP), QByteArray::fromStdString(st.DATA_SHOW_TEMP));
         st.RX2_SHOW_TEMP.clear();
         st.DATA_SHOW_TEMP.clear();
     });
-    connect(&ctx_.events, &StationEvents::clearRequested, this, &TForm_rx2::clearReceived);
+    connect(&ctx_.shell, &ShellEvents::clearRequested, this, &TForm_rx2::clearReceived);
     // "清除缓存" leaves the container values listed; a replay's jump starts them afresh too, as
     // values from another time would mislead.
     connect(&ctx_.switches, &ShellSwitches::replayJumped, edt_datashow, &QPlainTextEdit::clear);

@@ -1,7 +1,7 @@
 // What a page gets from the shell when it is created: the station (snapshot, receive
 // options, waveform staging, user-frame tables), its typed events, the command sender, the
-// program data folder, and the shell's services. A page is built from this alone, so a test
-// can build any page without the main window.
+// program data folder, the shell's switches and events, and the shell's services. A page is built from this alone, so a
+// test can build any page without the main window.
 #pragma once
 
 #include <QByteArray>
@@ -16,6 +16,7 @@ class Station;
 class CommandSender;
 }  // namespace zyr
 class PageForm;
+class ShellEvents;
 class ShellSwitches;
 class StationEvents;
 
@@ -37,6 +38,8 @@ struct PageContext {
     QString dataDir;
     // The shell's switches (fly control, camera control, MAVLink, 3D model, replay jump).
     ShellSwitches& switches;
+    // The shell's page events (refresh tick, clear, link opened and closed, image offers).
+    ShellEvents& shell;
     // Richedit_AddLine: a line for the log pane, from any thread.
     std::function<void(const QString&)> log = [](const QString&) {};
     // DATA_SEND_BYTES: false while no link is open or when the write fails.

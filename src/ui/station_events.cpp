@@ -1,7 +1,5 @@
 #include "ui/station_events.h"
 
-#include <QMetaMethod>
-
 #include "protocol/station.h"
 #include "ui/log_categories.h"
 
@@ -32,9 +30,8 @@ void StationEvents::log(const QString& line) const {
     if (log_) log_(line);
 }
 
-template <typename Signal>
-bool StationEvents::subscribed(Signal signal) const {
-    return isSignalConnected(QMetaMethod::fromSignal(signal));
+void StationEvents::setTakesModuleSettings(ModuleSettings kind, bool takes) {
+    (kind == ModuleSettings::RadioLink ? takesRadioLink_ : takesLocation_) = takes;
 }
 
 void StationEvents::logLine(std::string_view s) { log(text(s)); }
@@ -71,19 +68,19 @@ void StationEvents::gpsForward(std::span<const uint8_t> frame) { emit gpsFrameRe
 void StationEvents::mavlinkChunk(std::span<const uint8_t> chunk) { emit mavlinkChunkReceived(view(chunk)); }
 
 bool StationEvents::radioLinkSettingsRead(const zyr::RadioLinkSettings& s) {
-    if (!subscribed(&StationEvents::radioLinkSettingsReceived)) return false;
+    if (!takesRadioLink_) return false;
     emit radioLinkSettingsReceived(s);
     return true;
 }
 
 bool StationEvents::locationSettingsRead(const zyr::LocationSettings& s) {
-    if (!subscribed(&StationEvents::locationSettingsReceived)) return false;
+    if (!takesLocation_) return false;
     emit locationSettingsReceived(s);
     return true;
 }
 
 bool StationEvents::locationSettings2Read(const zyr::LocationSettings2& s) {
-    if (!subscribed(&StationEvents::locationSettings2Received)) return false;
+    if (!takesLocation_) return false;
     emit locationSettings2Received(s);
     return true;
 }

@@ -1,8 +1,7 @@
 // Typed station events for the pages. The station reports through one hooks interface;
 // StationEvents is that interface for the window: it turns each report into a Qt signal,
-// and a page connects to exactly the signals it needs. Besides the station's reports it
-// carries the shell's own page events (the status refresh tick, the clear button, the link
-// closing), so that no page is ever called by name.
+// and a page connects to exactly the signals it needs. The shell's own page events (the
+// status refresh tick, the clear button, the link opening and closing) are ShellEvents.
 //
 // Every signal is emitted on the thread that runs the receive road (the user-interface
 // thread); connect with the default connection type. Views (QByteArrayView) are valid only
@@ -36,6 +35,11 @@ public:
     // A non-blocking message box of the shell. Without one, messages are dropped.
     void setMessageBox(std::function<void(const QString&, MessageOrigin)> show);
     void setMessageBox(std::function<void(const QString&)> show);
+    // The pages that show module settings read from a device say so when they are created
+    // (and no longer when they go): the station announces a read ("…读取成功！") only when
+    // a page takes it. Connecting to a signal alone changes nothing.
+    enum class ModuleSettings { RadioLink, Location };
+    void setTakesModuleSettings(ModuleSettings kind, bool takes);
     void log(const QString& line) const;
 
     // zyr::StationHooks ----------------------------------------------------------------------
@@ -50,7 +54,8 @@ public:
     void csvRowRequested() override;
     void gpsForward(std::span<const uint8_t> frame) override;
     void mavlinkChunk(std::span<const uint8_t> chunk) override;
-    // True when a page is subscribed: only then does the station show the read message.
+    // True when a page takes them (setTakesModuleSettings): only then does the station show
+    // the read message.
     bool radioLinkSettingsRead(const zyr::RadioLinkSettings& s) override;
     bool locationSettingsRead(const zyr::LocationSettings& s) override;
     bool locationSettings2Read(const zyr::LocationSettings2& s) override;
@@ -79,26 +84,11 @@ signals:
     void locationSettings2Received(const zyr::LocationSettings2& settings);
     void anchorBitsChanged(int bits);
 
-    // From the shell
-    // The 50 ms status refresh: pages move the station's pending view text into their views.
-    // The shell empties the pending texts after the tick.
-    void refreshTick();
-    // "清除缓存": counters were reset; pages clear their views.
-    void clearRequested();
-    void linkOpened();
-    void linkClosed();
-
-    // Between pages
-    // A firmware image offered to the upgrade page (the positioning page's module firmware):
-    // the upgrade page shows its upgrade tab and loads the image under `name`.
-    void upgradeImageOffered(const QByteArray& image, const QString& name);
-
 private:
-    template <typename Signal>
-    bool subscribed(Signal signal) const;
-
     std::function<void(const QString&)> log_;
     std::function<void(const QString&, MessageOrigin)> messageBox_;
     // The text of the message frame just reported, until its box is asked for.
     const char* messageFrameText_ = nullptr;
+    bool takesRadioLink_ = false;
+    bool takesLocation_ = false;
 };

@@ -1,4 +1,5 @@
 #include "wave/wave_page.h"
+#include "ui/shell_events.h"
 
 #include <QDate>
 #include <QEvent>
@@ -59,10 +60,10 @@ TForm_wave::TForm_wave(const PageContext& context, QWidget* parent)
     buildUi();
     wireChart();
     connect(&ctx_.events, &StationEvents::wavePointStaged, this, &TForm_wave::addPoint);
-    connect(&ctx_.events, &StationEvents::refreshTick, this, [this] {
+    connect(&ctx_.shell, &ShellEvents::refreshTick, this, [this] {
         if (ctx_.station.wave.Wave_Show_Enable) upkeep();
     });
-    connect(&ctx_.events, &StationEvents::clearRequested, this, &TForm_wave::clearAll);
+    connect(&ctx_.shell, &ShellEvents::clearRequested, this, &TForm_wave::clearAll);
     Read_Set();
     ctx_.station.WAVE1_Scroll_Enable = true;
     ctx_.station.wave.Wave_Show_Enable = false;

@@ -89,13 +89,13 @@ TEST_F(PagesFromContext, TerminalPagesTakeTheirTextAtTheRefreshTickAndClearOnReq
     rig.station.RX1_SHOW_TEMP = "AAAF";
     rig.station.RX2_SHOW_TEMP = "12-*-";
     rig.station.DATA_SHOW_TEMP = "1.5\r\n";
-    emit rig.events.refreshTick();
+    emit rig.shell.refreshTick();
     EXPECT_EQ(rx1->edt_rx1->toPlainText(), QStringLiteral("AAAF"));
     EXPECT_EQ(rx2->edt_rx2->toPlainText(), QStringLiteral("12-*-"));
     EXPECT_EQ(rx2->edt_datashow->toPlainText(), QStringLiteral("1.5\n"));
     EXPECT_TRUE(rig.station.RX1_SHOW_TEMP.empty());
     EXPECT_TRUE(rig.station.RX2_SHOW_TEMP.empty());
-    emit rig.events.clearRequested();
+    emit rig.shell.clearRequested();
     EXPECT_TRUE(rx1->edt_rx1->toPlainText().isEmpty());
     EXPECT_TRUE(rx2->edt_rx2->toPlainText().isEmpty());
 }
@@ -109,7 +109,7 @@ TEST_F(PagesFromContext, WaveformPageTakesTheStationsPointsAndClears) {
     const uint8_t status[12] = {0x03, 0xE8};  // roll 10.00°
     rig.station.DATA_ANL(zyr::buildDeviceFrame(zyr::dev::STATUS, status));
     ASSERT_EQ(wave->store(0).size(), 1u);
-    emit rig.events.clearRequested();
+    emit rig.shell.clearRequested();
     EXPECT_EQ(wave->store(0).size(), 0u);
 }
 

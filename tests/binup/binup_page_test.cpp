@@ -109,7 +109,7 @@ TEST_F(BinupPageTest, LoadingImagesFillsTheLabels) {
         "ZYR\x1e\x00\x6e\x00\x6f\x00\x00"
         "body",
         14);
-    emit rig.events.upgradeImageOffered(embedded, QStringLiteral("ZYR无线定位模块固件v1.1"));
+    emit rig.shell.upgradeImageOffered(embedded, QStringLiteral("ZYR无线定位模块固件v1.1"));
     EXPECT_EQ(page->pgc_binup->currentIndex(), 0);
     EXPECT_EQ(labels(), (QStringList{"固件名称：ZYR无线定位模块固件v1.1", "适用硬件名称：ZYR无线定位模块",
                                      "适用硬件版本：V1.10", "固件版本：V1.11", "固件大小：4"}));

@@ -194,7 +194,7 @@ TEST_F(RadioLinkPageTest, AReadBackDuringTheAddressQuestionWaitsForTheAnswer) {
 TEST_F(RadioLinkPageTest, ClosingTheLinkDisablesWriteUntilTheNextRead) {
     readBack(RadioLinkSettings{});
     ASSERT_TRUE(page->btn_setWrite->isEnabled());
-    emit rig.events.linkClosed();
+    emit rig.shell.linkClosed();
     EXPECT_FALSE(page->btn_setWrite->isEnabled());
     readBack(RadioLinkSettings{});
     EXPECT_TRUE(page->btn_setWrite->isEnabled());

@@ -153,7 +153,7 @@ TEST_F(RadioLocationPageTest, WriteNeedsBothAnswersAndAnOpenLink) {
     EXPECT_NE(page->btn_write_set->toolTip().indexOf("0x3A"), -1) << "names the missing answer";
     feed(dev::LOCATION_SET, LocationSettings{}.encode());
     EXPECT_TRUE(page->btn_write_set->isEnabled());
-    emit rig.events.linkClosed();
+    emit rig.shell.linkClosed();
     EXPECT_FALSE(page->btn_write_set->isEnabled());
     feed(dev::LOCATION_SET, LocationSettings{}.encode());
     EXPECT_FALSE(page->btn_write_set->isEnabled());
@@ -279,7 +279,7 @@ TEST_F(RadioLocationPageTest, FirmwareButtonNeedsARealImage) {
         ASSERT_TRUE(f.open(QIODevice::Append));
         f.write("y");
     }
-    QSignalSpy offered(&rig.events, &StationEvents::upgradeImageOffered);
+    QSignalSpy offered(&rig.shell, &ShellEvents::upgradeImageOffered);
     page->btn_binup->click();
     EXPECT_EQ(rig.boxes().size(), 2u);
     EXPECT_EQ(shown, std::vector<QString>{"Form_binup"}) << "the upgrade page comes to the front";

@@ -110,7 +110,7 @@ TEST_F(SetupPageTest, WriteIsEnabledOnlyByAReadRequestThatLeftThroughTheLink) {
     linkUp = true;
     page->btn_read_set->click();
     EXPECT_TRUE(page->btn_write_set->isEnabled());
-    emit rig.events.linkClosed();
+    emit rig.shell.linkClosed();
     EXPECT_FALSE(page->btn_write_set->isEnabled());
     linkUp = false;
     page->btn_read_set->click();

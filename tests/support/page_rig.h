@@ -16,6 +16,7 @@
 #include "protocol/command_sender.h"
 #include "protocol/station.h"
 #include "ui/page_context.h"
+#include "ui/shell_events.h"
 #include "ui/shell_switches.h"
 #include "ui/station_events.h"
 
@@ -35,7 +36,7 @@ public:
 
     // The context a page is built from; `dataDir` ends with a separator.
     PageContext context(const QString& dataDir = QString()) {
-        PageContext c{station, events, commands, dataDir, switches};
+        PageContext c{station, events, commands, dataDir, switches, shell};
         c.log = [this](const QString& line) { record(line); };
         return c;
     }
@@ -58,6 +59,7 @@ public:
 
     StationEvents events;
     ShellSwitches switches;
+    ShellEvents shell;
     Station station{events};
     CommandSender commands{station, [this](std::span<const uint8_t> b) {
                                if (send) return send(b);

@@ -86,7 +86,7 @@ protected:
     // The status refresh as the shell runs it: the tick, then the pending text is gone.
     void refresh() {
         page();
-        emit rig.events.refreshTick();
+        emit rig.shell.refreshTick();
         EXPECT_TRUE(station.RX1_SHOW_TEMP.empty());
     }
     // Everything that reached the device end until nothing more comes for `quietMs`.

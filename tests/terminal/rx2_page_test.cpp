@@ -222,9 +222,9 @@ TEST_F(Rx2PageTest, SwitchesReachTheReceiveRoad) {
     const QByteArray power = QByteArray::fromHex("aaaa050404d2006497");
     station.DATA_ANL(reinterpret_cast<const uint8_t*>(stray.constData()), 2);
     station.DATA_ANL(reinterpret_cast<const uint8_t*>(power.constData()), static_cast<std::size_t>(power.size()));
-    emit rig.events.refreshTick();
+    emit rig.shell.refreshTick();
     EXPECT_EQ(page().edt_rx2->toPlainText(), QStringLiteral("12-*-34-*-AAAA0504 04D2006497\n"));
-    emit rig.events.clearRequested();
+    emit rig.shell.clearRequested();
     EXPECT_TRUE(page().edt_rx2->toPlainText().isEmpty());
     page().sSlider_funframeshow->click();
     EXPECT_FALSE(station.options.sSlider_funframeshow);
@@ -246,7 +246,7 @@ TEST_F(Rx2PageTest, UserFramesFromTheSimulatorFillBothViews) {
         out.clear();
         device.telemetryTick(tick * 0.02, out);
         station.DATA_ANL(out.data(), out.size());
-        if (tick % 10 == 9) emit rig.events.refreshTick();  // the status refresh, every few ticks
+        if (tick % 10 == 9) emit rig.shell.refreshTick();  // the status refresh, every few ticks
     }
     const int frames = 10;  // user frames come every fifth tick; frame 2 is not enabled
     const QStringList listed = page().edt_rx2->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);

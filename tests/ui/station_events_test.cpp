@@ -74,13 +74,22 @@ TEST_F(StationEventsTest, ModuleSettingsAreAnnouncedOnlyWhenAPageTakesThem) {
     feed(deviceFrame(zyr::dev::RADIOLINK_SET, payload));
     EXPECT_TRUE(boxes.isEmpty());  // no radio link page: no read message
 
+    // Listening alone (a spy, a log) does not make the read a page's.
+    QSignalSpy spy(&events, &StationEvents::radioLinkSettingsReceived);
+    feed(deviceFrame(zyr::dev::RADIOLINK_SET, payload));
+    EXPECT_TRUE(boxes.isEmpty());
+
     int received = 0;
     QObject page;
     QObject::connect(&events, &StationEvents::radioLinkSettingsReceived, &page,
                      [&](const zyr::RadioLinkSettings&) { ++received; });
+    events.setTakesModuleSettings(StationEvents::ModuleSettings::RadioLink, true);
     feed(deviceFrame(zyr::dev::RADIOLINK_SET, payload));
     EXPECT_EQ(received, 1);
     EXPECT_EQ(boxes, QStringList{QStringLiteral("ZYR数传模块设置读取成功！")});
+    events.setTakesModuleSettings(StationEvents::ModuleSettings::RadioLink, false);
+    feed(deviceFrame(zyr::dev::RADIOLINK_SET, payload));
+    EXPECT_EQ(boxes.size(), 1) << "the page went";
 }
 
 TEST_F(StationEventsTest, UpgradeRepliesArriveBeforeTheirEventIsSet) {
