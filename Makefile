@@ -8,7 +8,8 @@ WERROR ?= OFF
 CONFIGURE = cmake --preset $(1) -B $(2) -DZYRGS_WERROR=$(WERROR)
 XVFB := xvfb-run -a -s '-screen 0 1600x1000x24'
 
-.PHONY: help all deps build test format format-check test-main test-asan test-tsan test-link-asan test-link-tsan bench soak fuzz demo \
+.PHONY: help all deps build test format format-check test-main test-asan test-tsan test-link-asan test-link-tsan \
+        test-windows-core bench soak fuzz demo \
         install package clean
 
 help:
@@ -20,6 +21,7 @@ help:
 	@echo "  make test-tsan       the PID writer's suite (Qt-free) under ThreadSanitizer"
 	@echo "  make test-link-asan  the Qt link layer's suites under AddressSanitizer + UBSan"
 	@echo "  make test-link-tsan  the Qt link layer's suites under ThreadSanitizer"
+	@echo "  make test-windows-core  the Qt-free core and its suites built for Windows (MinGW-w64), run under Wine"
 	@echo "make build           configure and build into $(BUILD)/"
 	@echo "make install         build, then install into PREFIX (default /usr/local; DESTDIR is honoured)"
 	@echo "make package         build, then make the .deb in $(BUILD)/ (CPack, dependencies from dpkg-shlibdeps)"
@@ -43,7 +45,7 @@ build: deps
 # Everything, then the core again under AddressSanitizer + UndefinedBehaviorSanitizer and
 # the PID writer and the upgrade run under ThreadSanitizer, then the Qt link layer (send relay,
 # HID reader thread, PID writer and upgrade run over a real link) under both.
-test: deps format-check test-main test-asan test-tsan test-link-asan test-link-tsan
+test: deps format-check test-main test-asan test-tsan test-link-asan test-link-tsan test-windows-core
 
 # The C++ sources under src, tools, tests, bench and fuzz (the device sample code keeps
 # its own style: it is handed to firmware engineers as it is).
@@ -76,6 +78,20 @@ test-link-tsan: deps
 	$(call CONFIGURE,link-tsan,$(BUILD)-link-tsan)
 	cmake --build $(BUILD)-link-tsan -j $(JOBS) --target link_suites
 	cd $(BUILD)-link-tsan && ctest --output-on-failure -L '^link$$'
+
+# The Qt-free core and every suite of it cross-built for 64-bit Windows and run under Wine,
+# headless, in a Wine prefix of its own inside the build folder, one suite at a time (a
+# suite takes well under a second). The Wine server is kept between the suites and ended
+# afterwards.
+WINE_ENV = WINEPREFIX=$(abspath $(BUILD)-windows)/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+test-windows-core: deps
+	$(call CONFIGURE,windows-core,$(BUILD)-windows)
+	cmake --build $(BUILD)-windows -j $(JOBS)
+	mkdir -p $(BUILD)-windows/wineprefix
+	$(WINE_ENV) /usr/lib/wine/wineserver -p
+	$(WINE_ENV) /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
+	cd $(BUILD)-windows && { $(WINE_ENV) ctest --output-on-failure --timeout 300; status=$$?; \
+	  $(WINE_ENV) /usr/lib/wine/wineserver -k; exit $$status; }
 
 bench: deps
 	$(call CONFIGURE,bench,$(BUILD)-bench)
@@ -111,4 +127,5 @@ demo: build
 	$(BUILD)/src/app/zyrgs --demo
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan $(BUILD)-link-asan $(BUILD)-link-tsan $(BUILD)-bench $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan $(BUILD)-link-asan $(BUILD)-link-tsan $(BUILD)-bench $(BUILD)-fuzz \
+	  $(BUILD)-windows

@@ -3,13 +3,18 @@
 
 # The Qt-free core: threads, the INI parser and the JSON reader.
 find_package(Threads REQUIRED)
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(SIMPLEINI REQUIRED IMPORTED_TARGET simpleini)
-# The PID table and route files (header-only).
-find_package(nlohmann_json 3 REQUIRED)
-
+if(ZYRGS_WINDOWS_CROSS)
+  include(cmake/WindowsDeps.cmake)
+else()
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(SIMPLEINI REQUIRED IMPORTED_TARGET simpleini)
+  # The PID table and route files (header-only).
+  find_package(nlohmann_json 3 REQUIRED)
+  if(BUILD_TESTING)
+    find_package(GTest REQUIRED)
+  endif()
+endif()
 if(BUILD_TESTING)
-  find_package(GTest REQUIRED)
   include(GoogleTest)
 endif()
 

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "protocol/utf8_file.h"
+
 namespace zyr::capture {
 
 CaptureRecorder::~CaptureRecorder() { close(); }
@@ -10,7 +12,7 @@ CaptureRecorder::~CaptureRecorder() { close(); }
 bool CaptureRecorder::open(const std::string& path, const Header& header, std::string& error,
                            std::chrono::milliseconds flushPeriod) {
     close();
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::FILE* f = openFileUtf8(path, "wb");
     if (!f) {
         error = path + ": " + std::strerror(errno);
         return false;

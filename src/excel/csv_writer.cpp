@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "protocol/utf8_file.h"
+
 namespace zyr::excel {
 
 CsvWriter::~CsvWriter() {
@@ -24,7 +26,7 @@ bool CsvWriter::start(const std::string& path, const RowFormatter& format, int64
     // A file of that name is replaced: opened for writing, it starts empty. (Never deleted
     // first: the name may be a device or a folder, which must be refused, not removed.)
     errno = 0;
-    file_ = std::fopen(path.c_str(), "wb");
+    file_ = openFileUtf8(path, "wb");
     if (!file_) {
         error_ = std::strerror(errno ? errno : EIO);
         return false;

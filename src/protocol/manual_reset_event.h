@@ -23,7 +23,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::condition_variable_any cv_;
+    std::condition_variable cv_;
     bool signalled_ = false;
 };
 

@@ -8,13 +8,18 @@
 #include <limits>
 #include <thread>
 
-#include <sys/resource.h>
 #include <csignal>
+#if defined(__unix__)
+#include <sys/resource.h>
+#endif
 
+#if defined(__unix__)
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
+#include "capture/capture_file.h"
 #include "capture/capture_recorder.h"
 
 using namespace zyr::capture;
@@ -92,6 +97,8 @@ TEST(CaptureRecorder, FlushesWithinItsPeriodWhileOpen) {
     rec.close();
 }
 
+// The full disk is played by the process's file-size limit (setrlimit): POSIX only.
+#if defined(__unix__)
 // A write that fails (here at the process's file-size limit) stops the recording: one
 // message, later chunks dropped, and what was written before stays readable.
 TEST(CaptureRecorder, WriteErrorStopsTheRecordingWithOneMessage) {
@@ -133,6 +140,31 @@ TEST(CaptureRecorder, WriteErrorStopsTheRecordingWithOneMessage) {
     ReadError e;
     EXPECT_TRUE(readCapture(bytes, c, e)) << e.message;
 }
+#endif  // __unix__
+
+// Captures go to the program data folder, inside the user's own folder: on Windows its name
+// is often Chinese. The UTF-8 name reaches the file of that name, written and read back.
+TEST(CaptureRecorder, AFolderWithAChineseNameHoldsTheCaptureAndItReadsBack) {
+    TempDir dir;
+    const fs::path folder = dir.path / fs::path(u8"飞行记录");
+    fs::create_directories(folder);
+    const fs::path file = folder / fs::path(u8"第一次.zyrcap");
+    const std::u8string u8name = file.u8string();
+    const std::string name(u8name.begin(), u8name.end());
+    CaptureRecorder rec;
+    std::string error;
+    ASSERT_TRUE(rec.open(name, Header{}, error)) << error;
+    rec.append(Direction::Received, kFrame);
+    ASSERT_TRUE(rec.close());
+    ASSERT_TRUE(fs::exists(file));
+    std::vector<uint8_t> bytes;
+    FileReadError readError;
+    ASSERT_TRUE(readCaptureFile(name, bytes, readError)) << refusalText(readError);
+    Capture c;
+    ReadError formatError;
+    ASSERT_TRUE(readCapture(bytes, c, formatError)) << formatError.message;
+    ASSERT_EQ(c.records.size(), 1u);
+}
 
 TEST(CaptureRecorder, FolderThatCannotHoldTheFileIsRefused) {
     TempDir dir;
@@ -147,7 +179,9 @@ TEST(CaptureRecorder, FolderThatCannotHoldTheFileIsRefused) {
 namespace {
 
 // A disk that stalls: the capture goes into a pipe that nobody reads until the test says so,
-// so the writer thread hangs in its write while the chunks keep coming.
+// so the writer thread hangs in its write while the chunks keep coming. The stalled disk is
+// a FIFO: POSIX only.
+#if defined(__unix__)
 TEST(CaptureRecorderStall, TheWaitingBufferIsBoundedAndTheDropIsSaidOnce) {
     TempDir dir;
     const fs::path fifo = dir.path / "stalled.zyrcap";
@@ -195,5 +229,6 @@ TEST(CaptureRecorderStall, TheWaitingBufferIsBoundedAndTheDropIsSaidOnce) {
     EXPECT_EQ(c.tornBytes, 0u);
     EXPECT_EQ(c.records.size() * chunk.size() + dropped, uint64_t{kChunks} * chunk.size());
 }
+#endif  // __unix__
 
 }  // namespace

@@ -2,7 +2,9 @@
 // cannot be created or written.
 #include <gtest/gtest.h>
 
+#if defined(__unix__)
 #include <sys/resource.h>
+#endif
 
 #include <csignal>
 #include <cstring>
@@ -147,7 +149,11 @@ TEST_F(CsvWriterTest, AFileThatCannotBeCreatedSaysWhy) {
 
     fs::create_directories(dir / "adir.csv");
     EXPECT_FALSE(w.start((dir / "adir.csv").string(), RowFormatter(checked, false), 0));
+#ifdef _WIN32
+    EXPECT_EQ(w.errorText(), std::strerror(EACCES));  // Windows refuses a folder this way
+#else
     EXPECT_EQ(w.errorText(), std::strerror(EISDIR));
+#endif
 
     if (fs::exists("/dev/full")) {
         // Created, but nothing can be written to it.
@@ -157,6 +163,25 @@ TEST_F(CsvWriterTest, AFileThatCannotBeCreatedSaysWhy) {
     }
 }
 
+// The default CSV folder is the desktop, inside the user's own folder: on Windows its name
+// is often Chinese. The UTF-8 name reaches the file of that name on every system.
+TEST_F(CsvWriterTest, AFolderWithAChineseNameHoldsTheFile) {
+    const fs::path folder = dir / fs::path(u8"张三的桌面");
+    fs::create_directories(folder);
+    const fs::path file = folder / fs::path(u8"DATA(数据).csv");
+    const std::u8string name = file.u8string();
+    CsvWriter w;
+    ASSERT_TRUE(w.start(std::string(name.begin(), name.end()), RowFormatter(checked, false), 0)) << w.errorText();
+    ASSERT_TRUE(w.addRow(Telemetry{}, 1));
+    ASSERT_TRUE(w.finish());
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 1)
+        << "no second file under a garbled name";
+    EXPECT_GT(fs::file_size(file), head().size());
+}
+
+// The full disk is played by the process's file-size limit (setrlimit): POSIX only.
+#if defined(__unix__)
 // The disk fills up during the recording: the write fails with the system's reason, the
 // recording is over and what was written before stays in the file.
 TEST_F(CsvWriterTest, AWriteErrorEndsTheRecordingAndKeepsWhatWasWritten) {
@@ -194,5 +219,6 @@ TEST_F(CsvWriterTest, AWriteErrorEndsTheRecordingAndKeepsWhatWasWritten) {
     EXPECT_TRUE(text.starts_with(head() + "123456,0,\r\n"));
     EXPECT_GT(accepted, 100);
 }
+#endif  // __unix__
 
 }  // namespace

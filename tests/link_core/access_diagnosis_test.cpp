@@ -2,10 +2,12 @@
 // facts read from real files, and a real refusal seen by an unprivileged process.
 #include <gtest/gtest.h>
 
+#if defined(__unix__)
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -82,6 +84,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, AccessDiagnosis,
                              Case{facts(DeviceKind::Hid, "plugdev", 0660, true, false, true),
                                   AccessProblem::GroupNotInLogin, "does not have it yet", "注销并重新登录"}));
 
+// The probe reads a device node's owner, group and mode and the account's groups: POSIX
+// only (on Windows a serial port or HID device has no such permissions to diagnose).
+#if defined(__unix__)
+
 // A private folder that unprivileged accounts may enter.
 class TempFolder {
 public:
@@ -144,5 +150,7 @@ TEST(DeviceAccessProbe, AnAccountOutsideTheGroupIsToldToJoinIt) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "10: could not drop privileges, 11: not refused, 12: wrong advice";
 }
+
+#endif  // __unix__
 
 }  // namespace

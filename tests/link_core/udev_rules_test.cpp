@@ -56,7 +56,7 @@ std::string lowerHex(uint16_t v) {
 }
 
 TEST(UdevRules, NameSortsBeforeTheSeatRules) {
-    const std::string name = std::filesystem::path(ZYRGS_UDEV_RULES).filename();
+    const std::string name = std::filesystem::path(ZYRGS_UDEV_RULES).filename().string();
     EXPECT_EQ(name, zyr::kUdevRuleFileName);
     EXPECT_LT(name, "73-seat-late.rules");
     EXPECT_GT(name, "60-persistent-hidraw.rules") << "after the rules that name the nodes";

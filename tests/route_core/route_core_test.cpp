@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "protocol/frame.h"
@@ -20,7 +21,7 @@ TEST(Geo, DistancesAndBearingsOfKnownPairs) {
         LatLon a, b;
         double metres, bearing;
     };
-    const double degree = kEarthRadius * M_PI / 180.0;  // one degree of a great circle
+    const double degree = kEarthRadius * std::numbers::pi / 180.0;  // one degree of a great circle
     const Case cases[] = {
         {{0, 0}, {0, 1}, degree, 90},
         {{0, 0}, {1, 0}, degree, 0},
@@ -84,7 +85,7 @@ TEST(RouteModel, EditsKeepPointsInBoundsAndDistancesAddUp) {
     EXPECT_TRUE(r.append({{0, 0}, 30, 5}));
     EXPECT_TRUE(r.append({{0, 1}, 40, 10}));
     EXPECT_TRUE(r.insert(1, {{1, 0}, 50, 0}));
-    const double degree = kEarthRadius * M_PI / 180.0;
+    const double degree = kEarthRadius * std::numbers::pi / 180.0;
     EXPECT_NEAR(r.legMetres(1), degree, 1);
     EXPECT_NEAR(r.totalMetres(), degree + distanceMetres({1, 0}, {0, 1}), 1e-6);
     EXPECT_NEAR(r.totalSeconds(), distanceMetres({1, 0}, {0, 1}) / 10, 1e-6) << "a leg at speed 0 is not timed";

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "route/tile_cache.h"
 #include "route/vehicle_track.h"
@@ -209,7 +210,7 @@ void MapView::drawVehicle(QPainter& p) {
     p.drawEllipse(s, 8, 8);
     if (const auto b = track_.homeBearing(); b && track_.homeDistance().value_or(0) > 0.5) {
         // A line pointing the way home.
-        const double r = *b * M_PI / 180.0;
+        const double r = *b * std::numbers::pi / 180.0;
         p.setPen(QPen(QColor(60, 200, 90), 2));
         p.drawLine(s, s + QPointF(std::sin(r) * 30, -std::cos(r) * 30));
     }
