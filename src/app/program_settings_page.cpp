@@ -15,6 +15,7 @@
 #include "app/replay_bar.h"
 #include "app/status_icons.h"
 #include "protocol/station_hooks.h"
+#include "ui/named_widgets.h"
 #include "ui/on_off_slider.h"
 #include "ui/radio_group.h"
 #include "ui/scroll_panel.h"
@@ -45,17 +46,8 @@ QWidget* addressRow(std::array<QSpinBox*, 4>& octets, const QString& prefix, con
     return row;
 }
 
-QPushButton* button(const QString& name, const QString& text, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
-}
-
-QLabel* label(const QString& name, const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
+using zyr::ui::button;
+using zyr::ui::label;
 
 QWidget* sliderRow(OnOffSlider*& slider, const QString& name, const QString& caption, bool on, QWidget* parent) {
     auto* row = new QWidget(parent);

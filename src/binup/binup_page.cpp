@@ -20,6 +20,7 @@
 #include "binup/iap_frames.h"
 #include "protocol/command_sender.h"
 #include "protocol/station.h"
+#include "ui/named_widgets.h"
 #include "ui/radio_group.h"
 #include "ui/shell_events.h"
 #include "ui/station_events.h"
@@ -33,17 +34,8 @@ namespace {
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
-QLabel* label(const char* name, const QString& text) {
-    auto* l = new QLabel(text);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
-QPushButton* button(const char* name, const QString& text) {
-    auto* b = new QPushButton(text);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
+using zyr::ui::button;
+using zyr::ui::label;
 
 }  // namespace
 
@@ -81,8 +73,7 @@ TForm_binup::TForm_binup(const PageContext& context, QWidget* parent) : PageForm
 
 TForm_binup::~TForm_binup() {
     formClose();
-    if (run_) run_->join();
-    for (auto& r : stopped_) r->join();
+    runs_.joinAll();
 }
 
 QWidget* TForm_binup::buildUpgradeTab() {
@@ -237,7 +228,8 @@ void TForm_binup::onVersionLabels(const zyr::VersionLabels& labels) {
     lbl_hw_type->setText(qs(labels.lbl_hw_type));
     lbl_hw_ver->setText(qs(labels.lbl_hw_ver));
     lbl_bl_ver->setText(qs(labels.lbl_bl_ver));
-    if (run_) run_->noteVersionReport(static_cast<int>(std::lround(ctx_.station.snap.VER_SOFTWARE * 100.0)));
+    if (TBinUpdataThread* run = runs_.current())
+        run->noteVersionReport(static_cast<int>(std::lround(ctx_.station.snap.VER_SOFTWARE * 100.0)));
 }
 
 // ----------------------------------------------------------------------------------------
@@ -246,10 +238,6 @@ void TForm_binup::onVersionLabels(const zyr::VersionLabels& labels) {
 int TForm_binup::frameLen() const {
     const auto total = frameTotalFor(rdg_link_model->itemIndex(), num_fream_len->value());
     return imageBytesPerFrame(total.value_or(frameTotalFor(kDefaultLinkModelItem, 0).value()));
-}
-
-void TForm_binup::reapStopped() {
-    std::erase_if(stopped_, [](const auto& r) { return r->finished(); });
 }
 
 void TForm_binup::btn_linkClick() {
@@ -286,13 +274,9 @@ QMessageBox* TForm_binup::hardwareQuestion() const { return question_.data(); }
 void TForm_binup::startUpgrade() {
     for (int i = 0; i < 6; ++i) ctx_.commands.DATA_SEND_COMMAND_02(zyr::cmd::REQ_VERSION);
 
-    reapStopped();
-    if (run_) {
-        // Not joined here: its last send may be waiting for this thread to pass it to the link.
-        run_->requestStop();
-        stopped_.push_back(std::move(run_));
-    }
-    const int generation = ++generation_;
+    // The run started below (a running one is stopped then, not joined: its last send may
+    // be waiting for this thread to pass it to the link).
+    const int generation = runs_.generation() + 1;
     QPointer<TForm_binup> self(this);
     auto post = [self](std::function<void(TForm_binup*)> f) {
         QMetaObject::invokeMethod(
@@ -307,7 +291,7 @@ void TForm_binup::startUpgrade() {
     cb.banner = [post](const std::string& text) { post([t = qs(text)](TForm_binup* p) { p->ctx_.setBanner(t); }); };
     cb.progress = [post, generation](int value) {
         post([value, generation](TForm_binup* p) {
-            if (p->generation_ == generation) p->prb_binup->setValue(value);
+            if (p->runs_.generation() == generation) p->prb_binup->setValue(value);
         });
     };
     cb.clearDeviceVersion = [post](void) {
@@ -324,19 +308,19 @@ void TForm_binup::startUpgrade() {
                    image_.custom ? std::nullopt : std::optional<int>(image_.BIN_SW_VER)};
     zyr::CommandSender& commands = ctx_.commands;
     btn_stop->setEnabled(true);
-    run_ = std::make_unique<TBinUpdataThread>(
+    runs_.start(
         ctx_.station, [&commands](std::span<const uint8_t> b) { return commands.DATA_SEND_BYTES(b); }, std::move(job),
         std::move(cb), timing_);
 }
 
 void TForm_binup::btn_stopClick() {
     if (!upgradeRunning()) return;
-    run_->requestStop();
+    runs_.current()->requestStop();
     ctx_.log(QStringLiteral("固件升级已停止"));
 }
 
 void TForm_binup::endRun(int generation, UpgradeResult result) {
-    if (generation != generation_) return;
+    if (generation != runs_.generation()) return;
     rdg_link_model->setEnabled(true);
     btn_link->setEnabled(true);
     btn_loadbin->setEnabled(true);
@@ -355,8 +339,7 @@ std::optional<PageForm::RunningWork> TForm_binup::runningWork() const {
 
 // The program is closing: a running upgrade stops here and is joined when the page goes.
 void TForm_binup::formClose() {
-    if (run_) run_->requestStop();
-    for (auto& r : stopped_) r->requestStop();
+    runs_.stopAll();
     if (flashTool_->running()) flashTool_->stop();
 }
 

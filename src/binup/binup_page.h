@@ -16,6 +16,7 @@
 
 #include "binup/firmware_image.h"
 #include "binup/upgrade_run.h"
+#include "protocol/job_slot.h"
 #include "protocol/station_hooks.h"
 #include "ui/page_context.h"
 #include "ui/page_form.h"
@@ -70,7 +71,7 @@ public:
     QMessageBox* hardwareQuestion() const;
     // "停止升级": stops a running upgrade at once.
     void btn_stopClick();
-    bool upgradeRunning() const { return run_ && !run_->finished(); }
+    bool upgradeRunning() const { return runs_.running(); }
     // The image bytes per data frame the current choice gives (FRAME_LEN).
     int frameLen() const;
 
@@ -120,7 +121,6 @@ private:
     void startUpgrade();
     void endRun(int generation, zyr::binup::UpgradeResult result);
     void writeBootloader(int target);
-    void reapStopped();
 
     PageContext ctx_;
     zyr::binup::BinImage image_;
@@ -128,7 +128,5 @@ private:
     FileChooser chooseFile_;
     FlashTool* flashTool_ = nullptr;
     QPointer<QMessageBox> question_;
-    std::unique_ptr<zyr::binup::TBinUpdataThread> run_;  // Thread_BinUpdata
-    std::vector<std::unique_ptr<zyr::binup::TBinUpdataThread>> stopped_;
-    int generation_ = 0;
+    zyr::JobSlot<zyr::binup::TBinUpdataThread> runs_;  // Thread_BinUpdata, and stopped runs not yet reaped
 };

@@ -21,6 +21,7 @@
 #include "scene3d/scene_view.h"
 #include "ui/ini_file.h"
 #include "ui/install_paths.h"
+#include "ui/named_widgets.h"
 #include "ui/on_off_slider.h"
 #include "ui/radio_group.h"
 #include "ui/settings_files.h"
@@ -45,11 +46,7 @@ QDoubleSpinBox* valueBox(const char* name, int decimals) {
     return b;
 }
 
-QPushButton* button(const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
+using zyr::ui::button;
 
 QStringList itemsOf(int count, const std::function<QString(int)>& text) {
     QStringList l;

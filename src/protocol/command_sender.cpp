@@ -22,10 +22,8 @@ CommandSender::CommandSender(Station& station, SendBytesFn send, std::chrono::mi
 
 CommandSender::~CommandSender() {
     std::lock_guard lock(writersMutex_);
-    if (Thread_SEND_SET) Thread_SEND_SET->requestStop();
-    for (auto& w : stopped_) w->requestStop();
-    Thread_SEND_SET.reset();
-    stopped_.clear();
+    writers_.stopAll();
+    writers_.takeAll();  // each writer joins as it goes
 }
 
 bool CommandSender::DATA_SEND_COMMAND_01(uint8_t Data) {
@@ -72,50 +70,39 @@ bool CommandSender::DATA_SEND_PID(int n, const PidTable& table, std::stop_token 
     return DATA_SEND_MULTTIMES(buildPidFrame(n, table), 5, std::move(stop));
 }
 
-void CommandSender::reapFinished() {
-    std::erase_if(stopped_, [](const auto& w) { return w->finished(); });
-}
-
 void CommandSender::DATA_SEND_SET(const PidTable& table) {
     if (!station_.Link_OK.load()) return;
     station_.Event_GetCheck.reset();
     std::lock_guard lock(writersMutex_);
-    reapFinished();
-    if (Thread_SEND_SET) {
-        // The old writer may be inside a send that the link hands to this very thread, so it
-        // is not joined here; it stops at its next step and is reaped later.
-        Thread_SEND_SET->requestStop();
-        stopped_.push_back(std::move(Thread_SEND_SET));
-    }
-    Thread_SEND_SET = std::make_unique<T_SEND_SET_Thread>(*this, table);
+    // The old writer may be inside a send that the link hands to this very thread, so it is
+    // not joined here; it stops at its next step and is reaped later.
+    writers_.start(*this, table);
 }
 
 void CommandSender::stopWriter() {
     std::lock_guard lock(writersMutex_);
-    if (Thread_SEND_SET) Thread_SEND_SET->requestStop();
+    if (T_SEND_SET_Thread* w = writers_.current()) w->requestStop();
 }
 
 bool CommandSender::writerRunning() {
     std::lock_guard lock(writersMutex_);
-    return Thread_SEND_SET && !Thread_SEND_SET->finished();
+    return writers_.running();
 }
 
 CommandSender::WriterProgress CommandSender::writerProgress() {
     std::lock_guard lock(writersMutex_);
-    if (!Thread_SEND_SET) return {};
-    return {!Thread_SEND_SET->finished(), Thread_SEND_SET->acknowledged()};
+    const T_SEND_SET_Thread* w = writers_.current();
+    if (!w) return {};
+    return {!w->finished(), w->acknowledged()};
 }
 
 void CommandSender::waitWriter() {
-    std::unique_ptr<T_SEND_SET_Thread> current;
-    std::vector<std::unique_ptr<T_SEND_SET_Thread>> stopped;
+    std::vector<std::unique_ptr<T_SEND_SET_Thread>> all;
     {
         std::lock_guard lock(writersMutex_);
-        current = std::move(Thread_SEND_SET);
-        stopped.swap(stopped_);
+        all = writers_.takeAll();
     }
-    for (auto& w : stopped) w->join();
-    if (current) current->join();
+    for (auto& w : all) w->join();  // outside the lock: a writer's last step may ask for it
 }
 
 T_SEND_SET_Thread::T_SEND_SET_Thread(CommandSender& owner, const PidTable& table)

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "protocol/job_slot.h"
 #include "protocol/station.h"
 
 namespace zyr {
@@ -97,14 +98,12 @@ public:
 
 private:
     friend class T_SEND_SET_Thread;
-    void reapFinished();
 
     Station& station_;
     SendBytesFn send_;
     const std::chrono::milliseconds ackTimeout_;
     std::mutex writersMutex_;
-    std::unique_ptr<T_SEND_SET_Thread> Thread_SEND_SET;
-    std::vector<std::unique_ptr<T_SEND_SET_Thread>> stopped_;  // stopped, not yet joined
+    JobSlot<T_SEND_SET_Thread> writers_;  // Thread_SEND_SET, and the stopped ones not yet reaped
 };
 
 }  // namespace zyr

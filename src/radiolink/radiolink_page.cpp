@@ -17,6 +17,7 @@
 #include "protocol/command_sender.h"
 #include "protocol/frame.h"
 #include "radiolink/radiolink_core.h"
+#include "ui/named_widgets.h"
 #include "ui/shell_events.h"
 #include "ui/station_events.h"
 
@@ -24,11 +25,7 @@ using zyr::radiolink::RadioLinkInputs;
 
 namespace {
 
-QPushButton* button(const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
+using zyr::ui::button;
 
 // A selection button: large, two lines, its face colour set by paintChoices().
 QPushButton* choiceButton(const char* name, const QString& caption) {

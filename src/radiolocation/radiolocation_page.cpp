@@ -19,6 +19,7 @@
 #include "protocol/command_sender.h"
 #include "protocol/station.h"
 #include "scene3d/scene_view.h"
+#include "ui/named_widgets.h"
 #include "ui/radio_group.h"
 #include "ui/scroll_panel.h"
 #include "ui/shell_events.h"
@@ -30,11 +31,7 @@ namespace {
 
 constexpr qint64 kShortestImage = 1001;  // an image of 1000 bytes or fewer cannot be a module image
 
-QPushButton* button(const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
+using zyr::ui::button;
 
 QCheckBox* checkBox(const QString& name, const QString& caption) {
     auto* c = new QCheckBox(caption);

@@ -22,6 +22,7 @@
 #include "protocol/station.h"
 #include "setup/pid_file_core.h"
 #include "setup/six_face_picture.h"
+#include "ui/named_widgets.h"
 #include "ui/shell_events.h"
 #include "ui/whole_file.h"
 
@@ -35,11 +36,7 @@ constexpr std::array<const char*, 3> kTermNames = {"p", "i", "d"};
 constexpr int kSixFacePauseMs = 2000;
 constexpr int kWriterPollMs = 50;
 
-QPushButton* button(const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
+using zyr::ui::button;
 
 }  // namespace
 
