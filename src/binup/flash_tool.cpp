@@ -5,21 +5,17 @@
 
 #include <string_view>
 
+#include "ui/platform.h"
 #include "ui/whole_file.h"
-
-#ifdef Q_OS_UNIX
-#include <signal.h>
-#include <sys/types.h>
-#include <unistd.h>
-#endif
 
 using namespace zyr::binup;
 
 FlashTool::FlashTool(std::function<void(const QString&)> log, QObject* parent) : QObject(parent), log_(std::move(log)) {
     process_.setProcessChannelMode(QProcess::MergedChannels);
 #ifdef Q_OS_UNIX
-    // The tool leads a process group of its own, so a kill ends whatever it started too.
-    process_.setChildProcessModifier([] { ::setpgid(0, 0); });
+    // The tool leads a process group of its own, so a kill ends whatever it started too
+    // (Qt runs a child modifier on POSIX systems only).
+    process_.setChildProcessModifier([] { zyr::platform::becomeProcessGroupLeader(); });
 #endif
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, [this] { killTool(ToolEnd::TimedOut); });
@@ -47,9 +43,7 @@ FlashTool::~FlashTool() {
     disconnect(&process_, nullptr, this, nullptr);
     timer_.stop();
     if (running()) {
-#ifdef Q_OS_UNIX
-        if (const qint64 pid = process_.processId(); pid > 0) ::kill(-static_cast<pid_t>(pid), SIGKILL);
-#endif
+        if (const qint64 pid = process_.processId(); pid > 0) zyr::platform::killProcessGroup(pid);
         process_.kill();
     }
 }
@@ -143,9 +137,7 @@ void FlashTool::killTool(ToolEnd reason) {
     if (!running()) return;
     timer_.stop();
     if (!killedFor_) killedFor_ = reason;
-#ifdef Q_OS_UNIX
-    if (const qint64 pid = process_.processId(); pid > 0) ::kill(-static_cast<pid_t>(pid), SIGKILL);
-#endif
+    if (const qint64 pid = process_.processId(); pid > 0) zyr::platform::killProcessGroup(pid);
     process_.kill();
 }
 

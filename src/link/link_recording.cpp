@@ -7,6 +7,7 @@
 #include "link/link_texts.h"
 #include "protocol/station_hooks.h"
 #include "ui/log_categories.h"
+#include "ui/platform.h"
 
 namespace zyr {
 
@@ -16,8 +17,7 @@ LinkRecording::~LinkRecording() = default;
 
 std::string LinkRecording::captureFileName(std::chrono::system_clock::time_point when, std::string_view mode) {
     const std::time_t t = std::chrono::system_clock::to_time_t(when);
-    std::tm local{};
-    localtime_r(&t, &local);
+    const std::tm local = platform::localTime(t);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     return std::string(stamp) + "-" + std::string(mode) + std::string(capture::kExtension);

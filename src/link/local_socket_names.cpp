@@ -4,31 +4,27 @@
 #include <QFile>
 #include <QtGlobal>
 
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
-#endif
+
+#include "ui/platform.h"
 
 namespace zyr {
 
 namespace {
 
 #ifdef Q_OS_UNIX
-// A real folder (lstat: a symbolic link is not followed) that belongs to `uid` and that no
-// one else may enter or list. Empty when it is fit, else why not.
+// A real folder (a symbolic link is not followed) that belongs to `uid` and that no one
+// else may enter or list. Empty when it is fit, else why not.
 QString folderProblem(const QString& path, unsigned uid, bool exactly0700) {
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return QStringLiteral("无法检查 %1：%2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-    if (S_ISLNK(st.st_mode)) return QStringLiteral("%1 是符号链接").arg(path);
-    if (!S_ISDIR(st.st_mode)) return QStringLiteral("%1 不是文件夹").arg(path);
-    if (st.st_uid != uid) return QStringLiteral("%1 不属于当前用户").arg(path);
-    const auto mode = st.st_mode & 07777;
-    if (exactly0700 ? mode != 0700 : (mode & 077) != 0)
-        return QStringLiteral("%1 的权限为 %2，应为 700").arg(path).arg(mode, 3, 8, QLatin1Char('0'));
+    const platform::FolderFacts f = platform::folderFacts(QFile::encodeName(path).toStdString());
+    if (!f.exists) return QStringLiteral("无法检查 %1：%2").arg(path, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    if (!f.error.empty()) return QStringLiteral("无法检查 %1：%2").arg(path, QString::fromLocal8Bit(f.error.c_str()));
+    if (f.isLink) return QStringLiteral("%1 是符号链接").arg(path);
+    if (!f.isFolder) return QStringLiteral("%1 不是文件夹").arg(path);
+    if (f.owner != uid) return QStringLiteral("%1 不属于当前用户").arg(path);
+    if (exactly0700 ? f.mode != 0700 : (f.mode & 077) != 0)
+        return QStringLiteral("%1 的权限为 %2，应为 700").arg(path).arg(f.mode, 3, 8, QLatin1Char('0'));
     return {};
 }
 #endif
@@ -40,13 +36,11 @@ PrivateSocketFolder privateSocketFolder(const QString& runtimeDir, const QString
     if (!runtimeDir.isEmpty() && QDir::isAbsolutePath(runtimeDir) && folderProblem(runtimeDir, uid, false).isEmpty())
         return {QDir::cleanPath(runtimeDir), {}};
     const QString own = QDir(tempDir).filePath(QStringLiteral("zyrgs-%1").arg(uid));
-    // mkdir never follows or replaces what is there; whatever exists is then checked.
-    const QByteArray ownName = QFile::encodeName(own);
-    if (::mkdir(ownName.constData(), 0700) == 0) {
-        ::chmod(ownName.constData(), 0700);  // a strict umask may have taken bits away
-    } else if (errno != EEXIST) {
-        return {{}, QStringLiteral("无法创建 %1：%2").arg(own, QString::fromLocal8Bit(std::strerror(errno)))};
-    }
+    // Never follows or replaces what is there; whatever exists is then checked.
+    bool existed = false;
+    std::string error;
+    if (!platform::makePrivateFolder(QFile::encodeName(own).toStdString(), existed, error))
+        return {{}, QStringLiteral("无法创建 %1：%2").arg(own, QString::fromLocal8Bit(error.c_str()))};
     if (const QString problem = folderProblem(own, uid, true); !problem.isEmpty()) return {{}, problem};
     return {own, {}};
 #else
@@ -59,7 +53,7 @@ PrivateSocketFolder privateSocketFolder(const QString& runtimeDir, const QString
 
 PrivateSocketFolder privateSocketFolder() {
 #ifdef Q_OS_UNIX
-    return privateSocketFolder(qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath(), unsigned(::getuid()));
+    return privateSocketFolder(qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath(), platform::currentUserId());
 #else
     return privateSocketFolder({}, {}, 0);
 #endif

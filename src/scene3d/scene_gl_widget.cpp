@@ -1,4 +1,5 @@
 #include "scene3d/scene_gl_widget.h"
+#include "ui/platform.h"
 
 #include <QFont>
 #include <QImage>
@@ -15,8 +16,6 @@
 #include <QThread>
 
 #ifdef Q_OS_LINUX
-#include <sys/resource.h>
-#include <unistd.h>
 #endif
 
 #include <algorithm>
@@ -29,8 +28,6 @@
 using namespace zyr::scene;
 
 namespace {
-
-constexpr int kRenderNice = 10;
 
 const char* kVertexShader = R"(
 attribute vec3 a_pos;
@@ -80,12 +77,7 @@ void main() {
 // The render thread yields to the window's thread when both want the processor: a frame
 // a little late is invisible, a late timer of the window is not (the control tick).
 void lowerThisThreadsPriority() {
-#ifdef Q_OS_LINUX
-    // Linux schedules threads one by one: the nice value of this thread alone.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kRenderNice);
-#else
-    QThread::currentThread()->setPriority(QThread::LowPriority);
-#endif
+    if (!zyr::platform::lowerCurrentThreadPriority()) QThread::currentThread()->setPriority(QThread::LowPriority);
 }
 
 QMatrix4x4 toQt(const Mat4& m) {
