@@ -362,17 +362,31 @@ capture::Header LinkManager::captureHeader() const {
     return header;
 }
 
-void LinkManager::startAutoRecording() { recording_->startForOpening(captureHeader(), settings_.rdg_linkmode); }
-
-bool LinkManager::startRecording(const std::string& path, std::string& error) {
-    stopRecording();
+bool LinkManager::recordable(std::string& error) const {
     if (!station_.Link_OK.load() || !link_) {
         error = "no link is open";
-        recording_->refuse({});
         return false;
     }
     if (replayLink()) {
         error = "a replay is not recorded";
+        return false;
+    }
+    return true;
+}
+
+void LinkManager::startAutoRecording() {
+    std::string error;
+    if (!recordable(error)) {
+        recording_->refuse({});
+        hooks_.logLine(std::string(link_text::kRecordingFailed) + error);
+        return;
+    }
+    recording_->startForOpening(captureHeader(), settings_.rdg_linkmode);
+}
+
+bool LinkManager::startRecording(const std::string& path, std::string& error) {
+    stopRecording();
+    if (!recordable(error)) {
         recording_->refuse({});
         return false;
     }

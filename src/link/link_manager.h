@@ -176,6 +176,8 @@ private:
     void startAutoRecording();
     // The header of a capture of the open link, starting now.
     capture::Header captureHeader() const;
+    // Whether the link open now may be recorded (a link is open, and it is not a replay).
+    bool recordable(std::string& error) const;
 
     Station& station_;
     StationHooks& hooks_;

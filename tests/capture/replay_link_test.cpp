@@ -3,6 +3,7 @@
 // that is not a capture, and jumps.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -143,6 +144,12 @@ TEST_F(Replay, NeverSendsAndSaysSo) {
     // Recording is not offered for a replay.
     std::string error;
     EXPECT_FALSE(links.startRecording(dir.filePath(QStringLiteral("x.zyrcap")).toStdString(), error));
+    // Nor by "记录原始数据" switched on while it plays: no capture, and the log says why.
+    const QString captures = dir.filePath(QStringLiteral("captures"));
+    links.setRecordRawData(true, captures.toStdString());
+    EXPECT_FALSE(links.recording());
+    EXPECT_TRUE(logged(hooks, std::string(link_text::kRecordingFailed) + "a replay is not recorded"));
+    EXPECT_TRUE(QDir(captures).isEmpty());
 }
 
 // The joystick sends 50 frames a second: the refusal is said once per opening, not per frame.
