@@ -180,12 +180,14 @@ TEST(StartOptions, AnythingNotUnderstoodIsAProblem) {
               QStringList({"--demo", "-fast"}));
 }
 
-TEST_F(MainWindow, FastSkipsTheStatusRefreshAndOtherCaseDoesNot) {
+// (Which spellings count as "-fast" is the start options' test; a command line they refuse
+// never reaches a window, as zyrgs ends with the usage first.)
+TEST_F(MainWindow, FastSkipsTheStatusRefreshAndAFullStartDoesNot) {
     open({QStringLiteral("-fast")});
     EXPECT_FALSE(w->statusTimer()->isActive());
     EXPECT_EQ(w->logPane()->blockCount(), 4);  // pages, settings and welcome lines are there
     closeWindow();
-    open({QStringLiteral("-FAST")});
+    open();
     EXPECT_TRUE(w->statusTimer()->isActive());
     // A second show creates nothing new.
     TForm_rx1* pages = Form_rx1;
