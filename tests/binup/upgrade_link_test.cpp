@@ -80,7 +80,8 @@ TEST_P(UpgradeLinkTest, WholeImageArrivesAndAStopEndsTheNextRunAtOnce) {
     run.requestStop();
     ASSERT_TRUE(waitUntil([&] { return run.finished(); }));
     EXPECT_EQ(run.result(), UpgradeResult::Stopped);
-    EXPECT_EQ(ended.load(), 2);
+    // The end is reported right after the result is stored, on the run's thread.
+    EXPECT_TRUE(waitUntil([&] { return ended.load() == 2; })) << ended.load();
     EXPECT_EQ(dataFrames(), 41 + 2);
     EXPECT_TRUE(links.Link_OK());
 }
