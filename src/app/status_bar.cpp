@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/status_icons.h"
+#include "protocol/number_text.h"
 #include "protocol/station.h"
 
 GlyphStatus::GlyphStatus(const QString& objectName, int image, const QString& caption, QWidget* parent)
@@ -27,7 +28,9 @@ void GlyphStatus::setImage(int index) {
     setIcon(statusIcon(index));
 }
 
-QString voltageText(float volts) { return QString::number(static_cast<double>(volts), 'f', 2) + QStringLiteral("V"); }
+QString voltageText(float volts) {
+    return QString::fromStdString(zyr::fixedText(static_cast<double>(volts), 2)) + QStringLiteral("V");
+}
 
 QString twoLineText(const QString& withCarriageReturn) {
     QString s = withCarriageReturn;

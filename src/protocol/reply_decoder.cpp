@@ -1,7 +1,7 @@
 // Decoders of the device's replies: version, PID read-back, module settings, messages,
 // acknowledgements and upgrade replies.
-#include <cstdio>
 
+#include "protocol/number_text.h"
 #include "protocol/station.h"
 
 namespace zyr {
@@ -9,9 +9,7 @@ namespace zyr {
 namespace {
 
 std::string versionText(const char* caption, float value) {
-    char num[32];
-    std::snprintf(num, sizeof num, "%.2f", static_cast<double>(value));
-    return std::string(caption) + num;
+    return std::string(caption) + fixedText(static_cast<double>(value), 2);
 }
 
 struct MessageText {

@@ -1,9 +1,8 @@
 #include "radiolocation/radiolocation_core.h"
 
 #include <algorithm>
-#include <cstdio>
-
 #include "protocol/frame.h"
+#include "protocol/number_text.h"
 
 namespace zyr::radiolocation {
 
@@ -115,10 +114,6 @@ void zoomCamera(SceneGraph& g, const LocationScene& s, int wheelDelta) {
     p = {p.x * k, p.y * k, p.z * k};
 }
 
-std::string valueText(float v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(v));
-    return text;
-}
+std::string valueText(float v) { return fixedText(static_cast<double>(v), 2); }
 
 }  // namespace zyr::radiolocation

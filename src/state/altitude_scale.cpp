@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "protocol/number_text.h"
 #include "state/state_core.h"
 
 AltitudeScale::AltitudeScale(QWidget* parent) : QWidget(parent) {
@@ -54,5 +55,5 @@ void AltitudeScale::paintEvent(QPaintEvent*) {
     p.setFont(bf);
     p.setPen(Qt::white);
     p.drawText(QRectF(2, mid - bh / 2, w - 14, bh), Qt::AlignCenter,
-               QString::fromStdString(zyr::views::formatFixed(position_, 1)));
+               QString::fromStdString(zyr::fixedText(position_, 1)));
 }

@@ -6,11 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "protocol/number_text.h"
 #include "state/state_core.h"
 
 namespace {
 
-QString number(double v) { return QString::fromStdString(zyr::views::formatFixed(v, 2)); }
+QString number(double v) { return QString::fromStdString(zyr::fixedText(v, 2)); }
 
 // A caption over a value in a dark box, for the corner readouts.
 void readout(QPainter& p, const QRectF& box, const QString& caption, const QString& value, double unit) {

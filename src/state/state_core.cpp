@@ -1,8 +1,5 @@
 #include "state/state_core.h"
 
-#include <cmath>
-#include <cstdio>
-
 namespace zyr::views {
 
 namespace {
@@ -44,16 +41,6 @@ std::string flyModelText(uint8_t mode) {
 }
 
 std::string armedText(bool armed) { return armed ? "解锁" : "锁定"; }
-
-std::string formatFixed(double value, int decimals) {
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
-    char buf[512];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-    std::string s(buf);
-    if (!s.empty() && s[0] == '-' && s.find_first_not_of("0.", 1) == std::string::npos) s.erase(0, 1);
-    return s;
-}
 
 std::string gpsCellText(uint8_t sta, uint8_t svn) {
     return "STA:" + std::to_string(sta) + "\r" + "SVN:" + std::to_string(svn);

@@ -21,10 +21,6 @@ std::string flyModelText(uint8_t mode);
 // Armed tile: "解锁" when armed, "锁定" otherwise.
 std::string armedText(bool armed);
 
-// A value with a fixed number of decimals ("0" with 0, "0.00" with 2, "%.1f" with 1).
-// Rounds to nearest; a result that rounds to zero never shows a minus sign.
-std::string formatFixed(double value, int decimals);
-
 // Status bar GPS cell: "STA:" sta, a carriage return, "SVN:" svn.
 std::string gpsCellText(uint8_t sta, uint8_t svn);
 

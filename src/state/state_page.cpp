@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "protocol/command_sender.h"
+#include "protocol/number_text.h"
 #include "protocol/station.h"
 #include "scene3d/scene_view.h"
 #include "state/altitude_scale.h"
@@ -30,7 +31,7 @@ using namespace zyr::views;
 namespace {
 
 QString text(const std::string& s) { return QString::fromStdString(s); }
-QString fixed(double v, int decimals) { return text(formatFixed(v, decimals)); }
+QString fixed(double v, int decimals) { return text(zyr::fixedText(v, decimals)); }
 
 constexpr int kSidePanelWidth = 448;
 constexpr int kSizeBarWidth = 7;

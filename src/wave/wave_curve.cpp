@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "protocol/number_text.h"
+
 using zyr::wave::MinMax;
 using zyr::wave::WavePoint;
 
@@ -58,7 +60,7 @@ void WaveCurve::drawLabels(QCPPainter* painter, const QVector<QPointF>& pixels) 
     for (const QPointF& px : pixels) {
         if (!clip.contains(px.toPoint())) continue;
         const double value = valueAxis->pixelToCoord(px.y());
-        const QString text = QString::number(value, 'f', 2);
+        const QString text = QString::fromStdString(zyr::fixedText(value, 2));
         const int w = fm.horizontalAdvance(text) + 6, h = fm.height() + 2;
         // Labels that would overlap the previous one are left out.
         if (px.x() - w / 2.0 < nextFree) continue;

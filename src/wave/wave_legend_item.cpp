@@ -1,5 +1,6 @@
 #include "wave/wave_legend_item.h"
 
+#include "protocol/number_text.h"
 #include "wave/wave_curve.h"
 
 namespace {
@@ -14,7 +15,8 @@ QString WaveLegendItem::text() const {
     QString t = curve_->name();
     if (showValue_) {
         const auto& s = curve_->store();
-        t += QStringLiteral("  ") + (s.empty() ? QStringLiteral("-") : QString::number(s.y(s.size() - 1), 'f', 2));
+        t += QStringLiteral("  ") +
+             (s.empty() ? QStringLiteral("-") : QString::fromStdString(zyr::fixedText(s.y(s.size() - 1), 2)));
     }
     return t;
 }

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 
+#include "protocol/number_text.h"
 #include "protocol/station.h"
 #include "ui/station_events.h"
 #include "ui/whole_file.h"
@@ -48,9 +49,9 @@ QString buttonStyle(const QColor& c) {
 
 // The readout pattern is "0.00": the locale's decimal mark, no thousands separators.
 QString valueText(double v) {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(v, 'f', 2);
+    QString t = QString::fromStdString(zyr::fixedText(v, 2));
+    t.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    return t;
 }
 
 }  // namespace

@@ -30,26 +30,6 @@ TEST(StateTexts, FlightModeAndArmedState) {
     EXPECT_EQ(armedText(false), "锁定");
 }
 
-TEST(StateTexts, FixedDecimalPatterns) {
-    const struct {
-        double value;
-        int decimals;
-        const char* text;
-    } cases[] = {
-        {-3.26f, 1, "-3.3"},
-        {0.0, 1, "0.0"},
-        {-0.04, 1, "0.0"},  // no "-0.0"
-        {12.345f, 2, "12.35"},
-        {-12.345f, 2, "-12.35"},
-        {11.1f, 2, "11.10"},
-        {1500, 0, "1500"},
-        {-7, 0, "-7"},
-        {22.5, 14, "22.50000000000000"},
-        {-113.25, 14, "-113.25000000000000"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(formatFixed(c.value, c.decimals), c.text) << c.value;
-}
-
 TEST(StateTexts, GpsCellIsTwoLinesSeparatedByCarriageReturn) {
     EXPECT_EQ(gpsCellText(3, 12), "STA:3\rSVN:12");
     EXPECT_EQ(gpsCellText(0, 0), "STA:0\rSVN:0");

@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "protocol/number_text.h"
 #include "route/map_view.h"
 #include "route/planner_link.h"
 #include "route/route_file.h"
@@ -235,19 +236,23 @@ void RouteWindow::tableEdited(int row, int column) {
     refreshTotals();
 }
 
+namespace {
+QString fixed(double v, int decimals) { return QString::fromStdString(zyr::fixedText(v, decimals)); }
+}  // namespace
+
 void RouteWindow::showFix(const GpsFix& fix) {
     track_.add(fix);
     QString text = QStringLiteral("飞行器：卫星 %1 颗，%2")
                        .arg(fix.satellites)
                        .arg(fix.status ? QStringLiteral("已定位") : QStringLiteral("未定位"));
     if (fix.status) {
-        text += QStringLiteral("\n纬度 %1，经度 %2").arg(fix.pos.lat, 0, 'f', 7).arg(fix.pos.lon, 0, 'f', 7);
+        text += QStringLiteral("\n纬度 %1，经度 %2").arg(fixed(fix.pos.lat, 7), fixed(fix.pos.lon, 7));
         if (const auto b = track_.homeBearing())
             text +=
                 QStringLiteral("\n返航方位 %1°，距家 %2").arg(*b, 0, 'f', 1).arg(metresText(*track_.homeDistance()));
         if (chk_follow->isChecked()) map_->setCentre(fix.pos);
     }
-    text += QStringLiteral("\n飞控返航角 %1°").arg(static_cast<double>(fix.returnAngle), 0, 'f', 2);
+    text += QStringLiteral("\n飞控返航角 %1°").arg(fixed(static_cast<double>(fix.returnAngle), 2));
     lbl_vehicle->setText(text);
     map_->update();
 }
