@@ -439,6 +439,7 @@ PageContext TForm_main::pageContext() {
     ctx.isShowing = [this](const PageForm* p) { return isPageShowing(p); };
     ctx.setGpsCell = [this](const QString& text) { setGpsCell(text); };
     ctx.showPage = [this](const QString& name) { showPage(name); };
+    ctx.openHelp = [this](const QString& fileName) { return d->documents->openHelp(fileName); };
     ctx.setBanner = [this](const QString& text) { showBanner(text); };
     ctx.setAlert = [this](const QString& text) { setAlert(text); };
     return ctx;

@@ -1,6 +1,5 @@
 #include "cam/cam_page.h"
 
-#include <QDesktopServices>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -12,7 +11,6 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -421,14 +419,7 @@ int TForm_cam::runningCompanions() const {
                              [](const QProcess* p) { return p->state() != QProcess::NotRunning; }));
 }
 
-void TForm_cam::btn_helpClick() {
-    const QString pdf = zyr::installedDataFile(QStringLiteral("help/HELP_CAM.pdf"));
-    if (pdf.isEmpty()) {
-        ctx_.log(QStringLiteral("HELP_CAM.pdf 未找到"));
-        return;
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(pdf));
-}
+void TForm_cam::btn_helpClick() { ctx_.openHelp(QStringLiteral("HELP_CAM.pdf")); }
 
 void TForm_cam::formClose() {
     tim_pipesend->stop();

@@ -63,6 +63,9 @@ struct PageContext {
     // A standing alert (a control source lost): a red line in the log pane, and the title-bar
     // banner shows it in red until it is cleared with an empty text. User-interface thread.
     std::function<void(const QString&)> setAlert = [](const QString&) {};
+    // Opens a help document by its installed name ("HELP-EXCEL.pdf") the way the help button
+    // does: copied into the data folder and opened there, a failure shown to the user.
+    std::function<bool(const QString&)> openHelp = [](const QString&) { return false; };
     // Brings the page with this objectName to the front (its tab, or its floating window).
     std::function<void(const QString&)> showPage = [](const QString&) {};
     // The page being created (set per page by the shell's page table).

@@ -140,6 +140,17 @@ TEST_F(WindowDocuments, HelpButtonOpensTheActivePagesDocumentOnly) {
     QTest::mouseClick(help, Qt::LeftButton);
     EXPECT_EQ(desktop.urls.size(), 1u);
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 1);
+
+    // The camera page's own help button opens its document the same way: copied, then opened.
+    auto* cam = w->findChild<QWidget*>(QStringLiteral("Form_cam"));
+    ASSERT_NE(cam, nullptr);
+    auto* camHelp = cam->findChild<QPushButton*>(QStringLiteral("btn_help"));
+    ASSERT_NE(camHelp, nullptr);
+    QTest::mouseClick(camHelp, Qt::LeftButton);
+    ASSERT_EQ(desktop.urls.size(), 2u);
+    EXPECT_EQ(desktop.urls[1], QUrl::fromLocalFile(inData(QStringLiteral("HELP_CAM.pdf"))));
+    EXPECT_EQ(readFile(inData(QStringLiteral("HELP_CAM.pdf"))),
+              readFile(installed(QStringLiteral("help/HELP_CAM.pdf"))));
 }
 
 // F1 is the help button's key in the whole window: whichever widget of the active page has
