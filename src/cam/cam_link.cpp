@@ -16,35 +16,16 @@ QString socketPath(const char* name) { return localSocketPath(QString::fromLatin
 
 MessageServer::MessageServer(std::size_t (*lengthOf)(uint8_t), QObject* parent)
     : QObject(parent), lengthOf_(lengthOf), server_(new QLocalServer(this)) {
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server_, &QLocalServer::newConnection, this, &MessageServer::accept);
 }
 
 MessageServer::~MessageServer() = default;
 
 bool MessageServer::listen(const QString& path) {
-    // The server creates its socket under a private name and moves it into place, which
-    // would silently take the name from a live server: look first. A live server answers;
-    // a socket left by a program that ended does not, and is replaced.
-    if (path.isEmpty()) {
-        // No private folder for the socket (see local_socket_names.h).
-        errorCode_ = int(QAbstractSocket::SocketAccessError);
-        errorString_ = localSocketProblem();
-        return false;
-    }
-    QLocalSocket probe;
-    probe.connectToServer(path);
-    const bool live = probe.waitForConnected(kLocalConnectTimeoutMs);
-    probe.abort();
-    if (live) {
-        errorCode_ = int(QAbstractSocket::AddressInUseError);
-        errorString_ = QStringLiteral("in use by another program");
-        return false;
-    }
-    QLocalServer::removeServer(path);
-    if (server_->listen(path)) return true;
-    errorCode_ = int(server_->serverError());
-    errorString_ = server_->errorString();
+    const LocalListen l = listenLocal(*server_, path);
+    if (l.ok) return true;
+    errorCode_ = l.error;
+    errorString_ = l.inUse ? QStringLiteral("in use by another program") : l.reason;
     return false;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QtGlobal>
 
 #include <cerrno>
@@ -75,6 +77,33 @@ QString localSocketProblem() {
 #else
     return {};
 #endif
+}
+
+LocalListen listenLocal(QLocalServer& server, const QString& name) {
+    LocalListen r;
+    if (name.isEmpty()) {
+        r.error = static_cast<int>(QAbstractSocket::SocketAccessError);
+        r.reason = localSocketProblem();
+        return r;
+    }
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    const bool live = probe.waitForConnected(kLocalConnectTimeoutMs);
+    probe.abort();
+    if (live) {
+        r.inUse = true;
+        r.error = static_cast<int>(QAbstractSocket::AddressInUseError);
+        return r;
+    }
+    QLocalServer::removeServer(name);
+    server.setSocketOptions(QLocalServer::UserAccessOption);
+    if (server.listen(name)) {
+        r.ok = true;
+        return r;
+    }
+    r.error = static_cast<int>(server.serverError());
+    r.reason = server.errorString();
+    return r;
 }
 
 }  // namespace zyr

@@ -12,6 +12,8 @@
 
 #include <QString>
 
+class QLocalServer;
+
 namespace zyr {
 
 // How long a local-socket connect may take, for the camera and route links alike. A
@@ -36,5 +38,20 @@ PrivateSocketFolder privateSocketFolder();
 QString localSocketPath(const QString& name);
 // Why localSocketPath() gives nothing, or "".
 QString localSocketProblem();
+
+// How listening on a local socket went.
+struct LocalListen {
+    bool ok = false;
+    bool inUse = false;  // a live server already answers on the name
+    int error = 0;       // a QAbstractSocket::SocketError, 0 when ok
+    QString reason;      // the system's text (empty when inUse: each program words that itself)
+};
+// Every local server of the station and its companions starts here. `server` listens on
+// `name`, restricted to this user. An empty name (no private folder) is refused with
+// localSocketProblem(). Listening with access options creates the socket under a private
+// name and moves it into place, which would silently take the name from a live server: a
+// name that answers within kLocalConnectTimeoutMs is left to its owner; a socket left behind
+// by a program that ended does not answer and is replaced.
+LocalListen listenLocal(QLocalServer& server, const QString& name);
 
 }  // namespace zyr

@@ -40,36 +40,18 @@ bool RoutePipe::Pipe_Init() {
     if (listening()) return true;
     delete server_;
     server_ = nullptr;
-    // A name that still answers belongs to another running station and is left alone; a
-    // socket left behind by a program that ended without closing it is taken over. (Listening
-    // with access options would silently replace either.)
-    if (options_.serverName.isEmpty()) {
-        // No private folder for the socket (see local_socket_names.h).
-        log_(QStringLiteral("Server 建立失败! %1").arg(static_cast<int>(QAbstractSocket::SocketAccessError)));
-        log_(QStringLiteral("航线规划通信已关闭：%1").arg(localSocketProblem()));
-        return false;
+    // A name that still answers belongs to another running station and is left alone.
+    server_ = new QLocalServer(this);
+    const LocalListen l = listenLocal(*server_, options_.serverName);
+    if (l.ok) {
+        connect(server_, &QLocalServer::newConnection, this, &RoutePipe::acceptNext);
+        return true;
     }
-    QLocalSocket probe;
-    probe.connectToServer(options_.serverName);
-    const bool taken = probe.waitForConnected(kLocalConnectTimeoutMs);
-    probe.abort();
-    int error = static_cast<int>(QAbstractSocket::AddressInUseError);
-    QString reason = QStringLiteral("另一个程序正在使用 %1").arg(options_.serverName);
-    if (!taken) {
-        QLocalServer::removeServer(options_.serverName);
-        server_ = new QLocalServer(this);
-        server_->setSocketOptions(QLocalServer::UserAccessOption);
-        if (server_->listen(options_.serverName)) {
-            connect(server_, &QLocalServer::newConnection, this, &RoutePipe::acceptNext);
-            return true;
-        }
-        error = static_cast<int>(server_->serverError());
-        reason = server_->errorString();
-        delete server_;
-        server_ = nullptr;
-    }
-    log_(QStringLiteral("Server 建立失败! %1").arg(error));
-    log_(QStringLiteral("航线规划通信已关闭：%1").arg(reason));
+    delete server_;
+    server_ = nullptr;
+    log_(QStringLiteral("Server 建立失败! %1").arg(l.error));
+    log_(QStringLiteral("航线规划通信已关闭：%1")
+             .arg(l.inUse ? QStringLiteral("另一个程序正在使用 %1").arg(options_.serverName) : l.reason));
     return false;
 }
 

@@ -16,22 +16,10 @@ bool PlannerLink::listen(const QString& name) {
     delete server_;
     server_ = nullptr;
     // Another copy of the planner already receiving the vehicle keeps it.
-    if (name.isEmpty()) {
-        error_ = localSocketProblem();
-        return false;
-    }
-    QLocalSocket probe;
-    probe.connectToServer(name);
-    if (probe.waitForConnected(kLocalConnectTimeoutMs)) {
-        probe.abort();
-        error_ = tr("另一个航线规划窗口正在接收飞行器位置");
-        return false;
-    }
-    QLocalServer::removeServer(name);
     server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(name)) {
-        error_ = server_->errorString();
+    const LocalListen l = listenLocal(*server_, name);
+    if (!l.ok) {
+        error_ = l.inUse ? tr("另一个航线规划窗口正在接收飞行器位置") : l.reason;
         delete server_;
         server_ = nullptr;
         return false;
