@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "protocol/station.h"
+
 namespace zyr::terminal {
 
 namespace {
@@ -9,8 +11,9 @@ int frameIndex(int k) { return std::clamp(k, 0, kUserFrames - 1); }
 int dataIndex(int d) { return std::clamp(d, 0, kDataContainers - 1); }
 
 std::string hexByte(int v) {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    return {digits[(v >> 4) & 0xF], digits[v & 0xF]};
+    std::string s;
+    appendHex(s, static_cast<uint8_t>(v & 0xFF));
+    return s;
 }
 }  // namespace
 
