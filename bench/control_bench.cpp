@@ -27,6 +27,7 @@
 #include "control/control_core.h"
 #include "control/control_page.h"
 #include "help/splash.h"
+#include "page_lookup.h"
 #include "page_rig.h"
 #include "sim/simulator.h"
 #include "ui/on_off_slider.h"
@@ -170,7 +171,8 @@ void BM_TickPeriodInWindow(benchmark::State& state) {
     at.reserve(static_cast<std::size_t>(ticks) + 1);
     QElapsedTimer clock;
     clock.start();
-    QObject::connect(Form_control->tim_updata, &QTimer::timeout, [&] { at.push_back(clock.nsecsElapsed()); });
+    QObject::connect(livePage<TForm_control>()->tim_updata, &QTimer::timeout,
+                     [&] { at.push_back(clock.nsecsElapsed()); });
     for (auto _ : state) {
         c->sSlider_flycontrol->setPosition(true);
         // A blocking event loop, as the window's own: it sleeps between events.

@@ -158,7 +158,6 @@ static void applyHintStyle() {
 
 TForm_main::TForm_main(const zyr::app::StartOptions& options, QWidget* parent)
     : QWidget(parent), d(std::make_unique<Impl>(options)) {
-    Form_main = this;
     setObjectName(QStringLiteral("Form_main"));
     setWindowTitle(QStringLiteral("ZYR_GSZYR科创地面站v%1").arg(QLatin1String(zyr::kVersionMajor)));
     setWindowIcon(statusIcon(status_image::AppMark));
@@ -289,9 +288,6 @@ TForm_main::~TForm_main() {
     d->commands.reset();
     d->link.reset();
     d->demo.reset();
-    if (Form_main == this) Form_main = nullptr;
-    // The page references of the pages this window created.
-    for (const PageRow& row : pageTable()) row.forget();
 }
 
 void TForm_main::placeOnScreen(QScreen* screen) {

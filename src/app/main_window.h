@@ -11,8 +11,6 @@
 #include <memory>
 #include <span>
 
-#include "app/pages.h"
-
 class QHBoxLayout;
 class QMessageBox;
 class QPlainTextEdit;

@@ -1,6 +1,5 @@
 #include "app/page_table.h"
 
-#include "app/pages.h"
 #include "binup/binup_page.h"
 #include "cam/cam_page.h"
 #include "control/control_page.h"
@@ -15,37 +14,20 @@
 #include "terminal/rx2_page.h"
 #include "wave/wave_page.h"
 
-TForm_main* Form_main = nullptr;
-TForm_rx1* Form_rx1 = nullptr;
-TForm_rx2* Form_rx2 = nullptr;
-TForm_wave* Form_wave = nullptr;
-TForm_state* Form_state = nullptr;
-TForm_set* Form_set = nullptr;
-TForm_excel* Form_excel = nullptr;
-TForm_control* Form_control = nullptr;
-TForm_binup* Form_binup = nullptr;
-TForm_help* Form_help = nullptr;
-TForm_mavlink* Form_mavlink = nullptr;
-TForm_cam* Form_cam = nullptr;
-TForm_radiolocation* Form_radiolocation = nullptr;
-TForm_radiolink* Form_radiolink = nullptr;
-
 namespace {
 
-// How the table builds a page and keeps its page reference.
-template <typename Page, Page** Ref>
+// How the table builds a page.
+template <typename Page>
 struct Slot {
     // A page built from its context.
     static PageForm* make(const PageContext& context, const PageRow& row) {
         PageContext own = context;
         own.page = {QString::fromUtf8(row.objectName), QString::fromUtf8(row.floatTitle), row.canFloat};
-        *Ref = new Page(own);
-        return *Ref;
+        return new Page(own);
     }
-    static void forget() { *Ref = nullptr; }
 };
 
-#define ZYRGS_PAGE(Page, Ref) Slot<Page, &Ref>::make, Slot<Page, &Ref>::forget
+#define ZYRGS_PAGE(Page) Slot<Page>::make
 
 using F = PageFrameId;
 
@@ -53,30 +35,29 @@ using F = PageFrameId;
 // factory and page reference
 constexpr PageRow kPages[] = {
     {"TForm_rx1", "Form_rx1", "TabSheet_rx1", "基本收发", F::Main, true, "ZYR地面站-基本收发", 1, "HELP-基本收码.pdf",
-     ZYRGS_PAGE(TForm_rx1, Form_rx1)},
+     ZYRGS_PAGE(TForm_rx1)},
     {"TForm_rx2", "Form_rx2", "TabSheet_rx2", "高级收码", F::Main, true, "ZYR地面站-高级收码", 0, "HELP-高级收码.pdf",
-     ZYRGS_PAGE(TForm_rx2, Form_rx2)},
+     ZYRGS_PAGE(TForm_rx2)},
     {"TForm_wave", "Form_wave", "TabSheet_wave", "数据波形", F::Main, true, "ZYR地面站-波形显示", 2,
-     "HELP-数据波形.pdf", ZYRGS_PAGE(TForm_wave, Form_wave)},
+     "HELP-数据波形.pdf", ZYRGS_PAGE(TForm_wave)},
     {"TForm_state", "Form_state", "TabSheet_state", "飞控状态", F::Main, true, "ZYR地面站-飞控状态", 0,
-     "HELP-飞控状态.pdf", ZYRGS_PAGE(TForm_state, Form_state)},
+     "HELP-飞控状态.pdf", ZYRGS_PAGE(TForm_state)},
     {"TForm_set", "Form_set", "TabSheet_set", "飞控设置", F::Main, true, "ZYR地面站-飞控设置", 0, "HELP-飞控设置.pdf",
-     ZYRGS_PAGE(TForm_set, Form_set)},
+     ZYRGS_PAGE(TForm_set)},
     {"TForm_excel", "Form_excel", "TabSheet_excel", "EXCEL", F::Main, false, "", 3, "HELP-EXCEL.pdf",
-     ZYRGS_PAGE(TForm_excel, Form_excel)},
+     ZYRGS_PAGE(TForm_excel)},
     {"TForm_binup", "Form_binup", "TabSheet_binup", "固件烧写", F::Other, false, "", 0, "HELP-固件更新.pdf",
-     ZYRGS_PAGE(TForm_binup, Form_binup)},
+     ZYRGS_PAGE(TForm_binup)},
     {"TForm_radiolocation", "Form_radiolocation", "TabSheet_radiolocation", "无线定位", F::Other, true, "无线定位", 0,
-     "HELP-LOC.pdf", ZYRGS_PAGE(TForm_radiolocation, Form_radiolocation)},
+     "HELP-LOC.pdf", ZYRGS_PAGE(TForm_radiolocation)},
     {"TForm_radiolink", "Form_radiolink", "TabSheet_radiolink", "ZYR数传", F::Other, false, "", 0, "HELP-RL.pdf",
-     ZYRGS_PAGE(TForm_radiolink, Form_radiolink)},
-    {"TForm_cam", "Form_cam", "TabSheet_cam", "CAM", F::Other, false, "", 5, "", ZYRGS_PAGE(TForm_cam, Form_cam)},
+     ZYRGS_PAGE(TForm_radiolink)},
+    {"TForm_cam", "Form_cam", "TabSheet_cam", "CAM", F::Other, false, "", 5, "", ZYRGS_PAGE(TForm_cam)},
     {"TForm_mavlink", "Form_mavlink", "TabSheet_mavlink", "MavLink", F::Other, false, "", 0, "",
-     ZYRGS_PAGE(TForm_mavlink, Form_mavlink)},
+     ZYRGS_PAGE(TForm_mavlink)},
     {"TForm_control", "Form_control", "TabSheet_control", "飞行控制", F::Other, true, "ZYR地面站-摇杆控制", 4,
-     "HELP-飞行控制.pdf", ZYRGS_PAGE(TForm_control, Form_control)},
-    {"TForm_help", "Form_help", "TabSheet_help", "帮助信息", F::Other, false, "", 0, "",
-     ZYRGS_PAGE(TForm_help, Form_help)},
+     "HELP-飞行控制.pdf", ZYRGS_PAGE(TForm_control)},
+    {"TForm_help", "Form_help", "TabSheet_help", "帮助信息", F::Other, false, "", 0, "", ZYRGS_PAGE(TForm_help)},
 };
 
 #undef ZYRGS_PAGE

@@ -30,10 +30,8 @@ struct PageRow {
     int closeOrder;
     // The page's help document in the program data folder; empty when it has none.
     const char* helpFile;
-    // Creates the page and sets its page reference (Form_rx1 ...).
+    // Creates the page from its context, with its identity from this row.
     PageForm* (*create)(const PageContext& context, const PageRow& row);
-    // Clears the page reference (the window that created the page is going away).
-    void (*forget)();
 };
 
 std::span<const PageRow> pageTable();

@@ -24,10 +24,10 @@
 
 #include "app/exit_signals.h"
 #include "app/main_window.h"
-#include "app/pages.h"
 #include "app/program_settings_page.h"
 #include "app/status_bar.h"
 #include "binup/binup_page.h"
+#include "page_lookup.h"
 #include "protocol/frame.h"
 #include "protocol/station.h"
 #include "qt_test_support.h"
@@ -146,10 +146,10 @@ TEST_F(Exit, RunningWorkIsAskedAboutOnScreenAndStoppedWhenNobodyCanAnswer) {
     c->nbe_socket1_local_port->setValue(0);
     QTest::mouseClick(w->statusBar()->btn_link, Qt::LeftButton);
     ASSERT_TRUE(w->station().Link_OK.load());
-    Form_binup->setUpgradeTiming({std::chrono::milliseconds(500), 3, std::chrono::seconds(10),
-                                  std::chrono::seconds(600), 8, std::chrono::seconds(5)});
-    Form_binup->LoadBinStream(QByteArray(500, '\x5a'), QStringLiteral("image.bin"));
-    Form_binup->btn_link->click();
+    livePage<TForm_binup>()->setUpgradeTiming({std::chrono::milliseconds(500), 3, std::chrono::seconds(10),
+                                               std::chrono::seconds(600), 8, std::chrono::seconds(5)});
+    livePage<TForm_binup>()->LoadBinStream(QByteArray(500, '\x5a'), QStringLiteral("image.bin"));
+    livePage<TForm_binup>()->btn_link->click();
     ASSERT_TRUE(waitUntil([&] {
         return sim.withDevice([](zyr::sim::SimDevice& d) { return d.framesReceived[zyr::host::IAP_DATA]; }) > 0;
     }));
@@ -161,12 +161,12 @@ TEST_F(Exit, RunningWorkIsAskedAboutOnScreenAndStoppedWhenNobodyCanAnswer) {
     w->closeQuestion()->button(QMessageBox::No)->click();
     ASSERT_TRUE(waitUntil([&] { return !w->closeQuestion(); }));
     EXPECT_TRUE(w->isVisible());
-    EXPECT_TRUE(Form_binup->upgradeRunning());
+    EXPECT_TRUE(livePage<TForm_binup>()->upgradeRunning());
 
     // The session ends: nobody can answer, so the upgrade stops and the window closes.
     EXPECT_TRUE(w->closeOnRequest(QStringLiteral("桌面会话结束"), false));
     EXPECT_FALSE(w->isVisible());
-    EXPECT_TRUE(waitUntil([&] { return !Form_binup->upgradeRunning(); }));
+    EXPECT_TRUE(waitUntil([&] { return !livePage<TForm_binup>()->upgradeRunning(); }));
     const QString said = err.text();
     EXPECT_TRUE(said.contains(QStringLiteral("收到SIGTERM：关闭地面站")));
     EXPECT_TRUE(said.contains(QStringLiteral("关闭地面站：已停止固件升级")));

@@ -27,14 +27,15 @@
 #include "app/marquee_label.h"
 #include "app/page_frame.h"
 #include "app/page_table.h"
-#include "app/pages.h"
 #include "app/program_settings_page.h"
 #include "app/start_options.h"
 #include "app/status_bar.h"
 #include "app/status_icons.h"
 #include "app/title_bar.h"
 #include "binup/binup_page.h"
+#include "excel/excel_page.h"
 #include "mavlink/mavlink_page.h"
+#include "page_lookup.h"
 #include "protocol/command_sender.h"
 #include "protocol/frame.h"
 #include "protocol/station.h"
@@ -85,7 +86,7 @@ TEST_F(MainWindow, FirstStartShowsTheFileDefaultsAndWritesThemBack) {
     EXPECT_FALSE(c->sSlider_mavlink->position());
     EXPECT_EQ(c->rgp_3dmx->itemText(), QStringLiteral("模型1"));
     // The pages exist, in their tabs, with the state page showing.
-    ASSERT_NE(Form_rx1, nullptr);
+    ASSERT_NE(livePage<TForm_rx1>(), nullptr);
     EXPECT_EQ(w->pageControl()->currentWidget()->objectName(), "TabSheet_state");
     EXPECT_EQ(w->otherFunControl()->currentWidget()->objectName(), "TabSheet_radiolocation");
     EXPECT_EQ(w->logPane()->toPlainText().split('\n').first(), QStringLiteral("欢迎使用ZYR科创地面站！"));
@@ -112,9 +113,9 @@ TEST_F(MainWindow, StoredValuesAreAppliedAndClamped) {
     // MAVLink Enable=1 switches the monitor on during start-up.
     EXPECT_TRUE(c->sSlider_mavlink->position());
     EXPECT_TRUE(w->station().options.sSlider_mavlink);
-    EXPECT_TRUE(Form_mavlink->tmr_mavlink->isActive());
+    EXPECT_TRUE(livePage<TForm_mavlink>()->tmr_mavlink->isActive());
     c->sSlider_mavlink->setPosition(false);
-    EXPECT_FALSE(Form_mavlink->tmr_mavlink->isActive());
+    EXPECT_FALSE(livePage<TForm_mavlink>()->tmr_mavlink->isActive());
     c->sSlider_mavlink->setPosition(true);
     EXPECT_EQ(c->rgp_3dmx->itemIndex(), 1);
 }
@@ -190,10 +191,10 @@ TEST_F(MainWindow, FastSkipsTheStatusRefreshAndAFullStartDoesNot) {
     open();
     EXPECT_TRUE(w->statusTimer()->isActive());
     // A second show creates nothing new.
-    TForm_rx1* pages = Form_rx1;
+    TForm_rx1* pages = livePage<TForm_rx1>();
     w->hide();
     w->show();
-    EXPECT_EQ(Form_rx1, pages);
+    EXPECT_EQ(livePage<TForm_rx1>(), pages);
     EXPECT_EQ(w->logPane()->blockCount(), 4);
 }
 
@@ -362,10 +363,10 @@ TEST_F(MainWindow, ClosingDuringAnUpgradeAsksAndStopsItWhenConfirmed) {
     c->nbe_socket1_local_port->setValue(0);
     QTest::mouseClick(w->statusBar()->btn_link, Qt::LeftButton);
     ASSERT_TRUE(w->station().Link_OK.load());
-    Form_binup->setUpgradeTiming({std::chrono::milliseconds(500), 3, std::chrono::seconds(10),
-                                  std::chrono::seconds(600), 8, std::chrono::seconds(5)});
-    Form_binup->LoadBinStream(QByteArray(500, '\x5a'), QStringLiteral("image.bin"));
-    Form_binup->btn_link->click();
+    livePage<TForm_binup>()->setUpgradeTiming({std::chrono::milliseconds(500), 3, std::chrono::seconds(10),
+                                               std::chrono::seconds(600), 8, std::chrono::seconds(5)});
+    livePage<TForm_binup>()->LoadBinStream(QByteArray(500, '\x5a'), QStringLiteral("image.bin"));
+    livePage<TForm_binup>()->btn_link->click();
     ASSERT_TRUE(waitUntil([&] {
         return sim.withDevice([](zyr::sim::SimDevice& d) { return d.framesReceived[zyr::host::IAP_DATA]; }) > 0;
     }));
@@ -376,13 +377,13 @@ TEST_F(MainWindow, ClosingDuringAnUpgradeAsksAndStopsItWhenConfirmed) {
     w->closeQuestion()->button(QMessageBox::No)->click();
     ASSERT_TRUE(waitUntil([&] { return !w->closeQuestion(); }));
     EXPECT_TRUE(w->isVisible());
-    EXPECT_TRUE(Form_binup->upgradeRunning());
+    EXPECT_TRUE(livePage<TForm_binup>()->upgradeRunning());
 
     EXPECT_FALSE(w->close());
     ASSERT_TRUE(waitUntil([&] { return w->closeQuestion() && w->closeQuestion()->isVisible(); }));
     w->closeQuestion()->button(QMessageBox::Yes)->click();
     ASSERT_TRUE(waitUntil([&] { return !w->isVisible(); }));
-    EXPECT_TRUE(waitUntil([&] { return !Form_binup->upgradeRunning(); }));
+    EXPECT_TRUE(waitUntil([&] { return !livePage<TForm_binup>()->upgradeRunning(); }));
     EXPECT_TRUE(w->logPane()->toPlainText().contains(QStringLiteral("关闭地面站：已停止固件升级")));
 }
 
@@ -430,13 +431,13 @@ TEST_F(MainWindow, ClearButtonResetsCountersAndViews) {
     st.DATA_ANL(zyr::buildDeviceFrame(zyr::dev::POWER, std::vector<uint8_t>{0x04, 0xD2, 0x00, 0x64}));
     st.TX_Count = 6;
     w->tim_listItems1Timer();
-    EXPECT_EQ(Form_rx1->edt_rx1->toPlainText(), "AAAA050404D2006497");
-    EXPECT_FALSE(Form_rx2->edt_rx2->toPlainText().isEmpty());
+    EXPECT_EQ(livePage<TForm_rx1>()->edt_rx1->toPlainText(), "AAAA050404D2006497");
+    EXPECT_FALSE(livePage<TForm_rx2>()->edt_rx2->toPlainText().isEmpty());
     QTest::mouseClick(w->statusBar()->btn_clear, Qt::LeftButton);
     w->tim_listItems1Timer();
     EXPECT_EQ(w->statusBar()->RzLabel_rxtx->text(), "RX:0\nTX:0");
-    EXPECT_TRUE(Form_rx1->edt_rx1->toPlainText().isEmpty());
-    EXPECT_TRUE(Form_rx2->edt_rx2->toPlainText().isEmpty());
+    EXPECT_TRUE(livePage<TForm_rx1>()->edt_rx1->toPlainText().isEmpty());
+    EXPECT_TRUE(livePage<TForm_rx2>()->edt_rx2->toPlainText().isEmpty());
     EXPECT_TRUE(w->logPane()->toPlainText().isEmpty());
     EXPECT_EQ(st.wave.WAVE_XCNT, 0);
 
@@ -445,7 +446,7 @@ TEST_F(MainWindow, ClearButtonResetsCountersAndViews) {
     st.DATA_ANL(std::vector<uint8_t>{0x12, 0x34});
     QTest::mouseClick(w->statusBar()->btn_clear, Qt::LeftButton);
     w->tim_listItems1Timer();
-    EXPECT_EQ(Form_rx1->edt_rx1->toPlainText(), "1234");
+    EXPECT_EQ(livePage<TForm_rx1>()->edt_rx1->toPlainText(), "1234");
 }
 
 TEST_F(MainWindow, PagesGoBeforeTheServicesTheyWereBuiltWith) {
@@ -470,24 +471,24 @@ TEST_F(MainWindow, FloatedPagesDockBackWhenClosed) {
     // Pages that may not float stay put.
     const int excel = frame->indexOf(frame->findChild<QWidget*>(QStringLiteral("TabSheet_excel")));
     w->floatTab(frame, excel);
-    EXPECT_FALSE(reinterpret_cast<PageForm*>(Form_excel)->isFloating());
+    EXPECT_FALSE(static_cast<PageForm*>(livePage<TForm_excel>())->isFloating());
     const int stateTab = frame->indexOf(frame->findChild<QWidget*>(QStringLiteral("TabSheet_state")));
     w->floatTab(frame, stateTab);
-    ASSERT_TRUE(Form_state->isFloating());
-    EXPECT_EQ(Form_state->windowTitle(), QStringLiteral("ZYR地面站-飞控状态"));
+    ASSERT_TRUE(livePage<TForm_state>()->isFloating());
+    EXPECT_EQ(livePage<TForm_state>()->windowTitle(), QStringLiteral("ZYR地面站-飞控状态"));
     // A floated state page keeps refreshing while another tab is shown.
-    Form_state->tim_ui->start();
+    livePage<TForm_state>()->tim_ui->start();
     frame->setCurrentIndex(0);
-    EXPECT_TRUE(Form_state->tim_ui->isActive());
-    EXPECT_TRUE(w->isPageShowing(Form_state));
-    Form_state->close();
-    EXPECT_FALSE(Form_state->isFloating());
-    EXPECT_EQ(PageFrame::sheetPage(frame->widget(stateTab)), Form_state);
+    EXPECT_TRUE(livePage<TForm_state>()->tim_ui->isActive());
+    EXPECT_TRUE(w->isPageShowing(livePage<TForm_state>()));
+    livePage<TForm_state>()->close();
+    EXPECT_FALSE(livePage<TForm_state>()->isFloating());
+    EXPECT_EQ(PageFrame::sheetPage(frame->widget(stateTab)), livePage<TForm_state>());
     // Docked and hidden: its refresh stops.
-    EXPECT_FALSE(Form_state->tim_ui->isActive());
-    EXPECT_FALSE(w->isPageShowing(Form_state));
+    EXPECT_FALSE(livePage<TForm_state>()->tim_ui->isActive());
+    EXPECT_FALSE(w->isPageShowing(livePage<TForm_state>()));
     frame->setCurrentIndex(stateTab);
-    EXPECT_TRUE(Form_state->tim_ui->isActive());
+    EXPECT_TRUE(livePage<TForm_state>()->tim_ui->isActive());
 }
 
 TEST_F(MainWindow, DemoModeConnectsToTheBuiltInDevice) {
@@ -511,7 +512,7 @@ TEST_F(MainWindow, HelpDocumentAndShowPageFollowTheActiveTab) {
     };
     select(frame, "TabSheet_excel");
     EXPECT_EQ(w->helpFileForActivePage(), QStringLiteral("HELP-EXCEL.pdf"));
-    EXPECT_FALSE(Form_state->tim_ui->isActive());  // the flight state page stops when left
+    EXPECT_FALSE(livePage<TForm_state>()->tim_ui->isActive());  // the flight state page stops when left
     select(frame, "TabSheet_config");
     EXPECT_EQ(w->helpFileForActivePage(), QString());
     select(frame, "TabSheet_other");

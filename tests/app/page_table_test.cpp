@@ -27,7 +27,7 @@ using zyr::test::PageRig;
 
 namespace {
 
-// Every page of the table, built and owned here; the page references are cleared after.
+// Every page of the table, built and owned here.
 class PagesFromContext : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -35,10 +35,7 @@ protected:
         const PageContext ctx = rig.context(dir.path() + QLatin1Char('/'));
         for (const PageRow& row : pageTable()) pages.emplace_back(row.create(ctx, row));
     }
-    void TearDown() override {
-        pages.clear();
-        for (const PageRow& row : pageTable()) row.forget();
-    }
+    void TearDown() override { pages.clear(); }
     template <typename Page>
     Page* page(const char* objectName) {
         for (auto& p : pages)

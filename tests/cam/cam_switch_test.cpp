@@ -14,6 +14,7 @@
 #include "app/program_settings_page.h"
 #include "app/start_options.h"
 #include "cam/cam_page.h"
+#include "page_lookup.h"
 #include "ui/on_off_slider.h"
 #include "window_rig.h"
 
@@ -24,18 +25,18 @@ TEST(CamSwitch, SettingsSliderSetsThePageSliderAndMirrorsIt) {
     for (int run = 0; run < 2; ++run) {
         auto w = zyr::test::openMainWindow(dir.path(), {QStringLiteral("-fast")});
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-        ASSERT_NE(Form_cam, nullptr);
+        ASSERT_NE(livePage<TForm_cam>(), nullptr);
         OnOffSlider* slider = w->settingsPage()->sSlider_camcontrol;
         EXPECT_FALSE(slider->position()) << "run " << run << ": the switch is not stored";
-        EXPECT_FALSE(Form_cam->sSlider_cam_control->position());
+        EXPECT_FALSE(livePage<TForm_cam>()->sSlider_cam_control->position());
 
         slider->click();
-        EXPECT_TRUE(Form_cam->sSlider_cam_control->position());
-        EXPECT_TRUE(Form_cam->tim_sendcommand->isActive());
+        EXPECT_TRUE(livePage<TForm_cam>()->sSlider_cam_control->position());
+        EXPECT_TRUE(livePage<TForm_cam>()->tim_sendcommand->isActive());
 
         // Turned off on the page: showing the settings tab brings the switch in line.
-        Form_cam->sSlider_cam_control->click();
-        EXPECT_FALSE(Form_cam->tim_sendcommand->isActive());
+        livePage<TForm_cam>()->sSlider_cam_control->click();
+        EXPECT_FALSE(livePage<TForm_cam>()->tim_sendcommand->isActive());
         EXPECT_FALSE(slider->position());  // the switch follows the page at once
         w->pageControl()->setCurrentIndex(0);
         w->pageControl()->setCurrentWidget(w->settingsPage());

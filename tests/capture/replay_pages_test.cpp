@@ -23,7 +23,6 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "app/pages.h"
 #include "app/program_settings_page.h"
 #include "app/replay_bar.h"
 #include "app/start_options.h"
@@ -33,6 +32,7 @@
 #include "link/replay_link.h"
 #include "mavlink/mavlink_page.h"
 #include "mavlink_fixture.h"
+#include "page_lookup.h"
 #include "protocol/frame.h"
 #include "protocol/station.h"
 #include "qt_test_support.h"
@@ -196,7 +196,7 @@ protected:
 
 TEST_F(ReplayPages, WaveformSlotsGetTheReplayedValuesOfTheirChannels) {
     w->showPage(QStringLiteral("Form_wave"));
-    TForm_wave* page = Form_wave;
+    TForm_wave* page = livePage<TForm_wave>();
     ASSERT_EQ(page->curve(0)->name(), "ACC_X");
     ASSERT_EQ(page->curve(1)->name(), "UserData_2");
     QTest::mouseClick(child<QPushButton>(page, "btn_wave_type_fc"), Qt::LeftButton);  // "开始显示"
@@ -227,7 +227,7 @@ TEST_F(ReplayPages, WaveformSlotsGetTheReplayedValuesOfTheirChannels) {
 
 TEST_F(ReplayPages, CsvRecorderWritesTheReplayedRows) {
     w->showPage(QStringLiteral("Form_excel"));
-    TForm_excel* page = Form_excel;
+    TForm_excel* page = livePage<TForm_excel>();
     const QString path = dir.filePath(QStringLiteral("replayed.csv"));
     page->edt_saveaddr->setText(path);
     for (const char* header : {"USER_DATA1", "ACC_X", "Angle_ROL"})
@@ -253,7 +253,7 @@ TEST_F(ReplayPages, CsvRecorderWritesTheReplayedRows) {
 
 TEST_F(ReplayPages, UserFramePageDecodesTheReplayedFramesByItsSettingsFile) {
     w->showPage(QStringLiteral("Form_rx2"));
-    TForm_rx2* page = Form_rx2;
+    TForm_rx2* page = livePage<TForm_rx2>();
     ASSERT_NO_FATAL_FAILURE(play());
 
     // Container 1 (the tab shown) lists its value of every frame, in order.
@@ -284,7 +284,7 @@ TEST_F(ReplayPages, UserFramePageDecodesTheReplayedFramesByItsSettingsFile) {
 
 TEST_F(ReplayPages, MavlinkMonitorCountsAndShowsTheReplayedPackets) {
     w->showPage(QStringLiteral("Form_mavlink"));
-    TForm_mavlink* page = Form_mavlink;
+    TForm_mavlink* page = livePage<TForm_mavlink>();
     ASSERT_TRUE(page->tmr_mavlink->isActive()) << "switched on by MainSet.INI";
     ASSERT_NO_FATAL_FAILURE(play());
 

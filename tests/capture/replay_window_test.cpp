@@ -16,7 +16,6 @@
 #include <fstream>
 
 #include "app/main_window.h"
-#include "app/pages.h"
 #include "app/program_settings_page.h"
 #include "app/replay_bar.h"
 #include "app/start_options.h"
@@ -24,6 +23,7 @@
 #include "capture/capture_format.h"
 #include "link/link_manager.h"
 #include "link/replay_link.h"
+#include "page_lookup.h"
 #include "protocol/frame.h"
 #include "protocol/station.h"
 #include "qt_test_support.h"
@@ -83,7 +83,7 @@ TEST_F(ReplayWindow, ReplayOptionPlaysTheCaptureIntoThePages) {
     st.options.terminalEcho = true;
     ASSERT_TRUE(waitUntil([&] { return st.snap.PLANE_VOTAGE >= 0.10f; }));
     w->tim_listItems1Timer();
-    EXPECT_FALSE(Form_rx1->edt_rx1->toPlainText().isEmpty());
+    EXPECT_FALSE(livePage<TForm_rx1>()->edt_rx1->toPlainText().isEmpty());
 
     // Paused, then a jump back to 0.5 s: the views start afresh and the voltage goes on
     // from the frame at 0.5 s.
@@ -93,7 +93,7 @@ TEST_F(ReplayWindow, ReplayOptionPlaysTheCaptureIntoThePages) {
     bar->tbr_replay_pos->setValue(5);
     emit bar->tbr_replay_pos->sliderReleased();
     w->tim_listItems1Timer();
-    EXPECT_TRUE(Form_rx1->edt_rx1->toPlainText().isEmpty());
+    EXPECT_TRUE(livePage<TForm_rx1>()->edt_rx1->toPlainText().isEmpty());
     EXPECT_EQ(w->link().replayLink()->position(), 500'000u);
     bar->cbb_replay_speed->setCurrentIndex(4);  // as fast as possible
     bar->btn_replay_pause->click();

@@ -20,6 +20,7 @@
 #include "cam/cam_page.h"
 #include "control/control_page.h"
 #include "mavlink/mavlink_page.h"
+#include "page_lookup.h"
 #include "ui/on_off_slider.h"
 #include "window_rig.h"
 
@@ -30,29 +31,29 @@ TEST(ControlSwitch, SliderDrivesTheControlTimerAndMirrorsIt) {
     for (int run = 0; run < 2; ++run) {
         auto w = zyr::test::openMainWindow(dir.path(), {QStringLiteral("-fast")});
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-        ASSERT_NE(Form_control, nullptr);
+        ASSERT_NE(livePage<TForm_control>(), nullptr);
         OnOffSlider* slider = w->settingsPage()->sSlider_flycontrol;
         EXPECT_FALSE(slider->position()) << "run " << run << ": the switch is not stored";
-        EXPECT_FALSE(Form_control->tim_updata->isActive());
+        EXPECT_FALSE(livePage<TForm_control>()->tim_updata->isActive());
 
         slider->click();
         EXPECT_TRUE(slider->position());
-        EXPECT_TRUE(Form_control->tim_updata->isActive());
+        EXPECT_TRUE(livePage<TForm_control>()->tim_updata->isActive());
 
         // Stopped behind the switch's back: the switch follows at once, and showing the
         // settings tab keeps it in line.
-        Form_control->setFlyControl(false);
+        livePage<TForm_control>()->setFlyControl(false);
         EXPECT_FALSE(slider->position());
         w->pageControl()->setCurrentIndex(0);
         w->pageControl()->setCurrentWidget(w->settingsPage());
         EXPECT_FALSE(slider->position());
-        Form_control->setFlyControl(true);
+        livePage<TForm_control>()->setFlyControl(true);
         w->pageControl()->setCurrentIndex(0);
         w->pageControl()->setCurrentWidget(w->settingsPage());
         EXPECT_TRUE(slider->position());
 
         slider->click();
-        EXPECT_FALSE(Form_control->tim_updata->isActive());
+        EXPECT_FALSE(livePage<TForm_control>()->tim_updata->isActive());
         slider->click();  // left on: the next start still begins with it off
         w->close();
         w.reset();
@@ -73,9 +74,9 @@ TEST(ControlSwitch, SwitchesFlippedThroughAccessibilityDriveTheirFeature) {
     };
     ProgramSettingsPage* c = w->settingsPage();
     const Case cases[] = {
-        {"飞行控制", c->sSlider_flycontrol, [] { return Form_control->tim_updata->isActive(); }},
-        {"视觉控制", c->sSlider_camcontrol, [] { return Form_cam->tim_sendcommand->isActive(); }},
-        {"MavLink", c->sSlider_mavlink, [] { return Form_mavlink->tmr_mavlink->isActive(); }},
+        {"飞行控制", c->sSlider_flycontrol, [] { return livePage<TForm_control>()->tim_updata->isActive(); }},
+        {"视觉控制", c->sSlider_camcontrol, [] { return livePage<TForm_cam>()->tim_sendcommand->isActive(); }},
+        {"MavLink", c->sSlider_mavlink, [] { return livePage<TForm_mavlink>()->tmr_mavlink->isActive(); }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

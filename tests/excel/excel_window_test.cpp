@@ -3,9 +3,9 @@
 #include <QTest>
 
 #include "app/main_window.h"
-#include "app/pages.h"
 #include "app/start_options.h"
 #include "excel_fixture.h"
+#include "page_lookup.h"
 
 using namespace zyr;
 using namespace zyr::test;
@@ -18,8 +18,8 @@ TEST(ExcelInTheWindow, ClosingTheWindowWhileRecordingWritesEveryRow) {
         zyr::app::parseStartOptions({QStringLiteral("--demo"), QStringLiteral("--data-dir"), dir.path()}, {}));
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    ASSERT_TRUE(Form_excel);
-    TForm_excel* page = Form_excel;
+    ASSERT_TRUE(livePage<TForm_excel>());
+    TForm_excel* page = livePage<TForm_excel>();
     const QString path = dir.filePath(QStringLiteral("flight.csv"));
     page->edt_saveaddr->setText(path);
     page->columnBox(*zyr::excel::columnByHeader("ACC_X"))->setChecked(true);

@@ -32,12 +32,12 @@
 #include "app/main_window.h"
 #include "app/page_frame.h"
 #include "app/page_table.h"
-#include "app/pages.h"
 #include "app/program_settings_page.h"
 #include "app/start_options.h"
 #include "app/status_bar.h"
 #include "app/status_icons.h"
 #include "app/title_bar.h"
+#include "page_lookup.h"
 #include "qt_test_support.h"
 #include "scene3d/scene_view.h"
 #include "screenshot.h"
@@ -295,7 +295,7 @@ TEST_F(WindowFit, TheWindowIsDrawnAtTheScreensPixelRatio) {
     EXPECT_EQ(shot.devicePixelRatio(), ratio);
     EXPECT_EQ(shot.size(), (QSizeF(w->size()) * ratio).toSize());
     // The 3D view renders with a pixel for every device pixel.
-    SceneView* scene = Form_state->dxScene1;
+    SceneView* scene = livePage<TForm_state>()->dxScene1;
     const QImage frame = scene->renderImage();
     EXPECT_EQ(frame.size(), (QSizeF(scene->size()) * ratio).toSize());
     EXPECT_EQ(frame.devicePixelRatio(), ratio);
