@@ -1,16 +1,15 @@
-// Ending by signal. SIGTERM, SIGINT and SIGHUP become a Qt signal on the window's thread, so
-// the program ends through the same path as its close button: settings written, recordings
-// finished, companions told to stop. The handler itself only writes the signal's number to a
-// socket pair. A second signal, while the first is still being handled, ends the process at
-// once with the shell's usual status (128 + the signal's number).
+// Ending by request from outside. SIGTERM, SIGINT and SIGHUP (on Windows the console's
+// Ctrl+C, Ctrl+Break and close) become a Qt signal on the window's thread, so the program
+// ends through the same path as its close button: settings written, recordings finished,
+// companions told to stop. The system side is the platform file's (installExitRequests). A
+// second request, while the first is still being handled, ends the process at once with the
+// shell's usual status (128 + the signal's number).
 //
-// One instance per process; on systems without POSIX signals it does nothing.
+// One instance per process.
 #pragma once
 
 #include <QObject>
 #include <QString>
-
-class QSocketNotifier;
 
 class ExitSignals : public QObject {
     Q_OBJECT
@@ -22,15 +21,12 @@ public:
 
     // True when the handlers are in place.
     bool installed() const { return installed_; }
-    // "SIGTERM", "SIGINT", "SIGHUP" (or "signal N").
+    // "SIGTERM", "SIGINT", "SIGHUP" (or "signal N"; the console's events on Windows).
     static QString name(int signo);
 
 signals:
     void received(int signo);
 
 private:
-    void readPending();
-
-    QSocketNotifier* notifier_ = nullptr;
     bool installed_ = false;
 };

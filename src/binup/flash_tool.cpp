@@ -12,11 +12,17 @@ using namespace zyr::binup;
 
 FlashTool::FlashTool(std::function<void(const QString&)> log, QObject* parent) : QObject(parent), log_(std::move(log)) {
     process_.setProcessChannelMode(QProcess::MergedChannels);
+    // The tool and whatever it starts end together on a kill: it leads a process group of
+    // its own (Qt runs a child modifier on POSIX systems only), or on Windows it is put into
+    // a job object as soon as it runs.
 #ifdef Q_OS_UNIX
-    // The tool leads a process group of its own, so a kill ends whatever it started too
-    // (Qt runs a child modifier on POSIX systems only).
     process_.setChildProcessModifier([] { zyr::platform::becomeProcessGroupLeader(); });
 #endif
+    connect(&process_, &QProcess::started, this, [this] {
+        toolPid_ = process_.processId();
+        if (!zyr::platform::adoptIntoProcessGroup(toolPid_))
+            log_(QStringLiteral("烧写工具的子进程可能在停止后继续运行"));
+    });
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, [this] { killTool(ToolEnd::TimedOut); });
     connect(&process_, &QProcess::readyRead, this, &FlashTool::readOutput);
@@ -46,6 +52,7 @@ FlashTool::~FlashTool() {
         if (const qint64 pid = process_.processId(); pid > 0) zyr::platform::killProcessGroup(pid);
         process_.kill();
     }
+    zyr::platform::releaseProcessGroup(toolPid_);
 }
 
 QString FlashTool::find(const QString& name, const QStringList& extraFolders) const {
@@ -174,6 +181,8 @@ void FlashTool::takeLine(const QByteArray& line, bool cut) {
 
 void FlashTool::finished(int exitCode, QProcess::ExitStatus status) {
     timer_.stop();
+    zyr::platform::releaseProcessGroup(toolPid_);
+    toolPid_ = 0;
     readOutput();
     if (!partial_.isEmpty()) takeLine(partial_, false);
     partial_.clear();

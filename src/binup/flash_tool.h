@@ -86,6 +86,7 @@ private:
     QStringList searchPaths_;
     std::chrono::milliseconds timeout_ = kDefaultTimeout;
     QProcess process_;
+    qint64 toolPid_ = 0;  // the running tool's process id, kept past its end for the release
     QTimer timer_;
     QString program_;
     QByteArray partial_;

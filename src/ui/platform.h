@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 
 namespace zyr::platform {
@@ -39,10 +40,34 @@ FolderFacts folderFacts(const std::string& path);
 // `existed` set) for the caller to check.
 bool makePrivateFolder(const std::string& path, bool& existed, std::string& error);
 
-// In a started tool's child process, before it runs: gives it a process group of its own,
-// so that it and everything it starts can be ended together (POSIX; nothing on Windows).
+// A started tool and everything it starts end together. POSIX: the tool's child process
+// calls becomeProcessGroupLeader() before it runs and leads a process group of its own.
+// Windows, which has no process groups: the parent calls adoptIntoProcessGroup(pid) once the
+// tool runs, which puts it into a job object of its own (processes it starts join the job).
 void becomeProcessGroupLeader();
-// Ends the process group led by `pid` (POSIX); on Windows only the process itself.
+// Windows: the job object above; false when the system refused (the tool then ends alone).
+// POSIX: nothing to do, true.
+bool adoptIntoProcessGroup(int64_t pid);
+// Ends the tool led by `pid` with everything it started: the process group (POSIX) or the
+// job (Windows; the process alone when it was not adopted).
 void killProcessGroup(int64_t pid);
+// The tool ended: Windows closes its job, which ends what it left running. POSIX: nothing.
+void releaseProcessGroup(int64_t pid);
+
+// Requests from outside to end the program: SIGTERM, SIGINT and SIGHUP on POSIX; on Windows
+// the console's Ctrl+C, Ctrl+Break and close events (and log-off and shut-down, which reach
+// console programs only). `onRequest` runs on a thread of its own, never inside a signal
+// handler, with the request's code: the signal's number; on Windows 2 for Ctrl+C, 21 for
+// Ctrl+Break and 1 for the others. A second request while the first is handled ends the
+// process at once with 128 + its code. One set per process: false when one is installed
+// already or the system refused.
+bool installExitRequests(std::function<void(int)> onRequest);
+// Puts the system's defaults back; no call of onRequest runs after it returns. On Windows a
+// close event waits for this (up to the 5 s the system allows), so the program's own close
+// path can end before the system ends the process.
+void removeExitRequests();
+// "SIGTERM", "SIGINT", "SIGHUP"; "Ctrl+C", "Ctrl+Break", "关闭控制台" on Windows;
+// otherwise "signal N".
+std::string exitRequestName(int code);
 
 }  // namespace zyr::platform

@@ -3,12 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <ctime>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ui/platform.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 using namespace zyr::platform;
 namespace fs = std::filesystem;
@@ -73,3 +81,64 @@ TEST(Platform, APrivateFolderIsMadeOnceAndFoundForWhatItIs) {
 }
 
 }  // namespace
+
+#ifndef _WIN32
+// A signal reaches the callback on the delivering thread, not inside the handler; after the
+// removal the defaults are back and a new set can be installed.
+TEST(Platform, AnExitSignalIsDeliveredOnItsOwnThreadAndRemovalPutsTheDefaultsBack) {
+    std::mutex m;
+    std::condition_variable cv;
+    std::vector<int> codes;
+    std::thread::id on;
+    ASSERT_TRUE(zyr::platform::installExitRequests([&](int code) {
+        std::lock_guard lock(m);
+        codes.push_back(code);
+        on = std::this_thread::get_id();
+        cv.notify_all();
+    }));
+    EXPECT_FALSE(zyr::platform::installExitRequests([](int) {}));  // one set per process
+    std::raise(SIGHUP);
+    {
+        std::unique_lock lock(m);
+        ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(30), [&] { return !codes.empty(); }));
+        EXPECT_EQ(codes, std::vector<int>{SIGHUP});
+        EXPECT_NE(on, std::this_thread::get_id());
+    }
+    zyr::platform::removeExitRequests();
+    struct sigaction now = {};
+    sigaction(SIGHUP, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
+    EXPECT_EQ(zyr::platform::exitRequestName(SIGTERM), "SIGTERM");
+    EXPECT_EQ(zyr::platform::exitRequestName(77), "signal 77");
+    ASSERT_TRUE(zyr::platform::installExitRequests([](int) {}));
+    zyr::platform::removeExitRequests();
+}
+#endif
+
+#ifdef _WIN32
+// A tool adopted into its job ends, with what it started, when its group is killed. The
+// child is the system's command interpreter waiting on a pipe this test never writes.
+TEST(Platform, AnAdoptedToolEndsWhenItsGroupIsKilled) {
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, &inherit, 0));
+    SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = readEnd;
+    si.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION pi = {};
+    wchar_t command[] = L"cmd.exe /q /k";
+    ASSERT_TRUE(CreateProcessW(nullptr, command, nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi));
+    CloseHandle(pi.hThread);
+    EXPECT_EQ(WaitForSingleObject(pi.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_TRUE(zyr::platform::adoptIntoProcessGroup(pi.dwProcessId));
+    zyr::platform::killProcessGroup(pi.dwProcessId);
+    EXPECT_EQ(WaitForSingleObject(pi.hProcess, 60000), static_cast<DWORD>(WAIT_OBJECT_0));
+    CloseHandle(pi.hProcess);
+    CloseHandle(readEnd);
+    CloseHandle(writeEnd);
+}
+#endif
