@@ -1,10 +1,16 @@
-// The window's costs: from constructing the main window to its first exposed frame, and one
-// status refresh tick while the simulator streams 1000 telemetry ticks per second into it.
+// The window's costs: from constructing the main window to its first exposed frame; the whole
+// program from start to quit (`zyrgs -fast --quit-after-ms 1`, median of five; goal 0.4 s)
+// and its idle memory (Anonymous in smaps_rollup, apart from the OpenGL driver's mappings;
+// goal 40 MiB), each beside a plain Qt window's in the same run; one status refresh tick
+// while the simulator streams 1000 telemetry ticks per second into it.
 // Runs under Xvfb (make bench does that).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,6 +36,78 @@ void BM_FirstShow(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FirstShow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+QStringList programArguments(bool ours, int quitAfterMs, const QString& dataDir) {
+    if (!ours) return {QString::number(quitAfterMs)};
+    return {QStringLiteral("-fast"), QStringLiteral("--quit-after-ms"), QString::number(quitAfterMs),
+            QStringLiteral("--data-dir"), dataDir};
+}
+
+// Wall time of the whole process, start to exit.
+void startToQuit(benchmark::State& state, bool ours) {
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        QProcess p;
+        QElapsedTimer t;
+        t.start();
+        p.start(QString::fromUtf8(ours ? ZYRGS_BIN : QT_WINDOW_REF_BIN), programArguments(ours, 1, dir.path()));
+        if (!p.waitForFinished(60000) || p.exitCode() != 0) state.SkipWithError("the program did not end well");
+        state.SetIterationTime(static_cast<double>(t.nsecsElapsed()) / 1e9);
+    }
+    if (ours) state.counters["goal_s"] = 0.4;
+}
+void BM_ProcessStartToQuit_Ours(benchmark::State& state) { startToQuit(state, true); }
+void BM_ProcessStartToQuit_PlainQtWindow(benchmark::State& state) { startToQuit(state, false); }
+BENCHMARK(BM_ProcessStartToQuit_Ours)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_ProcessStartToQuit_PlainQtWindow)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5);
+
+// MiB of one field summed over the mappings of /proc/PID/smaps whose name holds one of
+// `names` (empty: every mapping).
+double smapsMiB(qint64 pid, const char* field, const QStringList& names) {
+    QFile f(QStringLiteral("/proc/%1/smaps").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray key = QByteArray(field) + ':';
+    static const QRegularExpression header(QStringLiteral("^[0-9a-f]+-[0-9a-f]+ "));
+    double kib = 0;
+    bool counted = names.isEmpty();
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (header.match(QString::fromLatin1(line)).hasMatch()) {
+            counted = names.isEmpty();
+            for (const QString& n : names) counted = counted || line.contains(n.toLatin1());
+        } else if (counted && line.startsWith(key)) {
+            kib += line.mid(key.size()).trimmed().split(' ').value(0).toDouble();
+        }
+    }
+    return kib / 1024.0;
+}
+
+// The idle program's memory three seconds after its start.
+void idleMemory(benchmark::State& state, bool ours) {
+    QTemporaryDir dir;
+    const QStringList driver = {QStringLiteral("dri"), QStringLiteral("LLVM"), QStringLiteral("libGL"),
+                                QStringLiteral("gallium"), QStringLiteral("glapi")};
+    for (auto _ : state) {
+        QProcess p;
+        p.start(QString::fromUtf8(ours ? ZYRGS_BIN : QT_WINDOW_REF_BIN), programArguments(ours, 6000, dir.path()));
+        if (!p.waitForStarted()) state.SkipWithError("the program did not start");
+        QTest::qWait(3000);
+        const qint64 pid = p.processId();
+        state.counters["anonymous_MiB"] = smapsMiB(pid, "Anonymous", {});
+        state.counters["resident_MiB"] = smapsMiB(pid, "Rss", {});
+        state.counters["gl_driver_resident_MiB"] = smapsMiB(pid, "Rss", driver);
+        state.counters["gl_driver_private_MiB"] = smapsMiB(pid, "Private_Dirty", driver);
+        if (ours) state.counters["goal_anonymous_MiB"] = 40;
+        p.waitForFinished(60000);
+    }
+}
+void BM_IdleMemory_Ours(benchmark::State& state) { idleMemory(state, true); }
+void BM_IdleMemory_PlainQtWindow(benchmark::State& state) { idleMemory(state, false); }
+BENCHMARK(BM_IdleMemory_Ours)->Iterations(1);
+BENCHMARK(BM_IdleMemory_PlainQtWindow)->Iterations(1);
 
 void BM_StatusTickWhileStreaming(benchmark::State& state) {
     QTemporaryDir dir;

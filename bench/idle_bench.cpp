@@ -1,7 +1,9 @@
 // CPU time of the whole window process (every thread: the GUI thread, the link threads and
 // the software OpenGL renderer's) over a fixed span, as a user's system monitor would show
-// it: idle with no link, and with the simulator streaming telemetry at 50 Hz over UDP while
-// the flight-state page or another page is in front. Reported as percent of one core.
+// it: idle with no link (goal 2 %) and hidden (goal 0.5 %), and with the simulator streaming
+// telemetry over UDP at 50 Hz (goal 15 %) and about 1000 frames a second (goal 30 %) while
+// the flight-state page or another page is in front. Reported as percent of one core, beside
+// a plain Qt window idle in the same run.
 // Span per case: ZYRGS_IDLE_SECONDS (default 10). Runs under Xvfb (make bench does that).
 // The span starts once start-up is over: the splash's opening animation (about three seconds)
 // has played, the splash then stays up as a user leaves it.
@@ -14,7 +16,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QLabel>
 #include <QPaintEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <sys/resource.h>
@@ -28,6 +33,7 @@
 #include "app/start_options.h"
 #include "help/splash.h"
 #include "protocol/station.h"
+#include "scene3d/scene_gl_widget.h"
 #include "sim/simulator.h"
 #include "window_link.h"
 
@@ -96,13 +102,9 @@ private:
     std::map<QString, std::pair<int, qint64>> stats_;
 };
 
-// Runs the event loop for the span and reports the process's CPU time as percent of a core.
-void measure(benchmark::State& state, QWidget& window) {
-    // Settle: first paints, page creation, and the splash's opening animation.
-    if (auto* splash = window.findChild<TForm_load*>())
-        if (!QTest::qWaitFor([&] { return splash->finished(); }, 10000))
-            state.SkipWithError("the splash did not finish");
-    QTest::qWait(1000);
+// Runs the event loop for the span and reports the process's CPU time as percent of a core,
+// beside its goal.
+void measureSpan(benchmark::State& state, double goalPercent) {
     PaintStats paints;
     const bool stats = qEnvironmentVariableIsSet("ZYRGS_PAINT_STATS");
     if (stats) qApp->installEventFilter(&paints);
@@ -121,12 +123,31 @@ void measure(benchmark::State& state, QWidget& window) {
     }
     state.SetIterationTime(seconds);
     state.counters["cpu_percent"] = (cpuSeconds() - cpu0) / seconds * 100.0;
+    if (goalPercent > 0) state.counters["goal_percent"] = goalPercent;
 }
 
-void runCase(benchmark::State& state, bool streaming, const QString& pageName) {
+void measure(benchmark::State& state, QWidget& window, double goalPercent) {
+    // Settle: first paints, page creation, and the splash's opening animation.
+    if (auto* splash = window.findChild<TForm_load*>())
+        if (!QTest::qWaitFor([&] { return splash->finished(); }, 10000))
+            state.SkipWithError("the splash did not finish");
+    QTest::qWait(1000);
+    measureSpan(state, goalPercent);
+}
+
+struct Case {
+    int rateHz = 0;  // 0: no link
+    const char* page = "Form_state";
+    bool hidden = false;  // the window hidden (gone to the tray)
+    double goalPercent = 0;
+};
+
+void runCase(benchmark::State& state, const Case& c) {
+    const bool streaming = c.rateHz > 0;
+    const QString pageName = QString::fromLatin1(c.page);
     QTemporaryDir dir;
     zyr::sim::SimConfig cfg;
-    cfg.rateHz = 50;
+    cfg.rateHz = streaming ? c.rateHz : 50;
     zyr::sim::Simulator sim(cfg);
     if (streaming && !sim.startUdp(0)) state.SkipWithError("simulator did not start");
     TForm_main w(zyr::app::parseStartOptions({QStringLiteral("--data-dir"), dir.path()}, {}));
@@ -137,23 +158,50 @@ void runCase(benchmark::State& state, bool streaming, const QString& pageName) {
     }
     w.showPage(pageName);
     const int64_t rx0 = w.station().RX_Count;
-    for (auto _ : state) measure(state, w);
+    if (c.hidden) {
+        if (auto* splash = w.findChild<TForm_load*>())
+            if (!QTest::qWaitFor([&] { return splash->finished(); }, 10000))
+                state.SkipWithError("the splash did not finish");
+        w.hide();
+    }
+    for (auto _ : state) measure(state, w, c.goalPercent);
     state.counters["rx_bytes"] = static_cast<double>(w.station().RX_Count - rx0);
     if (streaming) w.btn_linkClick();
     w.close();
 }
 
-void BM_IdleNoLink(benchmark::State& state) { runCase(state, false, QStringLiteral("Form_state")); }
-void BM_Streaming50HzFlightState(benchmark::State& state) { runCase(state, true, QStringLiteral("Form_state")); }
-void BM_Streaming50HzOtherPage(benchmark::State& state) { runCase(state, true, QStringLiteral("Form_set")); }
+// The reference that does not depend on our code: a plain Qt window of the same size with a
+// few labels and buttons, idle, in the same run.
+void BM_ReferenceIdleQtWindow(benchmark::State& state) {
+    QWidget w;
+    w.resize(1150, 700);
+    auto* layout = new QVBoxLayout(&w);
+    for (int i = 0; i < 8; ++i) layout->addWidget(new QLabel(QStringLiteral("标签 %1").arg(i)));
+    layout->addWidget(new QPushButton(QStringLiteral("按钮")));
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w)) state.SkipWithError("window not exposed");
+    QTest::qWait(1000);
+    for (auto _ : state) measureSpan(state, 0);
+}
 
+void BM_IdleNoLink(benchmark::State& state) { runCase(state, {0, "Form_state", false, 2}); }
+void BM_IdleHidden(benchmark::State& state) { runCase(state, {0, "Form_state", true, 0.5}); }
+void BM_Streaming50HzFlightState(benchmark::State& state) { runCase(state, {50, "Form_state", false, 15}); }
+// 185 ticks a second of about 5.4 frames each: about 1000 frames a second.
+void BM_Streaming1000FramesFlightState(benchmark::State& state) { runCase(state, {185, "Form_state", false, 30}); }
+void BM_Streaming50HzOtherPage(benchmark::State& state) { runCase(state, {50, "Form_set", false, 0}); }
+
+BENCHMARK(BM_ReferenceIdleQtWindow)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_IdleNoLink)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_IdleHidden)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_Streaming50HzFlightState)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Streaming1000FramesFlightState)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_Streaming50HzOtherPage)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    SceneGlWidget::preferLeanSoftwareRenderer();  // as the program does
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

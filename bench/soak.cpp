@@ -20,6 +20,7 @@
 #include "app/main_window.h"
 #include "app/start_options.h"
 #include "protocol/station.h"
+#include "scene3d/scene_gl_widget.h"
 #include "sim/simulator.h"
 #include "terminal/rx1_page.h"
 #include "terminal/rx2_page.h"
@@ -47,6 +48,7 @@ double chartMiB(TForm_main& w) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    SceneGlWidget::preferLeanSoftwareRenderer();  // as the program does
     QApplication app(argc, argv);
     const int minutes =
         qEnvironmentVariableIntValue("SOAK_MINUTES") > 0 ? qEnvironmentVariableIntValue("SOAK_MINUTES") : 10;

@@ -1,6 +1,7 @@
 // Cost of the flight state page at its default size: one 50 ms refresh tick (the handler
-// alone, and with the whole page painted once after it) and one frame of the 3D view (drawn
-// and read back, and drawn through the window).
+// alone, and with the whole page painted once after it; goal 7.5 ms, so that 20 a second stay
+// within 15 % of a core) and one frame of the 3D view (drawn and read back, and drawn
+// through the window).
 // Run under an X server with OpenGL; on Xvfb that is Mesa's software rasteriser.
 #include <benchmark/benchmark.h>
 
@@ -69,6 +70,9 @@ void BM_RefreshTickPainted(benchmark::State& state) {
         while (gl->frameInFlight()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QApplication::processEvents();
     }
+    // 20 cycles a second within 15 % of a core leaves 7.5 ms a cycle for the page, the
+    // receive road included.
+    state.counters["goal_ms"] = 7.5;
 }
 BENCHMARK(BM_RefreshTickPainted)->Unit(benchmark::kMillisecond);
 
@@ -108,6 +112,7 @@ int main(int argc, char** argv) {
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toLocal8Bit());
     }
+    SceneGlWidget::preferLeanSoftwareRenderer();  // as the program does
     QApplication app(argc, argv);
     zyr::test::PageRig rig;
     zyr::Station& station = rig.station;

@@ -14,6 +14,9 @@
 #ifdef ZYRGS_WAVE_BENCH_GUI
 #include <qcustomplot.h>
 #include <QApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
 
 #include "wave/wave_curve.h"
 #endif
@@ -98,6 +101,10 @@ struct Plot {
             }
         }
         plot.yAxis->setRange(-40, 40);
+        // Shown, as in the window (on the offscreen platform unless told otherwise): a plot
+        // never shown paints into a buffer of another kind.
+        plot.show();
+        QApplication::processEvents();
         plot.replot();
     }
 };
@@ -121,7 +128,47 @@ void BM_RepaintPaged_Ours(benchmark::State& s) { repaint(s, false, kPoints - 150
 void BM_RepaintPaged_StockAdaptive(benchmark::State& s) { repaint(s, true, kPoints - 1500, kPoints); }
 void BM_RepaintLast10k_Ours(benchmark::State& s) { repaint(s, false, kPoints - 10000, kPoints); }
 void BM_RepaintLast10k_StockAdaptive(benchmark::State& s) { repaint(s, true, kPoints - 10000, kPoints); }
+// "全显" at other widths: the cost follows the pixels, not the 20 million points.
+void BM_RepaintShowAllWidth_Ours(benchmark::State& s) {
+    Plot& p = plotFor(false);
+    const QSize size = p.plot.size();
+    p.plot.resize(static_cast<int>(s.range(0)), 900);
+    QApplication::processEvents();
+    repaint(s, false, 1, kPoints);
+    p.plot.resize(size);
+    QApplication::processEvents();
+    s.counters["width_px"] = static_cast<double>(s.range(0));
+}
+
+// Ours against the stock graph in one measurement, with the goal beside it.
+void BM_ShowAllAgainstStock(benchmark::State& state) {
+    const auto timeOf = [](bool stock) {
+        Plot& p = plotFor(stock);
+        p.plot.xAxis->setRange(1, kPoints);
+        std::vector<double> ms;
+        for (int i = 0; i < 7; ++i) {
+            QElapsedTimer t;
+            t.start();
+            p.plot.replot(QCustomPlot::rpImmediateRefresh);
+            ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        }
+        std::sort(ms.begin(), ms.end());
+        return ms[ms.size() / 2];
+    };
+    double ours = 0, stock = 0;
+    for (auto _ : state) {
+        ours = timeOf(false);
+        stock = timeOf(true);
+    }
+    state.counters["ours_ms"] = ours;
+    state.counters["stock_ms"] = stock;
+    state.counters["times_faster"] = stock / ours;
+    state.counters["goal_times_faster"] = 10;
+}
+
 BENCHMARK(BM_RepaintShowAll_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintShowAllWidth_Ours)->Arg(800)->Arg(1600)->Arg(3200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowAllAgainstStock)->Iterations(1);
 BENCHMARK(BM_RepaintShowAll_StockAdaptive)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintPaged_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintPaged_StockAdaptive)->Unit(benchmark::kMillisecond);

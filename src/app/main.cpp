@@ -10,6 +10,7 @@
 #include "app/exit_signals.h"
 #include "app/main_window.h"
 #include "app/start_options.h"
+#include "scene3d/scene_gl_widget.h"
 #include "ui/install_paths.h"
 #include "zyrgs_version.h"
 
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+    SceneGlWidget::preferLeanSoftwareRenderer();
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QString::fromLatin1(zyr::kVersion));
     // Ties the window to its desktop entry (Wayland app id, the task bar's icon).

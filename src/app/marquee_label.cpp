@@ -12,10 +12,22 @@ MarqueeLabel::MarqueeLabel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("RzMarqueeStatus1"));
     setToolTip(QStringLiteral("ZYR广告条"));
     setCursor(Qt::PointingHandCursor);
+    // It fills its own background (the window's colour, which shows behind it anyway), so the
+    // 25 steps a second repaint the banner alone, not the title bar and the window under it.
+    setAutoFillBackground(true);
     timer_.setInterval(kStepMs);
     connect(&timer_, &QTimer::timeout, this, &MarqueeLabel::step);
-    timer_.start();
 }
+
+void MarqueeLabel::runTimer() {
+    if (scroll_ != Scroll::None && isVisible())
+        timer_.start();
+    else
+        timer_.stop();
+}
+
+void MarqueeLabel::showEvent(QShowEvent*) { runTimer(); }
+void MarqueeLabel::hideEvent(QHideEvent*) { timer_.stop(); }
 
 void MarqueeLabel::setCaption(const QString& text) {
     text_ = text;
@@ -26,10 +38,7 @@ void MarqueeLabel::setCaption(const QString& text) {
 void MarqueeLabel::setScroll(Scroll s) {
     scroll_ = s;
     offset_ = 0;
-    if (s == Scroll::None)
-        timer_.stop();
-    else
-        timer_.start();
+    runTimer();
     update();
 }
 

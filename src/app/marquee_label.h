@@ -19,6 +19,8 @@ public:
     void setScroll(Scroll s);
     Scroll scroll() const { return scroll_; }
     int offset() const { return offset_; }
+    // True while the text steps (scrolling, and the banner can be seen).
+    bool stepping() const { return timer_.isActive(); }
 
 signals:
     void clicked();
@@ -26,9 +28,14 @@ signals:
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
+    // The steps run only while the banner can be seen: a hidden or minimised window costs
+    // nothing for it.
+    void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
 
 private:
     void step();
+    void runTimer();
     QString text_;
     Scroll scroll_ = Scroll::RightToLeft;
     int offset_ = 0;  // pixels the text has moved left from the right edge

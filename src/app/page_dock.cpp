@@ -1,5 +1,6 @@
 #include "app/page_dock.h"
 
+#include <QEvent>
 #include <QIcon>
 #include <QScreen>
 
@@ -10,7 +11,21 @@
 #include "ui/page_context.h"
 #include "ui/page_form.h"
 
-PageDock::PageDock(PageFrame* mainFrame, QWidget* window) : main_(mainFrame), window_(window) {}
+PageDock::PageDock(PageFrame* mainFrame, QWidget* window) : main_(mainFrame), window_(window) {
+    if (window_) window_->installEventFilter(this);
+}
+
+namespace {
+bool seen(const QWidget* w) { return w->isVisible() && !w->isMinimized(); }
+}  // namespace
+
+bool PageDock::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type t = event->type();
+    if ((t == QEvent::Show || t == QEvent::Hide || t == QEvent::WindowStateChange) && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow())
+        updateShowing();
+    return QObject::eventFilter(watched, event);
+}
 
 PageDock::~PageDock() { deletePages(); }
 
@@ -20,6 +35,7 @@ void PageDock::createPages(const PageContext& context, QWidget* settingsTab, con
     other_ = new PageFrame(QStringLiteral("RzPageControl_otherfun"));
     for (const PageRow& row : pageTable()) {
         PageForm* page = row.create(context, row);
+        page->installEventFilter(this);  // for its own window's showing while floated
         pages_.push_back({&row, page, nullptr});
         connect(page, &PageForm::redockRequested, this, [this](PageForm* p) { dock(p); });
     }
@@ -64,7 +80,8 @@ QWidget* PageDock::sheetOf(const QString& objectName) const {
 
 bool PageDock::isShowing(const PageForm* page) const {
     if (!page) return false;
-    if (page->isFloating()) return true;
+    if (page->isFloating()) return seen(page);
+    if (window_ && !seen(window_)) return false;
     for (const DockedPage& p : pages_) {
         if (p.page != page) continue;
         if (main_->currentWidget() == p.sheet) return true;

@@ -49,8 +49,9 @@ public:
     // The page with this objectName, and its tab sheet, once created.
     PageForm* page(const QString& objectName) const;
     QWidget* sheetOf(const QString& objectName) const;
-    // True while the page is the active tab of its frame (and that frame is showing), or
-    // floated in a window of its own.
+    // True while the page can be seen: the active tab of its frame (and that frame is
+    // showing) in the main window while that window is shown and not minimised, or floated
+    // in a window of its own that is shown and not minimised.
     bool isShowing(const PageForm* page) const;
     // Tells every page whether it can be seen.
     void updateShowing();
@@ -63,6 +64,10 @@ public:
     void floatTab(PageFrame* frame, int index);
     // Docks a floated page back into its sheet.
     void dock(PageForm* page);
+
+protected:
+    // The main window's and the floated pages' showing, hiding and minimising.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     PageFrame* main_;

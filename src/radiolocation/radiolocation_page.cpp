@@ -129,7 +129,10 @@ TForm_radiolocation::TForm_radiolocation(const PageContext& context, QWidget* pa
     ct_ui = new QTimer(this);
     ct_ui->setObjectName(QStringLiteral("ct_ui"));
     ct_ui->setInterval(kUiIntervalMs);
-    connect(ct_ui, &QTimer::timeout, this, &TForm_radiolocation::ct_uiTimer);
+    // The tick costs nothing while the page cannot be seen; showing it catches up at once.
+    connect(ct_ui, &QTimer::timeout, this, [this] {
+        if (showing_) ct_uiTimer();
+    });
     ct_ui->start();
 
     SetChange();
@@ -459,11 +462,14 @@ void TForm_radiolocation::ct_uiTimer() {
         p.setColor(QPalette::Button, (DwmAnchorActive >> i) & 1 ? lit : dark);
         btn_anchor_state[i]->setPalette(p);
     }
-    dxScene1->redraw();
+    // A frame only when the tag or the room moved: the view is otherwise drawn already.
+    dxScene1->redrawIfChanged();
 }
 
 void TForm_radiolocation::showingChanged(bool showing) {
+    showing_ = showing;
     if (!showing) return;
+    ct_uiTimer();
     lengthChanged(num_length->value());
     widthChanged(num_width->value());
 }

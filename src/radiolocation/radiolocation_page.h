@@ -112,6 +112,7 @@ private:
     QPointer<QMessageBox> question_;
     bool haveEnvironment_ = false;
     bool haveAdvanced_ = false;
+    bool showing_ = false;  // the page can be seen (its live tick runs only then)
     QStringList firmwareFolders_;
     QPoint Down;  // last mouse position in the 3D view
 };

@@ -341,6 +341,10 @@ SceneGlWidget::~SceneGlWidget() {
     delete thread_;
 }
 
+void SceneGlWidget::preferLeanSoftwareRenderer() {
+    if (qEnvironmentVariableIsEmpty("LP_NUM_THREADS")) qputenv("LP_NUM_THREADS", "0");
+}
+
 Mat4 SceneGlWidget::viewProjection() const {
     const float aspect = height() > 0 ? float(width()) / float(height()) : 1.0f;
     return Mat4::perspective(kFieldOfView, aspect, 0.1f, 500.0f) * rig_.view(graph_);

@@ -42,6 +42,12 @@ public:
     // Multisampled edges, except under a software renderer, where each sample costs CPU time
     // on every frame.
     static int samplesFor(bool softwareRenderer) { return softwareRenderer ? 0 : 4; }
+    // Mesa's software renderer starts one rasteriser thread per processor by default. The 3D
+    // views draw small pictures on a render thread of their own, where those threads cost
+    // more in waking up than they save: unless the user chose a number (LP_NUM_THREADS), it
+    // renders on the render thread alone. Call before the first OpenGL context exists; other
+    // drivers ignore the variable.
+    static void preferLeanSoftwareRenderer();
 
     // A new frame of the graph as it is now, drawn on the render thread while the view is
     // shown; painted when it arrives.

@@ -36,7 +36,7 @@ public:
     bool realtime() const;
     static constexpr int frameInterval = 50;
     // Under a software renderer animations advance in steps of this many ms.
-    static constexpr int softwareAnimationStep = 200;
+    static constexpr int softwareAnimationStep = 500;
     // The animation time for `elapsedMs` since the view was made.
     static double animationSeconds(qint64 elapsedMs, bool softwareRenderer);
 

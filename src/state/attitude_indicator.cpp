@@ -1,7 +1,7 @@
 #include "state/attitude_indicator.h"
 
+#include <QEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +33,10 @@ void readout(QPainter& p, const QRectF& box, const QString& caption, const QStri
 
 }  // namespace
 
-AttitudeIndicator::AttitudeIndicator(QWidget* parent) : QWidget(parent) { setMinimumSize(40, 40); }
+AttitudeIndicator::AttitudeIndicator(QWidget* parent) : QWidget(parent) {
+    setMinimumSize(40, 40);
+    setAttribute(Qt::WA_OpaquePaintEvent);  // every pixel is painted: the parent's stay as they are
+}
 
 void AttitudeIndicator::setRoll(double d) {
     if (d != roll_) roll_ = d, update();
@@ -56,36 +59,67 @@ struct AttitudeIndicator::Face {
     double side;
 };
 
-void AttitudeIndicator::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
+AttitudeIndicator::Face AttitudeIndicator::face() const {
     const double side = std::min(width(), height());
-    if (side < 10) return;
     const double u = side / 100.0;
-    const Face face{QPointF(width() / 2.0, height() / 2.0), side / 2 - 2 * u, u, side};
-
-    // Bezel.
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(34, 36, 40));
-    p.drawEllipse(face.c, side / 2, side / 2);
-
-    drawHorizon(p, face);
-    p.save();
-    p.translate(face.c);
-    drawRollScale(p, face);
-    drawAircraftSymbol(p, face);
-    p.restore();
-    drawReadouts(p, face);
+    return {QPointF(width() / 2.0, height() / 2.0), side / 2 - 2 * u, u, side};
 }
 
-// Horizon, pitch ladder and sky pointer: they turn with the aircraft, clipped to the face.
+void AttitudeIndicator::resizeEvent(QResizeEvent*) { case_ = QPixmap(); }
+
+void AttitudeIndicator::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange) case_ = QPixmap();
+    QWidget::changeEvent(event);
+}
+
+// The background around the face, the bezel, the roll scale and the aircraft symbol, with a
+// transparent hole where the face is.
+const QPixmap& AttitudeIndicator::caseLayer() {
+    const qreal dpr = devicePixelRatioF();
+    if (!case_.isNull() && case_.devicePixelRatio() == dpr) return case_;
+    case_ = QPixmap((QSizeF(size()) * dpr).toSize());
+    case_.setDevicePixelRatio(dpr);
+    case_.fill(palette().color(QPalette::Window));
+    QPainter p(&case_);
+    p.setRenderHint(QPainter::Antialiasing);
+    const Face f = face();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(34, 36, 40));
+    p.drawEllipse(f.c, f.side / 2, f.side / 2);
+    // The face: cleared, with a soft edge, so the horizon under it shows.
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.setBrush(Qt::black);
+    p.drawEllipse(f.c, f.r, f.r);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.translate(f.c);
+    drawRollScale(p, f);
+    drawAircraftSymbol(p, f);
+    return case_;
+}
+
+void AttitudeIndicator::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const Face f = face();
+    if (f.side < 10) {
+        p.fillRect(rect(), palette().window());
+        return;
+    }
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    // Only the face's square gets the horizon; the case laid over it covers the rest.
+    p.save();
+    p.setClipRect(QRectF(f.c.x() - f.r - 1, f.c.y() - f.r - 1, 2 * f.r + 2, 2 * f.r + 2));
+    drawHorizon(p, f);
+    p.restore();
+    p.drawPixmap(0, 0, caseLayer());
+    drawReadouts(p, f);
+}
+
+// Horizon, pitch ladder and sky pointer: they turn with the aircraft. The case layer drawn
+// after them hides what lies outside the face.
 void AttitudeIndicator::drawHorizon(QPainter& p, const Face& face) const {
     const double r = face.r, u = face.u;
-    QPainterPath clip;
-    clip.addEllipse(face.c, r, r);
     p.save();
-    p.setClipPath(clip);
     p.translate(face.c);
     p.rotate(-roll_);
     const double pxPerDeg = r / 35.0;  // +/-35 degrees of pitch fill the face

@@ -1,9 +1,15 @@
 // Attitude indicator of a glass cockpit: a horizon with a pitch ladder that rolls and
 // pitches behind a fixed aircraft symbol, a roll scale with a sky pointer, and readouts of
 // roll, pitch and course. Drawn with QPainter; scales with its (square) size.
+//
+// What never moves (the background around the face, the bezel, the roll scale and the
+// aircraft symbol) is drawn once per size into a layer; each repaint draws the horizon, lays
+// the layer over it (its hole is the face) and writes the readouts. The widget paints every
+// pixel it covers, so its parent is not repainted under it.
 #pragma once
 
 #include <QColor>
+#include <QPixmap>
 #include <QWidget>
 
 class QPainter;
@@ -30,6 +36,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct Face;
@@ -38,7 +46,10 @@ private:
     void drawRollScale(QPainter& p, const Face& face) const;
     void drawAircraftSymbol(QPainter& p, const Face& face) const;
     void drawReadouts(QPainter& p, const Face& face) const;
+    Face face() const;
+    const QPixmap& caseLayer();
 
     double roll_ = 0, pitch_ = 0, course_ = 0;
     QColor sky_ = restSkyColor();
+    QPixmap case_;  // the fixed layer; null when it must be drawn again
 };

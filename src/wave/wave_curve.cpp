@@ -26,8 +26,9 @@ void WaveCurve::draw(QCPPainter* painter) {
     painter->setPen(mPen);
     painter->setBrush(Qt::NoBrush);
     applyDefaultAntialiasingHint(painter);
-    // A dense envelope fills its pixel columns anyway; smoothing it only costs time.
-    if (line_.size() > static_cast<std::size_t>(columns) * 2) painter->setAntialiasing(false);
+    // A dense envelope (more points than pixel columns) fills its columns anyway; smoothing
+    // it only costs time.
+    if (line_.size() > static_cast<std::size_t>(columns)) painter->setAntialiasing(false);
     // A value that is not a number breaks the line.
     auto flush = [&] {
         if (pixels_.size() > 1)

@@ -74,32 +74,41 @@ std::size_t WaveStore::upperBound(double key, std::size_t from, std::size_t to) 
     return lo;
 }
 
-MinMax WaveStore::unit(int level, std::size_t k) const {
-    if (level < 0) {
-        MinMax m;
-        m.add(y(k));
-        return m;
-    }
-    return levels_[static_cast<std::size_t>(level)].buckets[k];
-}
-
 MinMax WaveStore::minMax(std::size_t a, std::size_t b) const {
     MinMax r;
     b = std::min(b, size_);
     if (a >= b) return r;
+    // Entries [from, to) of a level, read straight from their arrays (the raw points chunk
+    // by chunk): this runs for every pixel column of every curve at each repaint.
+    const auto add = [&](int level, std::size_t from, std::size_t to) {
+        if (level >= 0) {
+            const MinMax* m = levels_[static_cast<std::size_t>(level)].buckets.data();
+            for (std::size_t k = from; k < to; ++k) r.add(m[k]);
+            return;
+        }
+        while (from < to) {
+            const std::size_t off = from & (kChunkSize - 1);
+            const std::size_t n = std::min(to - from, kChunkSize - off);
+            const float* y = chunks_[from >> kChunkBits]->y + off;
+            for (std::size_t k = 0; k < n; ++k) r.add(y[k]);
+            from += n;
+        }
+    };
     // Walk up the levels: take the ragged ends at the current level, then step to the next
     // coarser one with the aligned middle. Level -1 is the raw points.
     int level = -1;
     while (a < b) {
         const bool top = level + 1 >= static_cast<int>(levels_.size());
         if (top || b - a < 2 * kFan) {
-            for (std::size_t k = a; k < b; ++k) r.add(unit(level, k));
+            add(level, a, b);
             break;
         }
-        while (a < b && (a & (kFan - 1)) != 0) r.add(unit(level, a++));
-        while (b > a && (b & (kFan - 1)) != 0) r.add(unit(level, --b));
-        a >>= kFanBits;
-        b >>= kFanBits;
+        const std::size_t alignedA = std::min(b, (a + kFan - 1) & ~(kFan - 1));
+        const std::size_t alignedB = std::max(alignedA, b & ~(kFan - 1));
+        add(level, a, alignedA);
+        add(level, alignedB, b);
+        a = alignedA >> kFanBits;
+        b = alignedB >> kFanBits;
         ++level;
     }
     return r;
@@ -167,32 +176,29 @@ void decimate(const WaveStore& store, double x0, double x1, int columns, bool al
         for (std::size_t i = a; i < b; ++i) out.push_back(store.at(i));
         return;
     }
-    out.reserve(static_cast<std::size_t>(columns) * 4 + 8);
+    out.reserve(static_cast<std::size_t>(columns) * 2 + 8);
     std::size_t i = a;
+    float previous = store.y(a);  // where the line comes from
     while (i < b) {
         const double col = std::floor((store.x(i) - x0) / width);
         // Points of this pixel column: x below the next column's left edge.
         std::size_t j = nextColumn(store, x0 + (col + 1) * width, i + 1, b);
         if (j <= i) j = i + 1;
-        if (j - i <= 4) {
+        const MinMax mm = j - i > 4 ? store.minMax(i, j) : MinMax{};
+        if (!mm.valid()) {
             for (std::size_t k = i; k < j; ++k) out.push_back(store.at(k));
+            previous = store.y(j - 1);
         } else {
-            const WavePoint first = store.at(i);
-            const WavePoint last = store.at(j - 1);
-            const MinMax mm = store.minMax(i + 1, j - 1);
-            out.push_back(first);
-            if (mm.valid()) {
-                const int32_t mid = first.x + (last.x - first.x) / 2;
-                // Draw towards the last point so the column does not double back.
-                if (first.y <= last.y) {
-                    out.push_back({mid, mm.min});
-                    out.push_back({mid, mm.max});
-                } else {
-                    out.push_back({mid, mm.max});
-                    out.push_back({mid, mm.min});
-                }
-            }
-            out.push_back(last);
+            // The line's two ends stay exact, so it runs to the plot's edges.
+            if (i == a) out.push_back(store.at(a));
+            // The column's extremes, the nearer to where the line comes from first: the
+            // column's pixels are covered once, and the step from the column before is short.
+            const bool minFirst = std::isnan(previous) ? store.y(i) <= store.y(j - 1)
+                                                       : std::fabs(previous - mm.min) <= std::fabs(previous - mm.max);
+            out.push_back({store.x(i), minFirst ? mm.min : mm.max});
+            out.push_back({store.x(j - 1), minFirst ? mm.max : mm.min});
+            previous = minFirst ? mm.max : mm.min;
+            if (j == b) out.push_back(store.at(b - 1));
         }
         i = j;
     }

@@ -89,8 +89,6 @@ private:
     };
 
     void appendSorted(int32_t x, float y);
-    // Entry k of summary level `level`, where level -1 means the raw points.
-    MinMax unit(int level, std::size_t k) const;
 
     std::vector<std::unique_ptr<Chunk>> chunks_;
     std::vector<Level> levels_;
@@ -98,10 +96,11 @@ private:
 };
 
 // Turns the points of `store` with x in [x0, x1] into a polyline for `columns` pixel
-// columns. Where a column holds more than a handful of points only its first point, its
-// extremes and its last point are kept: the drawn line covers exactly the pixels the full
-// line would. One point on either side of the range is included so the line runs to the
-// edges. With `all` set, every point in the range is returned.
+// columns. Where a column holds more than a handful of points only its two extremes are
+// kept, the one nearer to where the line comes from first: the drawn line covers the
+// column's whole envelope, as the full line would, with each of its pixels drawn once. One
+// point on either side of the range is included so the line runs to the edges. With `all`
+// set, every point in the range is returned.
 void decimate(const WaveStore& store, double x0, double x1, int columns, bool all, std::vector<WavePoint>& out);
 
 }  // namespace zyr::wave

@@ -491,6 +491,31 @@ TEST_F(MainWindow, FloatedPagesDockBackWhenClosed) {
     EXPECT_TRUE(livePage<TForm_state>()->tim_ui->isActive());
 }
 
+// Hidden (gone to the tray) or minimised, the window runs nothing for what nobody sees: the
+// page in front stops its refresh and the banner its steps; shown again, both run.
+TEST_F(MainWindow, AHiddenWindowStopsThePageInFrontAndTheBanner) {
+    open({QStringLiteral("-fast")});
+    auto* state = livePage<TForm_state>();
+    MarqueeLabel* banner = w->titleBar()->RzMarqueeStatus1;
+    banner->setScroll(MarqueeLabel::Scroll::RightToLeft);  // scrolling, not holding a log line
+    ASSERT_TRUE(w->isPageShowing(state));
+    EXPECT_TRUE(state->tim_ui->isActive());
+    EXPECT_TRUE(banner->stepping());
+    w->hide();
+    EXPECT_FALSE(w->isPageShowing(state));
+    EXPECT_FALSE(state->tim_ui->isActive());
+    EXPECT_FALSE(banner->stepping());
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    EXPECT_TRUE(state->tim_ui->isActive());
+    EXPECT_TRUE(banner->stepping());
+    // A minimised window is not seen either.
+    w->setWindowState(Qt::WindowMinimized);
+    EXPECT_FALSE(state->tim_ui->isActive());
+    w->setWindowState(Qt::WindowNoState);
+    EXPECT_TRUE(state->tim_ui->isActive());
+}
+
 TEST_F(MainWindow, DemoModeConnectsToTheBuiltInDevice) {
     open({QStringLiteral("--demo")});
     ASSERT_TRUE(w->demoRunning());

@@ -219,6 +219,20 @@ TEST_F(RadioLocationPageTest, AdvancedSettingsUnlockOnlyAfterTheWarning) {
     EXPECT_FALSE(page->chk_ins->isEnabled());
 }
 
+// The live tick costs nothing while the page cannot be seen; shown, it catches up at once.
+TEST_F(RadioLocationPageTest, TheLiveTickWaitsUntilThePageIsShown) {
+    page->setShowing(false);
+    feed(dev::LOCATION, {0x00, 0x64, 0x01, 0x2C, 0xFF, 0x38});
+    const QString before = page->lbl_value[6]->text();
+    page->ct_ui->setInterval(1);
+    QSignalSpy ticks(page->ct_ui, &QTimer::timeout);
+    ASSERT_TRUE(ticks.wait(5000));
+    ASSERT_TRUE(waitUntil([&] { return ticks.size() >= 3; }));
+    EXPECT_EQ(page->lbl_value[6]->text(), before);
+    page->setShowing(true);
+    EXPECT_EQ(page->lbl_value[6]->text(), QStringLiteral("1.00"));
+}
+
 TEST_F(RadioLocationPageTest, LiveValuesTagAndAnchorLights) {
     page->num_width->setValue(5);
     page->num_length->setValue(8);

@@ -204,6 +204,43 @@ TEST_F(StatePage, NumberFieldsUseTheirPatterns) {
     for (const auto& c : cases) EXPECT_EQ(textOf(c.name), QString::fromUtf8(c.text)) << c.name;
 }
 
+// The indicator paints every pixel it covers (its parent is not repainted under it): drawn
+// over magenta, none is left, at any size and after the size or the palette changed; the
+// fixed parts sit where they belong.
+TEST(AttitudeIndicatorPaint, CoversItsWholeRectangleWithTheCaseOverTheHorizon) {
+    AttitudeIndicator adi;
+    QPalette pal = adi.palette();
+    pal.setColor(QPalette::Window, QColor(52, 55, 61));
+    adi.setPalette(pal);
+    adi.setRoll(20);
+    adi.setPitch(5);
+    const auto paint = [&](QSize size) {
+        adi.resize(size);
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        adi.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        return image;
+    };
+    for (const QSize size : {QSize(200, 200), QSize(300, 200), QSize(140, 260), QSize(8, 8)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        const QImage image = paint(size);
+        int magenta = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) magenta += image.pixelColor(x, y) == QColor(Qt::magenta);
+        EXPECT_EQ(magenta, 0);
+        if (size.width() < 10) continue;
+        const int side = std::min(size.width(), size.height());
+        const QPoint c(size.width() / 2, size.height() / 2);
+        EXPECT_EQ(image.pixelColor(0, 0), QColor(52, 55, 61)) << "the panel's colour in the corner";
+        EXPECT_EQ(image.pixelColor(c.x(), c.y() - side / 2 + side / 100), QColor(34, 36, 40)) << "the bezel";
+        EXPECT_EQ(image.pixelColor(c), QColor(255, 200, 0)) << "the aircraft symbol's centre";
+    }
+    // A new palette redraws the case.
+    pal.setColor(QPalette::Window, QColor(10, 20, 30));
+    adi.setPalette(pal);
+    EXPECT_EQ(paint(QSize(200, 200)).pixelColor(0, 0), QColor(10, 20, 30));
+}
+
 TEST_F(StatePage, GpsCellAndSkyColour) {
     snap.Gps_Data.Sta = 3;
     snap.Gps_Data.Svn = 12;

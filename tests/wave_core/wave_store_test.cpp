@@ -90,7 +90,7 @@ TEST(WaveStore, NotANumberIsLeftOutOfExtremes) {
 }
 
 // Every pixel column of the reduced line must reach exactly the extremes of the points in
-// it, keep its first and last point, and stay small: the line looks as if all were drawn.
+// it and stay small, and the line must run to both edges: it looks as if all were drawn.
 TEST(WaveStore, DecimatedLineKeepsEveryColumnsEnvelope) {
     const WaveStore s = randomWalk(200'000, 11, 3);
     struct Case {
@@ -100,7 +100,7 @@ TEST(WaveStore, DecimatedLineKeepsEveryColumnsEnvelope) {
     for (const Case c : {Case{0, 600'000, 1500}, Case{123'456, 345'678, 800}, Case{500'000, 520'000, 97}}) {
         std::vector<WavePoint> line;
         decimate(s, c.x0, c.x1, c.columns, false, line);
-        ASSERT_LE(line.size(), static_cast<std::size_t>(c.columns) * 4 + 8);
+        ASSERT_LE(line.size(), static_cast<std::size_t>(c.columns) * 2 + 8);  // two points a dense column
         ASSERT_TRUE(
             std::is_sorted(line.begin(), line.end(), [](const WavePoint& a, const WavePoint& b) { return a.x < b.x; }));
         const double w = (c.x1 - c.x0) / c.columns;
