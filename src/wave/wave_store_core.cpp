@@ -3,7 +3,60 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zyr::wave {
+
+namespace {
+
+// The extremes of n values (or of n min/max pairs) added to r, four lanes at a time where
+// the processor has them. SSE's min and max return their second operand when the first is
+// not a number, so a NaN is left out exactly as MinMax::add leaves it out.
+void addValues(MinMax& r, const float* y, std::size_t n) {
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    if (n >= 8) {
+        __m128 mn = _mm_set1_ps(r.min), mx = _mm_set1_ps(r.max);
+        for (; k + 4 <= n; k += 4) {
+            const __m128 v = _mm_loadu_ps(y + k);
+            mn = _mm_min_ps(v, mn);
+            mx = _mm_max_ps(v, mx);
+        }
+        alignas(16) float lo[4], hi[4];
+        _mm_store_ps(lo, mn);
+        _mm_store_ps(hi, mx);
+        for (int i = 0; i < 4; ++i) r.add(MinMax{lo[i], hi[i]});
+    }
+#endif
+    for (; k < n; ++k) r.add(y[k]);
+}
+
+static_assert(sizeof(MinMax) == 2 * sizeof(float), "buckets are read as pairs of floats");
+
+void addBuckets(MinMax& r, const MinMax* m, std::size_t n) {
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    if (n >= 4) {
+        // Two buckets a vector: lanes 0 and 2 hold minima, 1 and 3 maxima.
+        __m128 mn = _mm_set1_ps(r.min), mx = _mm_set1_ps(r.max);
+        const auto* f = reinterpret_cast<const float*>(m);
+        for (; k + 2 <= n; k += 2) {
+            const __m128 v = _mm_loadu_ps(f + 2 * k);
+            mn = _mm_min_ps(v, mn);
+            mx = _mm_max_ps(v, mx);
+        }
+        alignas(16) float lo[4], hi[4];
+        _mm_store_ps(lo, mn);
+        _mm_store_ps(hi, mx);
+        r.add(MinMax{std::min(lo[0], lo[2]), std::max(hi[1], hi[3])});
+    }
+#endif
+    for (; k < n; ++k) r.add(m[k]);
+}
+
+}  // namespace
 
 void WaveStore::append(int32_t x, float y) {
     if (size_ == 0 || x >= lastX()) {
@@ -82,15 +135,13 @@ MinMax WaveStore::minMax(std::size_t a, std::size_t b) const {
     // by chunk): this runs for every pixel column of every curve at each repaint.
     const auto add = [&](int level, std::size_t from, std::size_t to) {
         if (level >= 0) {
-            const MinMax* m = levels_[static_cast<std::size_t>(level)].buckets.data();
-            for (std::size_t k = from; k < to; ++k) r.add(m[k]);
+            addBuckets(r, levels_[static_cast<std::size_t>(level)].buckets.data() + from, to - from);
             return;
         }
         while (from < to) {
             const std::size_t off = from & (kChunkSize - 1);
             const std::size_t n = std::min(to - from, kChunkSize - off);
-            const float* y = chunks_[from >> kChunkBits]->y + off;
-            for (std::size_t k = 0; k < n; ++k) r.add(y[k]);
+            addValues(r, chunks_[from >> kChunkBits]->y + off, n);
             from += n;
         }
     };
