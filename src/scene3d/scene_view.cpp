@@ -26,17 +26,29 @@ bool SceneView::openGlUsable(QString* why, bool* softwareRenderer) {
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
         return fail(QStringLiteral("platform %1 has no OpenGL windows").arg(platform));
     if (qEnvironmentVariableIntValue("ZYRGS_NO_OPENGL") != 0) return fail(QStringLiteral("switched off"));
-    QOpenGLContext context;
-    if (!context.create()) return fail(QStringLiteral("no OpenGL context"));
-    QOffscreenSurface surface;
-    surface.setFormat(context.format());
-    surface.create();
-    if (!surface.isValid() || !context.makeCurrent(&surface)) return fail(QStringLiteral("OpenGL context unusable"));
-    if (softwareRenderer) {
+    // The system's answer does not change while the program runs: asked once (each 3D view
+    // asking made a context of its own at start-up), on the window's thread.
+    struct Probe {
+        bool ok = false, software = false;
+        QString why;
+    };
+    static const Probe probe = [] {
+        Probe p;
+        QOpenGLContext context;
+        if (!context.create()) return (p.why = QStringLiteral("no OpenGL context"), p);
+        QOffscreenSurface surface;
+        surface.setFormat(context.format());
+        surface.create();
+        if (!surface.isValid() || !context.makeCurrent(&surface))
+            return (p.why = QStringLiteral("OpenGL context unusable"), p);
         const auto* renderer = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
-        *softwareRenderer = isSoftwareRenderer(QString::fromLatin1(renderer ? renderer : ""));
-    }
-    context.doneCurrent();
+        p.software = isSoftwareRenderer(QString::fromLatin1(renderer ? renderer : ""));
+        context.doneCurrent();
+        p.ok = true;
+        return p;
+    }();
+    if (!probe.ok) return fail(probe.why);
+    if (softwareRenderer) *softwareRenderer = probe.software;
     return true;
 }
 
