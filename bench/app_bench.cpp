@@ -85,13 +85,19 @@ double smapsMiB(qint64 pid, const char* field, const QStringList& names) {
     return kib / 1024.0;
 }
 
-// The idle program's memory three seconds after its start.
-void idleMemory(benchmark::State& state, bool ours) {
+// The idle program's memory three seconds after its start. `withoutOpenGl`: the 3D views
+// show their fallback, so what remains is the window's own, apart from the GL driver's heap.
+void idleMemory(benchmark::State& state, bool ours, bool withoutOpenGl = false) {
     QTemporaryDir dir;
     const QStringList driver = {QStringLiteral("dri"), QStringLiteral("LLVM"), QStringLiteral("libGL"),
                                 QStringLiteral("gallium"), QStringLiteral("glapi")};
     for (auto _ : state) {
         QProcess p;
+        if (withoutOpenGl) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("ZYRGS_NO_OPENGL"), QStringLiteral("1"));
+            p.setProcessEnvironment(env);
+        }
         p.start(QString::fromUtf8(ours ? ZYRGS_BIN : QT_WINDOW_REF_BIN), programArguments(ours, 6000, dir.path()));
         if (!p.waitForStarted()) state.SkipWithError("the program did not start");
         QTest::qWait(3000);
@@ -105,8 +111,10 @@ void idleMemory(benchmark::State& state, bool ours) {
     }
 }
 void BM_IdleMemory_Ours(benchmark::State& state) { idleMemory(state, true); }
+void BM_IdleMemory_OursWithoutOpenGl(benchmark::State& state) { idleMemory(state, true, true); }
 void BM_IdleMemory_PlainQtWindow(benchmark::State& state) { idleMemory(state, false); }
 BENCHMARK(BM_IdleMemory_Ours)->Iterations(1);
+BENCHMARK(BM_IdleMemory_OursWithoutOpenGl)->Iterations(1);
 BENCHMARK(BM_IdleMemory_PlainQtWindow)->Iterations(1);
 
 void BM_StatusTickWhileStreaming(benchmark::State& state) {
