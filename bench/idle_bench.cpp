@@ -16,10 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include <QLabel>
 #include <QPaintEvent>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include <sys/resource.h>
@@ -32,6 +29,7 @@
 #include "app/main_window.h"
 #include "app/start_options.h"
 #include "help/splash.h"
+#include "plain_window.h"
 #include "protocol/station.h"
 #include "scene3d/scene_gl_widget.h"
 #include "sim/simulator.h"
@@ -174,10 +172,7 @@ void runCase(benchmark::State& state, const Case& c) {
 // few labels and buttons, idle, in the same run.
 void BM_ReferenceIdleQtWindow(benchmark::State& state) {
     QWidget w;
-    w.resize(1150, 700);
-    auto* layout = new QVBoxLayout(&w);
-    for (int i = 0; i < 8; ++i) layout->addWidget(new QLabel(QStringLiteral("标签 %1").arg(i)));
-    layout->addWidget(new QPushButton(QStringLiteral("按钮")));
+    fillPlainWindow(w);
     w.show();
     if (!QTest::qWaitForWindowExposed(&w)) state.SkipWithError("window not exposed");
     QTest::qWait(1000);

@@ -2,20 +2,16 @@
 // window's size with a few labels and buttons, no code of ours. Shown, then closed the
 // given milliseconds later (default 1), as `zyrgs -fast --quit-after-ms MS` does.
 #include <QApplication>
-#include <QLabel>
-#include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QWidget>
+
+#include "plain_window.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int ms = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1;
     QWidget w;
-    w.resize(1150, 700);
-    auto* layout = new QVBoxLayout(&w);
-    for (int i = 0; i < 8; ++i) layout->addWidget(new QLabel(QStringLiteral("标签 %1").arg(i)));
-    layout->addWidget(new QPushButton(QStringLiteral("按钮")));
+    fillPlainWindow(w);
     w.show();
     QTimer::singleShot(ms, &w, &QWidget::close);
     return app.exec();
