@@ -128,8 +128,9 @@ void SceneView::advance() {
 
 double SceneView::animationSeconds(qint64 elapsedMs, bool softwareRenderer) {
     // A renderer that draws on the CPU pays for every frame: the slow idle animations then
-    // step at a quarter of the frame rate, while changes of the scene itself (attitude, camera,
-    // model) are still drawn at every tick.
+    // step twice a second (an idle window costs about 2 % of a core instead of 4.5 at five
+    // steps), while changes of the scene itself (attitude, camera, model) are still drawn at
+    // every tick.
     if (softwareRenderer) elapsedMs -= elapsedMs % softwareAnimationStep;
     return static_cast<double>(elapsedMs) / 1000.0;
 }
