@@ -128,7 +128,7 @@ void SceneView::advance() {
 
 double SceneView::animationSeconds(qint64 elapsedMs, bool softwareRenderer) {
     // A renderer that draws on the CPU pays for every frame: the slow idle animations then
-    // step twice a second (an idle window then costs about 2.0 % of a core, 2.7 at five
+    // step twice a second (so an idle window costs about 2.0 % of a core; 2.7 at five
     // steps), while changes of the scene itself (attitude, camera, model) are still drawn at
     // every tick.
     if (softwareRenderer) elapsedMs -= elapsedMs % softwareAnimationStep;
