@@ -16,23 +16,20 @@
 
 namespace {
 
-// How the table builds a page.
+// A page built from its context, with its identity from its row.
 template <typename Page>
-struct Slot {
-    // A page built from its context.
-    static PageForm* make(const PageContext& context, const PageRow& row) {
-        PageContext own = context;
-        own.page = {QString::fromUtf8(row.objectName), QString::fromUtf8(row.floatTitle), row.canFloat};
-        return new Page(own);
-    }
-};
+PageForm* makePage(const PageContext& context, const PageRow& row) {
+    PageContext own = context;
+    own.page = {QString::fromUtf8(row.objectName), QString::fromUtf8(row.floatTitle), row.canFloat};
+    return new Page(own);
+}
 
-#define ZYRGS_PAGE(Page) Slot<Page>::make
+#define ZYRGS_PAGE(Page) makePage<Page>
 
 using F = PageFrameId;
 
 // class, objectName, sheet, caption, frame, may float, floating title, close order, help document,
-// factory and page reference
+// factory
 constexpr PageRow kPages[] = {
     {"TForm_rx1", "Form_rx1", "TabSheet_rx1", "基本收发", F::Main, true, "ZYR地面站-基本收发", 1, "HELP-基本收码.pdf",
      ZYRGS_PAGE(TForm_rx1)},

@@ -1,5 +1,4 @@
 #include "scene3d/scene_gl_widget.h"
-#include "ui/platform.h"
 
 #include <QFont>
 #include <QImage>
@@ -15,15 +14,14 @@
 #include <QPainterPath>
 #include <QThread>
 
-#ifdef Q_OS_LINUX
-#endif
-
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "ui/platform.h"
 
 using namespace zyr::scene;
 
