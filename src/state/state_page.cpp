@@ -327,7 +327,11 @@ void TForm_state::tim_uiTimer() {
     RzLabel_fast_pit->setText(fixed(t.ANGLE_Y, 1));
     RzLabel_fast_yaw->setText(fixed(t.ANGLE_Z, 1));
 
-    setAttitude(dxScene1->graph(), scene_.Dummy_roate, t.ANGLE_X, t.ANGLE_Y, t.ANGLE_Z);
+    // A turn smaller than a pixel of the view is not drawn.
+    if (attitudeMovesAPixel(drawnAttitude_, t.ANGLE_X, t.ANGLE_Y, t.ANGLE_Z, dxScene1->width(), dxScene1->height())) {
+        setAttitude(dxScene1->graph(), scene_.Dummy_roate, t.ANGLE_X, t.ANGLE_Y, t.ANGLE_Z);
+        drawnAttitude_ = {t.ANGLE_X, t.ANGLE_Y, t.ANGLE_Z, true};
+    }
     if (!dxScene1->realtime()) dxScene1->redrawIfChanged();  // real-time drawing picks it up itself
 
     AbVCInd->setRoll(t.ANGLE_X);

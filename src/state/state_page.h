@@ -76,6 +76,7 @@ private:
 
     PageContext ctx_;
     zyr::views::FlightStateScene scene_;
+    zyr::views::DrawnAttitude drawnAttitude_;
     QPoint Down;
     bool sized_ = false;
 

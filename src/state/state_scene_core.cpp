@@ -1,5 +1,6 @@
 #include "state/state_scene_core.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -144,6 +145,23 @@ void setAttitude(SceneGraph& g, int pivot, float roll, float pitch, float yaw) {
     // convention (positive roll banks right), so roll is applied in the opposite sense:
     // the model turns by the roll angle about its Y axis counter-clockwise seen from the nose.
     steps.push_back({Axis::Y, -roll});
+}
+
+bool attitudeMovesAPixel(const DrawnAttitude& drawn, float roll, float pitch, float yaw, int viewWidth,
+                         int viewHeight) {
+    // A view not laid out yet takes every attitude, so it shows the latest once it has a size.
+    if (!drawn.drawn || viewWidth <= 0 || viewHeight <= 0 || !std::isfinite(roll) || !std::isfinite(pitch) ||
+        !std::isfinite(yaw))
+        return true;
+    const auto turn = [](float a, float b) {
+        float d = std::fmod(std::fabs(a - b), 360.0f);
+        if (d > 180.0f) d = 360.0f - d;
+        return d;
+    };
+    const float largest = std::max({turn(roll, drawn.roll), turn(pitch, drawn.pitch), turn(yaw, drawn.yaw)});
+    const float radius = std::max(1.0f, static_cast<float>(std::min(viewWidth, viewHeight)) / 2.0f);
+    constexpr float kDegreesPerRadian = 57.29578f;
+    return largest * radius >= kDegreesPerRadian;
 }
 
 void showModel(SceneGraph& g, const FlightStateScene& s, int index) {

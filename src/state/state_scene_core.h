@@ -22,6 +22,16 @@ FlightStateScene buildFlightStateScene(scene::SceneGraph& g);
 // previous step left.
 void setAttitude(scene::SceneGraph& g, int pivot, float roll, float pitch, float yaw);
 
+// The attitude last drawn, and whether a new one moves the picture by a pixel: the
+// model's tip, at most half the view's smaller side from the pivot, moves by that radius
+// times the angle (in radians), so smaller turns are not drawn. Yaw compares across
+// the 360 degree wrap.
+struct DrawnAttitude {
+    float roll = 0, pitch = 0, yaw = 0;
+    bool drawn = false;
+};
+bool attitudeMovesAPixel(const DrawnAttitude& drawn, float roll, float pitch, float yaw, int viewWidth, int viewHeight);
+
 // Shows model 1 (index 0) or model 2 (any other index) and hides the other.
 void showModel(scene::SceneGraph& g, const FlightStateScene& s, int index);
 

@@ -109,6 +109,12 @@ TEST_F(StateScene, RealTimeDrawingDrawsOnlyWhenThePictureChanges) {
     zyr::test::pump(8 * SceneView::frameInterval);
     EXPECT_EQ(view->framesDrawn(), frames);  // an unchanged picture is not drawn again
 
+    // A turn smaller than a pixel of the view is not drawn either.
+    station.snap.ANGLE_X += 0.01f;
+    page->tim_uiTimer();
+    zyr::test::pump(8 * SceneView::frameInterval);
+    EXPECT_EQ(view->framesDrawn(), frames);
+
     station.snap.ANGLE_X = 20;
     page->tim_uiTimer();
     EXPECT_TRUE(zyr::test::waitUntil([&] { return view->framesDrawn() > frames; }, 2000));

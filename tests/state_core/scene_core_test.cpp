@@ -58,6 +58,31 @@ TEST_F(FlightScene, AttitudeTurnsYawThenNegatedPitchThenRollAboutTheTurnedAxes) 
     EXPECT_NEAR(rightWing().z, -std::sin(20 * kDeg), 1e-4);
 }
 
+TEST(FlightSceneAttitude, ATurnIsDrawnOnceItMovesTheModelsTipByAPixel) {
+    const DrawnAttitude drawn{10, -5, 359.9f, true};
+    // A 400 x 300 view: the tip 150 px out moves a pixel at 0.382 degrees.
+    const struct {
+        DrawnAttitude drawn;
+        float roll, pitch, yaw;
+        int w, h;
+        bool moves;
+    } cases[] = {
+        {{}, 10, -5, 359.9f, 400, 300, true},  // nothing drawn yet
+        {drawn, 10, -5, 359.9f, 400, 300, false},
+        {drawn, 10.3f, -5.2f, 359.6f, 400, 300, false},
+        {drawn, 10.4f, -5, 359.9f, 400, 300, true},
+        {drawn, 10, -5.4f, 359.9f, 400, 300, true},
+        {drawn, 10, -5, 0.2f, 400, 300, false},  // across the wrap: 0.3 degrees
+        {drawn, 10, -5, 0.4f, 400, 300, true},
+        {drawn, 10.3f, -5, 359.9f, 1200, 900, true},  // a larger view shows smaller turns
+        {drawn, 10.3f, -5, 359.9f, 0, 0, true},       // not laid out yet: every attitude is taken
+        {drawn, NAN, -5, 359.9f, 400, 300, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(attitudeMovesAPixel(c.drawn, c.roll, c.pitch, c.yaw, c.w, c.h), c.moves)
+            << c.roll << " " << c.pitch << " " << c.yaw << " in " << c.w << "x" << c.h;
+}
+
 TEST_F(FlightScene, RollOfMinus3_26TurnsTheModelAboutItsYAxis) {
     setAttitude(g, s.Dummy_roate, -3.26f, 0, 0);
     const auto& steps = g.node(s.Dummy_roate).rotation;
