@@ -2,7 +2,8 @@
 // program from start to quit (`zyrgs -fast --quit-after-ms 1`, median of five; goal 0.4 s)
 // and its idle memory (Anonymous in smaps_rollup, apart from the OpenGL driver's mappings;
 // goal 40 MiB), each beside a plain Qt window's in the same run; one status refresh tick
-// while the simulator streams 1000 telemetry ticks per second into it.
+// while the simulator streams 1000 telemetry ticks per second into it; loading the English
+// translation (goal 5 ms).
 // Runs under Xvfb (make bench does that).
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,7 @@
 #include "app/start_options.h"
 #include "protocol/station.h"
 #include "sim/simulator.h"
+#include "ui/language.h"
 #include "window_link.h"
 
 namespace {
@@ -162,6 +164,29 @@ void BM_LogLineAfter100kLines(benchmark::State& state) {
     w.close();
 }
 BENCHMARK(BM_LogLineAfter100kLines)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+// What choosing English adds to a start: loading the built-in translation and installing it
+// (goal 5 ms), beside reading the same file's bytes from the resource.
+void BM_LoadEnglishTranslation(benchmark::State& state) {
+    for (auto _ : state) {
+        QString error;
+        if (!zyr::installTranslation(zyr::UiLanguage::English, &error)) state.SkipWithError(qPrintable(error));
+        state.PauseTiming();
+        zyr::installTranslation(zyr::UiLanguage::Chinese);
+        state.ResumeTiming();
+    }
+    state.counters["goal_ms"] = 5;
+}
+BENCHMARK(BM_LoadEnglishTranslation)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_ReadTranslationFileReference(benchmark::State& state) {
+    for (auto _ : state) {
+        QFile f(QStringLiteral(":/i18n/zyrgs_en.qm"));
+        if (!f.open(QIODevice::ReadOnly)) state.SkipWithError("no translation resource");
+        benchmark::DoNotOptimize(f.readAll());
+    }
+}
+BENCHMARK(BM_ReadTranslationFileReference)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

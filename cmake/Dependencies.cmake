@@ -23,6 +23,8 @@ if(NOT ZYRGS_CORE_ONLY)
   # PrintSupport before the chart library: its package config needs it and would otherwise
   # pick the Qt 5 build that its -dev package also pulls in.
   find_package(Qt6 REQUIRED COMPONENTS Core Network SerialPort Gui Widgets OpenGLWidgets PrintSupport Svg Test)
+  # lupdate and lrelease: the translation is checked against the sources and compiled at build.
+  find_package(Qt6 REQUIRED COMPONENTS LinguistTools)
   find_package(QCustomPlotQt6 REQUIRED)
   pkg_check_modules(HIDAPI REQUIRED IMPORTED_TARGET hidapi-hidraw)
   # The protocol workbook generator.

@@ -44,9 +44,9 @@ LogPanel::LogPanel(std::function<void(const QString&)> openUrl, QWidget* parent)
     pane_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; }"));
     pane_->setMaximumBlockCount(lineLimit_);
     lv->addWidget(pane_, 1);
-    auto* shop = new QPushButton(QStringLiteral("ZYR淘宝"), this);
+    auto* shop = new QPushButton(tr("ZYR淘宝"), this);
     shop->setObjectName(QStringLiteral("RzToolButton1"));
-    auto* site = new QPushButton(QStringLiteral("ZYR官网"), this);
+    auto* site = new QPushButton(tr("ZYR官网"), this);
     site->setObjectName(QStringLiteral("RzToolButton2"));
     connect(shop, &QPushButton::clicked, this, [openUrl] { openUrl(kWebShop); });
     connect(site, &QPushButton::clicked, this, [openUrl] { openUrl(kWebSite); });
@@ -62,7 +62,7 @@ LogPanel::LogPanel(std::function<void(const QString&)> openUrl, QWidget* parent)
     hotSpot_->setAutoRaise(true);
     hotSpot_->setFixedWidth(12);
     hotSpot_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    hotSpot_->setToolTip(QStringLiteral("日志"));
+    hotSpot_->setToolTip(tr("日志"));
     connect(hotSpot_, &QToolButton::clicked, this, [this] {
         const bool open = !isVisible();
         setVisible(open);
@@ -113,7 +113,7 @@ void LogPanel::drain() {
     // The pane keeps the newest lines only; the first time old lines leave, it says so.
     if (!trimNoted_ && pane_->blockCount() + lines.size() > lineLimit_) {
         trimNoted_ = true;
-        lines.prepend(QStringLiteral("日志超过%1行，较早的行已移除。").arg(lineLimit_));
+        lines.prepend(tr("日志超过%1行，较早的行已移除。").arg(lineLimit_));
     }
     for (const QString& line : lines) appendLine(pane_, line, QTextCharFormat());
     scrollToEnd(pane_);

@@ -1,6 +1,7 @@
 // zyrgs: the ground station window.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QScreen>
 #include <QSessionManager>
 #include <QTimer>
@@ -8,10 +9,13 @@
 #include <cstdio>
 
 #include "app/exit_signals.h"
+#include "app/main_settings.h"
 #include "app/main_window.h"
 #include "app/start_options.h"
 #include "scene3d/scene_gl_widget.h"
 #include "ui/install_paths.h"
+#include "ui/language.h"
+#include "ui/settings_files.h"
 #include "zyrgs_version.h"
 
 int main(int argc, char** argv) {
@@ -47,8 +51,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QString::fromLatin1(zyr::kVersion));
     // Ties the window to its desktop entry (Wayland app id, the task bar's icon).
     QGuiApplication::setDesktopFileName(QString::fromLatin1(zyr::kAppId));
+    // The application name names folders on disk and stays as it is.
     QApplication::setApplicationName(QStringLiteral("ZYR_GSZYR科创地面站"));
-    QApplication::setApplicationDisplayName(QStringLiteral("ZYR_GSZYR科创地面站"));
     QStringList args = QApplication::arguments();
     args.removeFirst();
     const zyr::app::StartOptions options = zyr::app::parseStartOptions(args, qEnvironmentVariable("ZYR_GS_DATA_DIR"));
@@ -56,19 +60,31 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zyrgs: %s\n", qPrintable(options.problem));
         return 2;
     }
+    // The interface language, before anything shows a text: --lang, else the stored choice.
+    const QString language =
+        !options.language.isEmpty()
+            ? options.language
+            : main_settings::storedLanguage(
+                  QDir(main_settings::dataFolder(options.dataDir)).filePath(QLatin1String(zyr::settings_file::kMain)));
+    QString languageError;
+    if (!zyr::installTranslation(zyr::resolveLanguage(language), &languageError))
+        std::fprintf(stderr, "zyrgs: %s\n", qPrintable(languageError));
+    // The display name is shown (window titles, dialogs).
+    QApplication::setApplicationDisplayName(QCoreApplication::translate("main", "ZYR_GSZYR科创地面站"));
     // Installed before the window exists: a signal that comes during the start is handled
     // once the event loop runs, through the close button's path like any other.
     ExitSignals exitSignals;
     TForm_main window(options);
     QObject::connect(&exitSignals, &ExitSignals::received, &window, [&window](int signo) {
-        if (window.closeOnRequest(QStringLiteral("收到%1").arg(ExitSignals::name(signo)), true))
+        if (window.closeOnRequest(QCoreApplication::translate("main", "收到%1").arg(ExitSignals::name(signo)), true))
             QCoreApplication::quit();
     });
     // The desktop session ends: nobody is there to answer a question, so running work stops.
     QObject::connect(
         &app, &QGuiApplication::commitDataRequest, &window,
         [&window](QSessionManager&) {
-            if (window.closeOnRequest(QStringLiteral("桌面会话结束"), false)) QCoreApplication::quit();
+            if (window.closeOnRequest(QCoreApplication::translate("main", "桌面会话结束"), false))
+                QCoreApplication::quit();
         },
         Qt::DirectConnection);
     window.placeOnScreen(QGuiApplication::primaryScreen());

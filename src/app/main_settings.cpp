@@ -1,7 +1,9 @@
 #include "app/main_settings.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QSpinBox>
+#include <QStandardPaths>
 
 #include "app/main_settings_core.h"
 #include "app/program_settings_page.h"
@@ -10,6 +12,16 @@
 #include "ui/radio_group.h"
 
 namespace main_settings {
+
+QString dataFolder(const QString& given) {
+    if (!given.isEmpty()) return given;
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("ZYR_GS"));
+}
+
+QString storedLanguage(const QString& path) {
+    const IniFile ini(path);
+    return QString::fromStdString(zyr::app::readMainSettings(ini.lookup()).language);
+}
 
 void Read_Set(const QString& path, ProgramSettingsPage& page) {
     const IniFile ini(path);
@@ -25,6 +37,7 @@ void Read_Set(const QString& path, ProgramSettingsPage& page) {
     page.sSlider_mavlink->setPosition(s.mavlink);
     page.rgp_3dmx->setItemIndex(s.model3d);
     page.sSlider_rawrecord->setPosition(s.recordRaw);
+    page.setLanguageChoice(QString::fromStdString(s.language));
 }
 
 bool Save_Set(const QString& path, const ProgramSettingsPage& page, const std::function<void(const QString&)>& log) {
@@ -40,6 +53,7 @@ bool Save_Set(const QString& path, const ProgramSettingsPage& page, const std::f
     s.mavlink = page.sSlider_mavlink->position();
     s.model3d = page.rgp_3dmx->itemIndex();
     s.recordRaw = page.sSlider_rawrecord->position();
+    s.language = page.languageChoice().toStdString();
     IniFile ini(path);
     ini.setEntries(zyr::app::mainSettingsEntries(s));
     return ini.save(log);

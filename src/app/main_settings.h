@@ -14,6 +14,14 @@ namespace main_settings {
 
 // Applies the file to the controls through their normal setters, so their change handlers
 // run (a stored MAVLink "1" switches the monitor on).
+// The program data folder: `given` (--data-dir, ZYR_GS_DATA_DIR) or ZYR_GS in the documents
+// folder.
+QString dataFolder(const QString& given);
+
+// MainSet.INI's "界面语言" (zh, en or system; zh when the file or key is missing), read before
+// the window is built so that the window is built in that language.
+QString storedLanguage(const QString& path);
+
 void Read_Set(const QString& path, ProgramSettingsPage& page);
 // Writes every key from the controls. False when the file cannot be written; then `log`
 // gets a line saying so.

@@ -8,7 +8,7 @@ namespace zyr::app {
 namespace {
 
 const std::string kLink = "LINK", kCom = "COM_SET", kTcp = "TCP_SET", kUdp = "UDP_SET", kCheck = "Data_Check",
-                  kMav = "MAVLINK", k3d = "3D", kRaw = "RAW_DATA";
+                  kMav = "MAVLINK", k3d = "3D", kRaw = "RAW_DATA", kUi = "UI";
 
 std::string ipKey(std::size_t i) { return "IP_" + std::to_string(i + 1); }
 
@@ -32,6 +32,7 @@ std::vector<IniEntry> mainSettingsEntries(const MainSettings& s) {
     out.push_back(iniBoolEntry(kMav, "Enable", s.mavlink));
     out.push_back(iniIntEntry(k3d, "Model", s.model3d));
     out.push_back(iniBoolEntry(kRaw, "Record", s.recordRaw));
+    out.push_back({kUi, "Language", s.language});
     return out;
 }
 
@@ -48,6 +49,8 @@ MainSettings readMainSettings(const IniLookup& lookup) {
     s.mavlink = iniBool(lookup, kMav, "Enable", false);
     s.model3d = clamped(lookup, k3d, "Model", 0, 0, k3dModels - 1);
     s.recordRaw = iniBool(lookup, kRaw, "Record", false);
+    const std::optional<std::string> language = lookup(kUi, "Language");
+    if (language && (*language == "zh" || *language == "en" || *language == "system")) s.language = *language;
     return s;
 }
 

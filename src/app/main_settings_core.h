@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "ui/settings_entries.h"
@@ -29,6 +30,9 @@ struct MainSettings {
     int model3d = 0;                                     // [3D] Model
     // Beyond the original file: the switch "记录原始数据", after all the keys above.
     bool recordRaw = false;  // [RAW_DATA] Record
+    // After that: the interface language "界面语言", zh, en or system (follow the system's
+    // locale); anything else reads as zh.
+    std::string language = "zh";  // [UI] Language
     bool operator==(const MainSettings&) const = default;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QHBoxLayout>
@@ -74,8 +75,11 @@
 
 namespace {
 
-const QString ZYR_TEXT = QStringLiteral(
+// The banner's standing text, translated each time it is shown.
+constexpr const char* kZyrText = QT_TRANSLATE_NOOP(
+    "TForm_main",
     "ZYR科创地面站 —— 飞控、数传、无线定位模块的调试助手。官网：www.zyr-gs.example    论坛：bbs.zyr-gs.example");
+QString zyrText() { return QCoreApplication::translate("TForm_main", kZyrText); }
 constexpr int kStatusIntervalMs = 50;
 constexpr int kBannerHoldMs = 5000;
 // The client area at first show, and the least size: small enough for a 1280 x 720 screen
@@ -159,7 +163,7 @@ static void applyHintStyle() {
 TForm_main::TForm_main(const zyr::app::StartOptions& options, QWidget* parent)
     : QWidget(parent), d(std::make_unique<Impl>(options)) {
     setObjectName(QStringLiteral("Form_main"));
-    setWindowTitle(QStringLiteral("ZYR_GSZYR科创地面站v%1").arg(QLatin1String(zyr::kVersionMajor)));
+    setWindowTitle(tr("ZYR_GSZYR科创地面站v%1").arg(QLatin1String(zyr::kVersionMajor)));
     setWindowIcon(statusIcon(status_image::AppMark));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setMinimumSize(kMinimumSize);
@@ -182,7 +186,7 @@ TForm_main::TForm_main(const zyr::app::StartOptions& options, QWidget* parent)
     v->setContentsMargins(4, 4, 4, 4);
     v->setSpacing(0);
     d->title = new TitleBar(this);
-    d->title->RzMarqueeStatus1->setCaption(ZYR_TEXT);
+    d->title->RzMarqueeStatus1->setCaption(zyrText());
     connect(d->title->RzMarqueeStatus1, &MarqueeLabel::clicked, this, [] { OPEN_URL(LogPanel::kWebSite); });
     v->addWidget(d->title);
 
@@ -342,7 +346,7 @@ void TForm_main::setAlert(const QString& text) {
     if (text.isEmpty()) {
         palette.setColor(QPalette::WindowText, QWidget::palette().color(QPalette::WindowText));
         banner->setPalette(palette);
-        banner->setCaption(ZYR_TEXT);
+        banner->setCaption(zyrText());
         banner->setScroll(MarqueeLabel::Scroll::RightToLeft);
         return;
     }
@@ -365,7 +369,7 @@ void TForm_main::tim_listItems2Timer() {
         d->tim_list2.setInterval(kBannerHoldMs);
         d->tim_list2.start();
     } else if (d->alert.isEmpty()) {
-        d->title->RzMarqueeStatus1->setCaption(ZYR_TEXT);
+        d->title->RzMarqueeStatus1->setCaption(zyrText());
         d->title->RzMarqueeStatus1->setScroll(MarqueeLabel::Scroll::RightToLeft);
     }
 }
@@ -381,10 +385,7 @@ void TForm_main::showEvent(QShowEvent* e) {
 
 void TForm_main::FormShow() {
     // 1, 2: the program data folder.
-    QString dir = d->options.dataDir;
-    if (dir.isEmpty())
-        dir = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                  .filePath(QStringLiteral("ZYR_GS"));
+    const QString dir = main_settings::dataFolder(d->options.dataDir);
     QDir().mkpath(dir);
     d->dataDir = QDir(dir).absolutePath() + QLatin1Char('/');
     d->documents = std::make_unique<zyr::docs::DocumentOpener>(
@@ -398,10 +399,10 @@ void TForm_main::FormShow() {
     // 6.
     main_settings::Read_Set(d->dataDir + QLatin1String(zyr::settings_file::kMain), *d->config);
     // 7.
-    Richedit_AddLine(QStringLiteral("欢迎使用ZYR科创地面站！"));
-    Richedit_AddLine(QStringLiteral("官网：www.zyr-gs.example"));
-    Richedit_AddLine(QStringLiteral("论坛：bbs.zyr-gs.example"));
-    Richedit_AddLine(QStringLiteral("交流群：ZYR地面站用户群"));
+    Richedit_AddLine(tr("欢迎使用ZYR科创地面站！"));
+    Richedit_AddLine(tr("官网：www.zyr-gs.example"));
+    Richedit_AddLine(tr("论坛：bbs.zyr-gs.example"));
+    Richedit_AddLine(tr("交流群：ZYR地面站用户群"));
     d->link->watchDevices();
     if (d->options.demo)
         startDemo();
@@ -445,7 +446,8 @@ PageContext TForm_main::pageContext() {
 // first, then "其他功能" with the nested frame, then the program-settings sheet.
 void TForm_main::LoadForms() {
     d->config = new ProgramSettingsPage;
-    d->dock->createPages(pageContext(), d->config, QStringLiteral("程序设置"), tabIcon(QStringLiteral("程序设置")));
+    // The tab's image is chosen by the source caption, whatever the interface language.
+    d->dock->createPages(pageContext(), d->config, tr("程序设置"), tabIcon(QStringLiteral("程序设置")));
     connect(d->RzPageControl_form, &QTabWidget::currentChanged, this, [this](int index) { mainTabChanged(index); });
     wireSettingsPage();
 }
@@ -519,7 +521,7 @@ void TForm_main::btn_clearClick() {
 void TForm_main::startDemo() {
     d->demo = std::make_unique<zyr::sim::DemoDevice>();
     if (!d->demo->start()) {
-        Richedit_AddLine(QStringLiteral("演示设备启动失败：") + d->demo->errorString());
+        Richedit_AddLine(tr("演示设备启动失败：%1").arg(d->demo->errorString()));
         d->demo.reset();
         return;
     }
@@ -529,7 +531,7 @@ void TForm_main::startDemo() {
     for (int i = 0; i < 4; ++i) c->nbe_socket1_ip[i]->setValue(ip[i]);
     c->nbe_socket1_host_port->setValue(d->demo->udpPort());
     c->nbe_socket1_local_port->setValue(0);  // any free port
-    Richedit_AddLine(QStringLiteral("演示模式：已启动模拟飞控 127.0.0.1:%1").arg(d->demo->udpPort()));
+    Richedit_AddLine(tr("演示模式：已启动模拟飞控 127.0.0.1:%1").arg(d->demo->udpPort()));
     btn_linkClick();
 }
 
@@ -540,7 +542,7 @@ void TForm_main::runningWork(QStringList& names, QStringList& lines) const {
     for (const PageDock::DockedPage& p : d->dock->pages())
         if (const std::optional<PageForm::RunningWork> w = p.page->runningWork()) {
             names << w->name;
-            lines << QStringLiteral("%1正在进行：现在关闭会停止它，%2。").arg(w->name, w->consequence);
+            lines << tr("%1正在进行：现在关闭会停止它，%2。").arg(w->name, w->consequence);
         }
 }
 
@@ -551,8 +553,8 @@ bool TForm_main::askBeforeClosing() {
     if (names.isEmpty()) return false;
     if (d->closeQuestion) return true;
     // Asked without a nested event loop: the work goes on while the question is open.
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("关闭地面站"),
-                                lines.join(QLatin1Char('\n')) + QStringLiteral("\n确定要停止并关闭吗？"),
+    auto* box = new QMessageBox(QMessageBox::Warning, tr("关闭地面站"),
+                                lines.join(QLatin1Char('\n')) + tr("\n确定要停止并关闭吗？"),
                                 QMessageBox::Yes | QMessageBox::No, this);
     box->setObjectName(QStringLiteral("closeQuestion"));
     box->setDefaultButton(QMessageBox::No);
@@ -562,7 +564,7 @@ bool TForm_main::askBeforeClosing() {
         d->unattendedClose = false;
         if (result != QMessageBox::Yes) return;
         d->closeConfirmed = true;
-        Richedit_AddLine(QStringLiteral("关闭地面站：已停止") + names.join(QStringLiteral("、")));
+        Richedit_AddLine(tr("关闭地面站：已停止%1").arg(names.join(tr("、"))));
         close();
     });
     d->closeQuestion = box;
@@ -571,7 +573,7 @@ bool TForm_main::askBeforeClosing() {
 }
 
 bool TForm_main::closeOnRequest(const QString& reason, bool mayAsk) {
-    const QString line = reason + QStringLiteral("：关闭地面站");
+    const QString line = tr("%1：关闭地面站").arg(reason);
     std::fprintf(stderr, "zyrgs: %s\n", qPrintable(line));
     Richedit_AddLine(line);
     const bool canAsk = mayAsk && isVisible() && !isMinimized();
@@ -586,7 +588,7 @@ bool TForm_main::closeOnRequest(const QString& reason, bool mayAsk) {
         d->closeConfirmed = true;
         if (d->closeQuestion) d->closeQuestion->deleteLater();
         if (!names.isEmpty()) {
-            const QString stopped = QStringLiteral("关闭地面站：已停止") + names.join(QStringLiteral("、"));
+            const QString stopped = tr("关闭地面站：已停止%1").arg(names.join(tr("、")));
             std::fprintf(stderr, "zyrgs: %s\n", qPrintable(stopped));
             Richedit_AddLine(stopped);
         }
@@ -597,9 +599,10 @@ bool TForm_main::closeOnRequest(const QString& reason, bool mayAsk) {
 void TForm_main::setUnattendedReportMs(int ms) { d->unattendedReportMs = ms; }
 
 void TForm_main::reportSaveFailures(const QStringList& failures) {
-    for (const QString& f : failures) std::fprintf(stderr, "zyrgs: 设置文件保存失败：%s\n", qPrintable(f));
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("关闭地面站"),
-                    QStringLiteral("以下设置文件保存失败，这次的设置没有保存：\n") + failures.join(QLatin1Char('\n')),
+    for (const QString& f : failures)
+        std::fprintf(stderr, "zyrgs: %s\n", qPrintable(tr("设置文件保存失败：%1").arg(f)));
+    QMessageBox box(QMessageBox::Critical, tr("关闭地面站"),
+                    tr("以下设置文件保存失败，这次的设置没有保存：\n") + failures.join(QLatin1Char('\n')),
                     QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("saveFailureBox"));
     if (d->unattendedClose) QTimer::singleShot(d->unattendedReportMs, &box, &QMessageBox::accept);
@@ -619,7 +622,7 @@ void TForm_main::closeEvent(QCloseEvent* e) {
     // that fails to save on the way is reported before the window goes.
     QStringList saveFailures;
     IniFile::setSaveFailureObserver([&saveFailures](const QString& path, const QString& reason) {
-        saveFailures << QStringLiteral("%1：%2").arg(QDir::toNativeSeparators(path), reason);
+        saveFailures << tr("%1：%2").arg(QDir::toNativeSeparators(path), reason);
     });
     if (d->config && !d->options.demo)
         main_settings::Save_Set(d->dataDir + QLatin1String(zyr::settings_file::kMain), *d->config,

@@ -10,7 +10,7 @@ constexpr int kStepMs = 40;
 
 MarqueeLabel::MarqueeLabel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("RzMarqueeStatus1"));
-    setToolTip(QStringLiteral("ZYR广告条"));
+    setToolTip(tr("ZYR广告条"));
     setCursor(Qt::PointingHandCursor);
     // It fills its own background (the window's colour, which shows behind it anyway), so the
     // 25 steps a second repaint the banner alone, not the title bar and the window under it.

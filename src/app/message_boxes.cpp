@@ -13,7 +13,7 @@ void MessageBoxes::show(QMessageBox::Icon icon, const QString& text, Origin orig
     for (Open& o : open_) {
         if (o.text != text) continue;
         ++o.shown;
-        o.box->setText(QStringLiteral("%1（×%2）").arg(text).arg(o.shown));
+        o.box->setText(tr("%1（×%2）").arg(text).arg(o.shown));
         return;
     }
     if (origin == Origin::DeviceFrame && std::count_if(open_.begin(), open_.end(), [](const Open& o) {

@@ -8,6 +8,7 @@
 
 #include "app/page_frame.h"
 #include "app/page_table.h"
+#include "app/status_icons.h"
 #include "ui/page_context.h"
 #include "ui/page_form.h"
 
@@ -39,14 +40,17 @@ void PageDock::createPages(const PageContext& context, QWidget* settingsTab, con
         pages_.push_back({&row, page, nullptr});
         connect(page, &PageForm::redockRequested, this, [this](PageForm* p) { dock(p); });
     }
+    // A tab's image is chosen by its source caption, so it does not change with the interface
+    // language; the tab shows the translated caption.
     auto dockAll = [this](PageFrameId frame, PageFrame* into) {
         for (DockedPage& p : pages_)
             if (p.row->frame == frame)
-                p.sheet =
-                    into->addSheet(QString::fromUtf8(p.row->sheetName), QString::fromUtf8(p.row->caption), p.page);
+                p.sheet = into->addSheet(QString::fromUtf8(p.row->sheetName), pageCaption(*p.row),
+                                         tabIcon(QString::fromUtf8(p.row->caption)), p.page);
     };
     dockAll(PageFrameId::Main, main_);
-    otherSheet_ = main_->addSheet(QStringLiteral("TabSheet_other"), QStringLiteral("其他功能"), other_);
+    otherSheet_ =
+        main_->addSheet(QStringLiteral("TabSheet_other"), tr("其他功能"), tabIcon(QStringLiteral("其他功能")), other_);
     // The program-settings page is the tab sheet itself: its controls sit on the main window.
     main_->addTab(settingsTab, settingsIcon, settingsCaption);
     dockAll(PageFrameId::Other, other_);
@@ -140,6 +144,13 @@ void PageDock::floatTab(PageFrame* frame, int index) {
         }
         page->setGeometry(place);
         page->show();
+        // Shown, its layout may have grown it past the size hint: keep the frame inside.
+        if (area.isValid()) {
+            const QRect frame = page->frameGeometry();
+            const int dx = std::min(0, area.right() - frame.right()) + std::max(0, area.left() - frame.left());
+            const int dy = std::min(0, area.bottom() - frame.bottom()) + std::max(0, area.top() - frame.top());
+            if (dx || dy) page->move(page->pos() + QPoint(dx, dy));
+        }
         updateShowing();
         return;
     }

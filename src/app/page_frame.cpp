@@ -44,6 +44,10 @@ PageFrame::PageFrame(const QString& objectName, QWidget* parent) : QTabWidget(pa
 }
 
 QWidget* PageFrame::addSheet(const QString& sheetName, const QString& caption, QWidget* page) {
+    return addSheet(sheetName, caption, ::tabIcon(caption), page);
+}
+
+QWidget* PageFrame::addSheet(const QString& sheetName, const QString& caption, const QIcon& icon, QWidget* page) {
     // The sheet scrolls its page when the window is smaller than the page's least size, so
     // no page can push the window beyond the screen.
     auto* sheet = new QScrollArea(this);
@@ -51,7 +55,7 @@ QWidget* PageFrame::addSheet(const QString& sheetName, const QString& caption, Q
     sheet->setFrameShape(QFrame::NoFrame);
     sheet->setWidgetResizable(true);
     if (page) sheet->setWidget(page);
-    addTab(sheet, ::tabIcon(caption), caption);
+    addTab(sheet, icon, caption);
     return sheet;
 }
 

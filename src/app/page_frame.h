@@ -22,8 +22,10 @@ class PageFrame : public QTabWidget {
 public:
     PageFrame(const QString& objectName, QWidget* parent = nullptr);
 
-    // Adds a tab sheet named `sheetName` with `caption`; `page` (may be null) is docked in it.
-    // The sheet scrolls the page when it is smaller than the page's least size.
+    // Adds a tab sheet named `sheetName` with `caption` and `icon`; `page` (may be null) is
+    // docked in it. The sheet scrolls the page when it is smaller than the page's least size.
+    QWidget* addSheet(const QString& sheetName, const QString& caption, const QIcon& icon, QWidget* page);
+    // The same with the image tabIcon draws for `caption`.
     QWidget* addSheet(const QString& sheetName, const QString& caption, QWidget* page);
     // The page docked in a sheet of addSheet, or null.
     static QWidget* sheetPage(QWidget* sheet);

@@ -21,10 +21,10 @@ struct PageRow {
     const char* className;   // TForm_rx1
     const char* objectName;  // Form_rx1
     const char* sheetName;   // TabSheet_rx1
-    const char* caption;     // the tab's caption
+    const char* caption;     // the tab's caption, in the source language (pageCaption translates it)
     PageFrameId frame;
     bool canFloat;
-    const char* floatTitle;  // window title while floated; empty when it may not float
+    const char* floatTitle;  // window title while floated; empty when it may not float (pageFloatTitle)
     // Position in the close sequence: the written order of the pages' on-close handlers
     // (1 first); 0 runs after those, in table order.
     int closeOrder;
@@ -36,3 +36,7 @@ struct PageRow {
 
 std::span<const PageRow> pageTable();
 const PageRow* pageRowByObjectName(const QString& objectName);
+
+// The row's caption and floating title in the interface language.
+QString pageCaption(const PageRow& row);
+QString pageFloatTitle(const PageRow& row);

@@ -54,7 +54,11 @@ public:
     OnOffSlider* sSlider_camcontrol = nullptr;
     OnOffSlider* sSlider_rawrecord = nullptr;  // "记录原始数据": capture every chunk of the link
     RadioGroup* rgp_3dmx = nullptr;
-    ReplayBar* gpb_replay = nullptr;  // "回放": play a capture as the link
+    // "界面语言": 中文, English, 跟随系统; it takes effect at the next start.
+    QComboBox* cbb_language = nullptr;
+    QString languageChoice() const;               // zh, en, system
+    void setLanguageChoice(const QString& code);  // anything else selects zh
+    ReplayBar* gpb_replay = nullptr;              // "回放": play a capture as the link
     QPushButton* btn_protocol = nullptr;
     QPushButton* btn_dtcode = nullptr;
     QPushButton* btn_attention = nullptr;

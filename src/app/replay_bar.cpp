@@ -21,21 +21,21 @@ QString clockText(uint64_t micros) {
 
 }  // namespace
 
-ReplayBar::ReplayBar(QWidget* parent) : QGroupBox(QStringLiteral("回放"), parent) {
+ReplayBar::ReplayBar(QWidget* parent) : QGroupBox(tr("回放"), parent) {
     setObjectName(QStringLiteral("gpb_replay"));
     auto* grid = new QGridLayout(this);
     edt_replay_file = new QLineEdit(this);
     edt_replay_file->setObjectName(QStringLiteral("edt_replay_file"));
-    edt_replay_file->setPlaceholderText(QStringLiteral("记录文件 (*.zyrcap)"));
+    edt_replay_file->setPlaceholderText(tr("记录文件 (*.zyrcap)"));
     btn_replay_browse = new QPushButton(QStringLiteral("..."), this);
     btn_replay_browse->setObjectName(QStringLiteral("btn_replay_browse"));
-    btn_replay_open = new QPushButton(QStringLiteral("开始回放"), this);
+    btn_replay_open = new QPushButton(tr("开始回放"), this);
     btn_replay_open->setObjectName(QStringLiteral("btn_replay_open"));
     cbb_replay_speed = new QComboBox(this);
     cbb_replay_speed->setObjectName(QStringLiteral("cbb_replay_speed"));
-    cbb_replay_speed->addItems({QStringLiteral("1×"), QStringLiteral("2×"), QStringLiteral("4×"), QStringLiteral("8×"),
-                                QStringLiteral("最快")});
-    btn_replay_pause = new QPushButton(QStringLiteral("暂停"), this);
+    cbb_replay_speed->addItems(
+        {QStringLiteral("1×"), QStringLiteral("2×"), QStringLiteral("4×"), QStringLiteral("8×"), tr("最快")});
+    btn_replay_pause = new QPushButton(tr("暂停"), this);
     btn_replay_pause->setObjectName(QStringLiteral("btn_replay_pause"));
     btn_replay_pause->setCheckable(true);
     tbr_replay_pos = new QSlider(Qt::Horizontal, this);
@@ -52,8 +52,8 @@ ReplayBar::ReplayBar(QWidget* parent) : QGroupBox(QStringLiteral("回放"), pare
     grid->addWidget(btn_replay_pause, 1, 4);
 
     connect(btn_replay_browse, &QPushButton::clicked, this, [this] {
-        const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("打开记录文件"), edt_replay_file->text(),
-                                                       QStringLiteral("记录文件 (*.zyrcap);;所有文件 (*)"));
+        const QString f = QFileDialog::getOpenFileName(this, tr("打开记录文件"), edt_replay_file->text(),
+                                                       tr("记录文件 (*.zyrcap);;所有文件 (*)"));
         if (!f.isEmpty()) edt_replay_file->setText(f);
     });
     connect(btn_replay_open, &QPushButton::clicked, this, [this] {
@@ -94,8 +94,8 @@ void ReplayBar::bind(zyr::LinkManager* links) {
 
 void ReplayBar::refresh() {
     zyr::ReplayLink* replay = links_ ? links_->replayLink() : nullptr;
-    btn_replay_open->setText(replay ? QStringLiteral("停止回放") : QStringLiteral("开始回放"));
-    btn_replay_pause->setText(btn_replay_pause->isChecked() ? QStringLiteral("继续") : QStringLiteral("暂停"));
+    btn_replay_open->setText(replay ? tr("停止回放") : tr("开始回放"));
+    btn_replay_pause->setText(btn_replay_pause->isChecked() ? tr("继续") : tr("暂停"));
     tbr_replay_pos->setEnabled(replay != nullptr);
     edt_replay_file->setEnabled(replay == nullptr);
     btn_replay_browse->setEnabled(replay == nullptr);

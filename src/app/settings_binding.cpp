@@ -1,6 +1,7 @@
 #include "app/settings_binding.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,7 +65,9 @@ SettingsBinding::SettingsBinding(const Parts& parts, QObject* parent) : QObject(
     connect(link, &zyr::LinkManager::hidIdentityChanged, this, [this](const zyr::HidIdentity& id) {
         p_.page.edt_hid_vid->setText(QString::fromStdString(id.edt_hid_vid));
         p_.page.edt_hid_pid->setText(QString::fromStdString(id.edt_hid_pid));
-        p_.page.lbl_hid_hwname->setText(QString::fromStdString(id.lbl_hid_hwname));
+        // The device table's names are kept in Chinese (they also name the link in capture
+        // files) and translated here, where they are shown.
+        p_.page.lbl_hid_hwname->setText(QCoreApplication::translate("HidDevices", id.lbl_hid_hwname.c_str()));
     });
     connect(c->btn_hid_scan, &QPushButton::clicked, link, &zyr::LinkManager::btn_hid_scanClick);
     connect(c->btn_read_ver, &QPushButton::clicked, this, [this] {

@@ -2,6 +2,9 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include "ui/language.h"
 
 namespace zyr::app {
 
@@ -24,7 +27,8 @@ StartOptions parseStartOptions(const QStringList& args, const QString& envDataDi
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
     const QCommandLineOption quitAfter(QStringLiteral("quit-after-ms"), {}, QStringLiteral("MS"));
     const QCommandLineOption replay(QStringLiteral("replay"), {}, QStringLiteral("FILE"));
-    parser.addOptions({demo, dataDir, version, paths, help, quitAfter, replay});
+    const QCommandLineOption lang(QStringLiteral("lang"), {}, QStringLiteral("LANG"));
+    parser.addOptions({demo, dataDir, version, paths, help, quitAfter, replay, lang});
     if (!parser.parse(QStringList{QStringLiteral("zyrgs")} + rest)) {
         const QString error = parser.errorText();
         o.problem = error;
@@ -36,6 +40,8 @@ StartOptions parseStartOptions(const QStringList& args, const QString& envDataDi
                 o.problem = QStringLiteral("--quit-after-ms needs milliseconds from 0 up");
             else if (error.contains(QLatin1String("replay")))
                 o.problem = QStringLiteral("--replay needs a capture file");
+            else if (error.contains(QLatin1String("lang")))
+                o.problem = QStringLiteral("--lang needs zh, en or system");
         }
         return o;
     }
@@ -49,6 +55,10 @@ StartOptions parseStartOptions(const QStringList& args, const QString& envDataDi
     o.help = parser.isSet(help);
     if (parser.isSet(dataDir)) o.dataDir = parser.value(dataDir);
     if (parser.isSet(replay)) o.replayFile = parser.value(replay);
+    if (parser.isSet(lang)) {
+        o.language = parser.value(lang);
+        if (!zyr::isLanguageChoice(o.language)) o.problem = QStringLiteral("--lang needs zh, en or system");
+    }
     if (parser.isSet(quitAfter)) {
         bool ok = false;
         const int ms = parser.value(quitAfter).toInt(&ok);
@@ -88,7 +98,7 @@ QStringList withoutQtArguments(const QStringList& args) {
 
 QString startUsageText() {
     return QStringLiteral(
-        "Usage: zyrgs [-fast] [--demo] [--data-dir DIR] [--replay FILE] [--quit-after-ms MS]\n"
+        "Usage: zyrgs [-fast] [--demo] [--data-dir DIR] [--lang LANG] [--replay FILE] [--quit-after-ms MS]\n"
         "       zyrgs --version | --paths | --help\n\n"
         "The ground station window: connects to one device over a serial port, USB HID or UDP,\n"
         "shows and plots its telemetry and writes settings, PID tables and firmware to it.\n\n"
@@ -99,6 +109,9 @@ QString startUsageText() {
         "                      untouched\n"
         "  --data-dir DIR      keep the settings files in DIR instead of ~/Documents/ZYR_GS/\n"
         "                      (the environment variable ZYR_GS_DATA_DIR does the same)\n"
+        "  --lang LANG         the interface language for this start: zh (Chinese), en (English) or\n"
+        "                      system (English for an English locale, otherwise Chinese); without it\n"
+        "                      the choice on the program settings page holds (Chinese by default)\n"
         "  --replay FILE       play a capture file (.zyrcap) as the link once the window is up\n"
         "  --quit-after-ms MS  close the window MS milliseconds after it is shown, as its close\n"
         "                      button does (for start-up checks)\n"

@@ -23,6 +23,9 @@ struct StartOptions {
     // --quit-after-ms MS: close the window (as its close button does, settings saved) MS
     // milliseconds after it is shown; -1 = never. For start-up checks of an installed program.
     int quitAfterMs = -1;
+    // --lang zh|en|system: the interface language for this start, over the stored choice;
+    // empty when not given.
+    QString language;
     // --replay FILE: play this capture as the link once the window is up.
     QString replayFile;
     // A message for the user about arguments that were not understood: an unknown option, a

@@ -43,10 +43,10 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
     auto* h = new QHBoxLayout(this);
     h->setContentsMargins(2, 0, 2, 0);
     h->setSpacing(4);
-    btn_groundcontrol = new QPushButton(QStringLiteral("航线规划"), this);
+    btn_groundcontrol = new QPushButton(tr("航线规划"), this);
     btn_groundcontrol->setObjectName(QStringLiteral("btn_groundcontrol"));
     RzGlyphStatus_armed =
-        new GlyphStatus(QStringLiteral("RzGlyphStatus_armed"), status_image::Locked, QStringLiteral("锁定"), this);
+        new GlyphStatus(QStringLiteral("RzGlyphStatus_armed"), status_image::Locked, tr("锁定"), this);
     RzGlyphStatus_votage =
         new GlyphStatus(QStringLiteral("RzGlyphStatus_votage"), status_image::Battery, QStringLiteral("0.0V"), this);
     RzGlyphStatus8 = new GlyphStatus(QStringLiteral("RzGlyphStatus8"), status_image::Gps, QStringLiteral("GPS"), this);
@@ -57,20 +57,20 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
         h->addWidget(w);
     h->addStretch(1);
 
-    btn_clear = new QPushButton(statusIcon(status_image::Clear), QStringLiteral("清除缓存"), this);
+    btn_clear = new QPushButton(statusIcon(status_image::Clear), tr("清除缓存"), this);
     btn_clear->setObjectName(QStringLiteral("btn_clear"));
-    RzGlyphStatus_dataerror = new GlyphStatus(QStringLiteral("RzGlyphStatus_dataerror"), status_image::DataGood,
-                                              QStringLiteral("误码"), this);
+    RzGlyphStatus_dataerror =
+        new GlyphStatus(QStringLiteral("RzGlyphStatus_dataerror"), status_image::DataGood, tr("误码"), this);
     RzLabel_rxtx = new QLabel(QStringLiteral("RX:0\nTX:0"), this);
     RzLabel_rxtx->setObjectName(QStringLiteral("RzLabel_rxtx"));
     RzLabel_rxtx->setMinimumWidth(90);
-    RzGlyphStatus_sta_link = new GlyphStatus(QStringLiteral("RzGlyphStatus_sta_link"), status_image::LinkIdle,
-                                             QStringLiteral("链接状态"), this);
-    RzGlyphStatus_sta_link->setToolTip(QStringLiteral("1秒钟内有数据被接收到则判断为链接正常"));
+    RzGlyphStatus_sta_link =
+        new GlyphStatus(QStringLiteral("RzGlyphStatus_sta_link"), status_image::LinkIdle, tr("链接状态"), this);
+    RzGlyphStatus_sta_link->setToolTip(tr("1秒钟内有数据被接收到则判断为链接正常"));
     RzLabel_linktype = new QLabel(QStringLiteral("COM:#\nBAUD:#"), this);
     RzLabel_linktype->setObjectName(QStringLiteral("RzLabel_linktype"));
     RzLabel_linktype->setMinimumWidth(130);
-    btn_link = new QPushButton(statusIcon(status_image::LinkButtonClosed), QStringLiteral("打开连接"), this);
+    btn_link = new QPushButton(statusIcon(status_image::LinkButtonClosed), tr("打开连接"), this);
     btn_link->setObjectName(QStringLiteral("btn_link"));
     RzToolButton_help = new QToolButton(this);
     RzToolButton_help->setObjectName(QStringLiteral("RzToolButton_help"));
@@ -79,7 +79,7 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
     // shows the press and the tooltip names the key.
     RzToolButton_help->setShortcut(QKeySequence(Qt::Key_F1));
     RzToolButton_help->setToolTip(
-        QStringLiteral("帮助提示 (%1)").arg(RzToolButton_help->shortcut().toString(QKeySequence::NativeText)));
+        tr("帮助提示 (%1)").arg(RzToolButton_help->shortcut().toString(QKeySequence::NativeText)));
     for (QWidget* w :
          std::initializer_list<QWidget*>{btn_clear, RzGlyphStatus_dataerror, RzLabel_rxtx, RzGlyphStatus_sta_link,
                                          RzLabel_linktype, btn_link, RzToolButton_help})
@@ -114,7 +114,7 @@ void StatusBar::refresh(zyr::Station& st, int intervalMs) {
     RzLabel_rxtx->setText(QStringLiteral("RX:%1\nTX:%2").arg(st.RX_Count).arg(st.TX_Count.load()));
     // 4. Armed state.
     RzGlyphStatus_armed->setImage(st.snap.FLY_ARMED ? status_image::Armed : status_image::Locked);
-    RzGlyphStatus_armed->setText(st.snap.FLY_ARMED ? QStringLiteral("解锁") : QStringLiteral("锁定"));
+    RzGlyphStatus_armed->setText(st.snap.FLY_ARMED ? tr("解锁") : tr("锁定"));
     // 5. Voltage.
     RzGlyphStatus_votage->setText(voltageText(st.snap.PLANE_VOTAGE));
 }

@@ -27,6 +27,8 @@ QPixmap statusPixmap(int index, int size = 25);
 QPixmap statusPixmapAt(int index, qreal ratio);
 // Icons carry pictures for the usual pixel ratios (1 to 3), so scaled screens draw them sharp.
 QIcon statusIcon(int index);
-// The image shown above a page tab's caption.
+// The image shown above a page tab's caption. `caption` is the page's caption in the source
+// language (as the page table writes it), never the translated one, so the picture is the
+// same in every interface language.
 QIcon tabIcon(const QString& caption);
 QPixmap tabPixmap(const QString& caption, qreal ratio);

@@ -34,17 +34,16 @@ TitleBar::TitleBar(QWidget* window) : QWidget(window), window_(window) {
     h->setSpacing(2);
     auto* icon = new QLabel(this);
     icon->setPixmap(statusIcon(status_image::AppMark).pixmap(QSize(20, 20), icon->devicePixelRatioF()));
-    RzGlyphStatus1 = new QLabel(QStringLiteral("ZYR科创地面站 v%1     ").arg(QLatin1String(zyr::kVersionShort)), this);
+    RzGlyphStatus1 = new QLabel(tr("ZYR科创地面站 v%1     ").arg(QLatin1String(zyr::kVersionShort)), this);
     RzGlyphStatus1->setObjectName(QStringLiteral("RzGlyphStatus1"));
     RzMarqueeStatus1 = new MarqueeLabel(this);
-    RzToolButton_move =
-        windowButton(QStringLiteral("RzToolButton_move"), QStyle::SP_ArrowUp, QStringLiteral("拖动移动窗口"), this);
+    RzToolButton_move = windowButton(QStringLiteral("RzToolButton_move"), QStyle::SP_ArrowUp, tr("拖动移动窗口"), this);
     RzToolButton_move->setCursor(Qt::SizeAllCursor);
     RzToolButton_min = windowButton(QStringLiteral("RzToolButton_min"), QStyle::SP_TitleBarMinButton, QString(), this);
     RzToolButton_max =
-        windowButton(QStringLiteral("RzToolButton_max"), QStyle::SP_TitleBarMaxButton, QStringLiteral("最大化"), this);
-    RzToolButton_close = windowButton(QStringLiteral("RzToolButton_close"), QStyle::SP_TitleBarCloseButton,
-                                      QStringLiteral("关闭程序"), this);
+        windowButton(QStringLiteral("RzToolButton_max"), QStyle::SP_TitleBarMaxButton, tr("最大化"), this);
+    RzToolButton_close =
+        windowButton(QStringLiteral("RzToolButton_close"), QStyle::SP_TitleBarCloseButton, tr("关闭程序"), this);
     h->addWidget(icon);
     h->addWidget(RzGlyphStatus1);
     h->addWidget(RzMarqueeStatus1, 1);

@@ -1,5 +1,6 @@
 #include "binup/binup_page.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -27,8 +28,10 @@
 
 using namespace zyr::binup;
 
-const char* const TForm_binup::kBinFilter = "ZYR固件|*.zyr|bin固件|*.bin|所有文件|*.*";
-const char* const TForm_binup::kBlFilter = "ZYRBootloader固件|*.zyrbl|bin格式固件|*.bin|所有文件|*.*";
+const char* const TForm_binup::kBinFilter =
+    QT_TRANSLATE_NOOP("TForm_binup", "ZYR固件|*.zyr|bin固件|*.bin|所有文件|*.*");
+const char* const TForm_binup::kBlFilter =
+    QT_TRANSLATE_NOOP("TForm_binup", "ZYRBootloader固件|*.zyrbl|bin格式固件|*.bin|所有文件|*.*");
 
 namespace {
 
@@ -40,7 +43,8 @@ using zyr::ui::label;
 }  // namespace
 
 QString TForm_binup::dialogFilter(const char* filter) {
-    const QStringList parts = QString::fromUtf8(filter).split(QLatin1Char('|'));
+    // The page's filters are marked for translation in this class's context.
+    const QStringList parts = QCoreApplication::translate("TForm_binup", filter).split(QLatin1Char('|'));
     QStringList out;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
         out << parts[i] + QStringLiteral(" (") + parts[i + 1] + QLatin1Char(')');
@@ -57,9 +61,9 @@ TForm_binup::TForm_binup(const PageContext& context, QWidget* parent) : PageForm
 
     pgc_binup = new QTabWidget(this);
     pgc_binup->setObjectName(QStringLiteral("pgc_binup"));
-    pgc_binup->addTab(buildUpgradeTab(), QStringLiteral("APP固件在线升级"));
-    pgc_binup->addTab(buildBootloaderTab(), QStringLiteral("自定义烧写"));
-    pgc_binup->addTab(buildNoteTab(), QStringLiteral("ZYR固件烧写"));
+    pgc_binup->addTab(buildUpgradeTab(), tr("APP固件在线升级"));
+    pgc_binup->addTab(buildBootloaderTab(), tr("自定义烧写"));
+    pgc_binup->addTab(buildNoteTab(), tr("ZYR固件烧写"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pgc_binup);
@@ -78,31 +82,30 @@ TForm_binup::~TForm_binup() {
 
 QWidget* TForm_binup::buildUpgradeTab() {
     auto* tab = new QWidget;
-    auto* info = new QGroupBox(QStringLiteral("固件信息"));
+    auto* info = new QGroupBox(tr("固件信息"));
     auto* infoLayout = new QVBoxLayout(info);
-    lbl_binfilename = label("lbl_binfilename", QStringLiteral("已选文件："));
-    lbl_bin_hw_type = label("lbl_bin_hw_type", QStringLiteral("适用硬件名称："));
-    lbl_bin_hw_ver = label("lbl_bin_hw_ver", QStringLiteral("适用硬件版本："));
-    lbl_bin_sw_ver = label("lbl_bin_sw_ver", QStringLiteral("固件版本："));
-    lbl_binlen = label("lbl_binlen", QStringLiteral("固件大小："));
+    lbl_binfilename = label("lbl_binfilename", tr("已选文件："));
+    lbl_bin_hw_type = label("lbl_bin_hw_type", tr("适用硬件名称："));
+    lbl_bin_hw_ver = label("lbl_bin_hw_ver", tr("适用硬件版本："));
+    lbl_bin_sw_ver = label("lbl_bin_sw_ver", tr("固件版本："));
+    lbl_binlen = label("lbl_binlen", tr("固件大小："));
     for (QLabel* l : {lbl_binfilename, lbl_bin_hw_type, lbl_bin_hw_ver, lbl_bin_sw_ver, lbl_binlen})
         infoLayout->addWidget(l);
 
-    auto* device = new QGroupBox(QStringLiteral("下位机信息"));
+    auto* device = new QGroupBox(tr("下位机信息"));
     auto* deviceLayout = new QVBoxLayout(device);
-    lbl_hw_type = label("lbl_hw_type", QStringLiteral("硬件名称："));
-    lbl_hw_ver = label("lbl_hw_ver", QStringLiteral("硬件版本："));
-    lbl_bl_ver = label("lbl_bl_ver", QStringLiteral("Bootloader版本："));
+    lbl_hw_type = label("lbl_hw_type", tr("硬件名称："));
+    lbl_hw_ver = label("lbl_hw_ver", tr("硬件版本："));
+    lbl_bl_ver = label("lbl_bl_ver", tr("Bootloader版本："));
     for (QLabel* l : {lbl_hw_type, lbl_hw_ver, lbl_bl_ver}) deviceLayout->addWidget(l);
     deviceLayout->addStretch();
 
-    rdg_link_model = new RadioGroup(
-        QStringLiteral("rdg_link_model"), QStringLiteral("连接方式"),
-        {QStringLiteral("无线NRF24L01（帧长度32Byte）"),
-         QStringLiteral("无线串口（蓝牙、433模块、WIFI模块等，帧长度50Byte）"),
-         QStringLiteral("USB_HID（帧长度64Byte）"), QStringLiteral("有线串口（串口芯片、虚拟串口等，帧长度256Byte）"),
-         QStringLiteral("自定义（请手动设置帧长度）")},
-        1);
+    rdg_link_model =
+        new RadioGroup(QStringLiteral("rdg_link_model"), tr("连接方式"),
+                       {tr("无线NRF24L01（帧长度32Byte）"), tr("无线串口（蓝牙、433模块、WIFI模块等，帧长度50Byte）"),
+                        tr("USB_HID（帧长度64Byte）"), tr("有线串口（串口芯片、虚拟串口等，帧长度256Byte）"),
+                        tr("自定义（请手动设置帧长度）")},
+                       1);
     rdg_link_model->setItemIndex(kDefaultLinkModelItem);
 
     // One frame's length byte describes at most 253 image bytes, so the box stops at 260.
@@ -111,17 +114,17 @@ QWidget* TForm_binup::buildUpgradeTab() {
     num_fream_len->setRange(kMinFrameLen, kMaxFrameLen);
     num_fream_len->setValue(kDefaultCustomFrameLen);
     num_fream_len->setGroupSeparatorShown(true);
-    lbl_fream_len_hint = label("lbl_fream_len_hint", QStringLiteral("（10～260：一帧最多携带253字节固件）"));
+    lbl_fream_len_hint = label("lbl_fream_len_hint", tr("（10～260：一帧最多携带253字节固件）"));
     num_fream_len->setToolTip(lbl_fream_len_hint->text());
     auto* lenRow = new QHBoxLayout;
-    lenRow->addWidget(new QLabel(QStringLiteral("自定义帧长度：")));
+    lenRow->addWidget(new QLabel(tr("自定义帧长度：")));
     lenRow->addWidget(num_fream_len);
     lenRow->addWidget(lbl_fream_len_hint);
     lenRow->addStretch();
 
-    btn_loadbin = button("btn_loadbin", QStringLiteral("载入固件"));
-    btn_link = button("btn_link", QStringLiteral("写入固件"));
-    btn_stop = button("btn_stop", QStringLiteral("停止升级"));
+    btn_loadbin = button("btn_loadbin", tr("载入固件"));
+    btn_link = button("btn_link", tr("写入固件"));
+    btn_stop = button("btn_stop", tr("停止升级"));
     btn_stop->setEnabled(false);
     connect(btn_loadbin, &QPushButton::clicked, this, &TForm_binup::btn_loadbinClick);
     connect(btn_link, &QPushButton::clicked, this, &TForm_binup::btn_linkClick);
@@ -146,17 +149,17 @@ QWidget* TForm_binup::buildUpgradeTab() {
     v->addLayout(lenRow);
     v->addLayout(buttons);
     v->addWidget(prb_binup);
-    v->addWidget(label("lbl_note_iap", QStringLiteral("  注意：APP固件升级功能必须配合ZYR官方BootLoader使用。")));
+    v->addWidget(label("lbl_note_iap", tr("  注意：APP固件升级功能必须配合ZYR官方BootLoader使用。")));
     v->addStretch();
     return tab;
 }
 
 QWidget* TForm_binup::buildBootloaderTab() {
     auto* tab = new QWidget;
-    btn1 = button("btn1", QStringLiteral("写入STM32F103C8 && CB"));
-    btn2 = button("btn2", QStringLiteral("写入STM32F407VG"));
+    btn1 = button("btn1", tr("写入STM32F103C8 && CB"));
+    btn2 = button("btn2", tr("写入STM32F407VG"));
     // Enabled only while the tool runs: it kills a tool that hangs (the time-out does too).
-    btn_stop_flash = button("btn_stop_flash", QStringLiteral("停止烧写"));
+    btn_stop_flash = button("btn_stop_flash", tr("停止烧写"));
     btn_stop_flash->setEnabled(false);
     connect(btn1, &QPushButton::clicked, this, &TForm_binup::Write_BL_F103);
     connect(btn2, &QPushButton::clicked, this, &TForm_binup::Write_BL_F407);
@@ -166,7 +169,7 @@ QWidget* TForm_binup::buildBootloaderTab() {
     v->addWidget(btn1);
     v->addWidget(btn2);
     v->addWidget(btn_stop_flash);
-    v->addWidget(label("lbl_note_swd", QStringLiteral("  注意：使用此功能时请使用SWD连接目标板。")));
+    v->addWidget(label("lbl_note_swd", tr("  注意：使用此功能时请使用SWD连接目标板。")));
     v->addStretch();
     return tab;
 }
@@ -174,7 +177,7 @@ QWidget* TForm_binup::buildBootloaderTab() {
 QWidget* TForm_binup::buildNoteTab() {
     auto* tab = new QWidget;
     auto* v = new QVBoxLayout(tab);
-    v->addWidget(label("lbl_note_zyr", QStringLiteral("  注意：使用此功能时请使用SWD连接目标板。")));
+    v->addWidget(label("lbl_note_zyr", tr("  注意：使用此功能时请使用SWD连接目标板。")));
     v->addStretch();
     return tab;
 }
@@ -183,7 +186,7 @@ QWidget* TForm_binup::buildNoteTab() {
 // Image
 
 void TForm_binup::btn_loadbinClick() {
-    const QString path = chooseFile_(QStringLiteral("载入固件"), dialogFilter(kBinFilter));
+    const QString path = chooseFile_(tr("载入固件"), dialogFilter(kBinFilter));
     if (path.isEmpty()) return;
     loadFile(path);
 }
@@ -197,8 +200,7 @@ bool TForm_binup::loadFile(const QString& path) {
         ok = f.error() == QFileDevice::NoError;
     }
     if (!ok) {
-        ctx_.events.messageBox(
-            (QStringLiteral("无法读取文件") + path + QStringLiteral("：") + f.errorString()).toStdString());
+        ctx_.events.messageBox(tr("无法读取文件%1：%2").arg(path, f.errorString()).toStdString());
         return false;
     }
     LoadBinStream(bytes, QFileInfo(path).fileName());
@@ -209,7 +211,7 @@ void TForm_binup::LoadBinStream(const QByteArray& stream, const QString& filenam
     const auto* data = reinterpret_cast<const uint8_t*>(stream.constData());
     const ImageKind kind = zyr::binup::LoadBinStream(image_, std::span(data, static_cast<std::size_t>(stream.size())),
                                                      filename.toStdString());
-    if (kind == ImageKind::Custom) ctx_.events.messageBox("您加载的是自定义固件！");
+    if (kind == ImageKind::Custom) ctx_.events.messageBox(tr("您加载的是自定义固件！").toStdString());
     showLabels();
 }
 
@@ -242,7 +244,7 @@ int TForm_binup::frameLen() const {
 
 void TForm_binup::btn_linkClick() {
     if (image_.BIN_LEN == 0) {
-        ctx_.events.messageBox("请先载入固件！");
+        ctx_.events.messageBox(tr("请先载入固件！").toStdString());
         return;
     }
     if (!ctx_.station.Link_OK.load()) return;
@@ -252,9 +254,8 @@ void TForm_binup::btn_linkClick() {
         startUpgrade();
         return;
     }
-    auto* box =
-        new QMessageBox(QMessageBox::Warning, QStringLiteral("警告！！！"),
-                        qs(hardwareQuestionText(image_, deviceType)), QMessageBox::Ok | QMessageBox::Cancel, this);
+    auto* box = new QMessageBox(QMessageBox::Warning, tr("警告！！！"), qs(hardwareQuestionText(image_, deviceType)),
+                                QMessageBox::Ok | QMessageBox::Cancel, this);
     box->setObjectName(QStringLiteral("hardwareQuestion"));
     box->setDefaultButton(QMessageBox::Cancel);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -316,7 +317,7 @@ void TForm_binup::startUpgrade() {
 void TForm_binup::btn_stopClick() {
     if (!upgradeRunning()) return;
     runs_.current()->requestStop();
-    ctx_.log(QStringLiteral("固件升级已停止"));
+    ctx_.log(tr("固件升级已停止"));
 }
 
 void TForm_binup::endRun(int generation, UpgradeResult result) {
@@ -330,10 +331,8 @@ void TForm_binup::endRun(int generation, UpgradeResult result) {
 }
 
 std::optional<PageForm::RunningWork> TForm_binup::runningWork() const {
-    if (upgradeRunning())
-        return RunningWork{QStringLiteral("固件升级"), QStringLiteral("设备将停留在引导程序中，需要重新升级")};
-    if (flashTool_->running())
-        return RunningWork{QStringLiteral("Bootloader烧写"), QStringLiteral("目标板上的引导程序可能只写入了一部分")};
+    if (upgradeRunning()) return RunningWork{tr("固件升级"), tr("设备将停留在引导程序中，需要重新升级")};
+    if (flashTool_->running()) return RunningWork{tr("Bootloader烧写"), tr("目标板上的引导程序可能只写入了一部分")};
     return std::nullopt;
 }
 
@@ -354,7 +353,7 @@ void TForm_binup::writeBootloader(int target) {
         ctx_.events.messageBox(FlashTool::missingToolText().toStdString());
         return;
     }
-    const QString path = chooseFile_(QStringLiteral("选择Bootloader固件"), dialogFilter(kBlFilter));
+    const QString path = chooseFile_(tr("选择Bootloader固件"), dialogFilter(kBlFilter));
     if (path.isEmpty()) return;
     Write_Flash(path, target);
 }

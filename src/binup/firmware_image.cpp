@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "protocol/station.h"
+#include "protocol/ui_text.h"
 
 namespace zyr::binup {
 
@@ -30,31 +31,31 @@ uint16_t IdHashCRC16(std::span<const uint8_t> data, uint16_t crc) {
 }
 
 const char* hardwareName(int type) {
-    const char* name = "未知硬件";
+    const char* name = ZYR_TEXT_NOOP("FirmwareImage", "未知硬件");
     switch (type) {
         case 0:
-            name = "其他硬件";
+            name = ZYR_TEXT_NOOP("FirmwareImage", "其他硬件");
             break;
         case 1:
-            name = "ZYRTarn微型四轴";
+            name = ZYR_TEXT_NOOP("FirmwareImage", "ZYRTarn微型四轴");
             break;
         case 2:
-            name = "ZYRBrio微型六轴";
+            name = ZYR_TEXT_NOOP("FirmwareImage", "ZYRBrio微型六轴");
             break;
         case 3:
-            name = "ZYR微型八轴";
+            name = ZYR_TEXT_NOOP("FirmwareImage", "ZYR微型八轴");
             break;
         case 4:
-            name = "ZYRVell飞控";
+            name = ZYR_TEXT_NOOP("FirmwareImage", "ZYRVell飞控");
             break;
         case 5:
-            name = "ZYR平衡车";
+            name = ZYR_TEXT_NOOP("FirmwareImage", "ZYR平衡车");
             break;
         case 10:
-            name = "ZYR数传";
+            name = ZYR_TEXT_NOOP("FirmwareImage", "ZYR数传");
             break;
         case 30:
-            name = "ZYR无线定位模块";
+            name = ZYR_TEXT_NOOP("FirmwareImage", "ZYR无线定位模块");
             break;
         default:
             break;
@@ -62,7 +63,9 @@ const char* hardwareName(int type) {
     return name;
 }
 
-std::string hardwareTypeText(int type) { return std::string("适用硬件名称：") + hardwareName(type); }
+std::string hardwareTypeText(int type) {
+    return textArgs(uiText("FirmwareImage", "适用硬件名称：%1"), {uiText("FirmwareImage", hardwareName(type))});
+}
 
 std::string versionText(int versionX100) {
     char text[32];
@@ -76,25 +79,25 @@ ImageKind LoadBinStream(BinImage& image, std::span<const uint8_t> stream, std::s
     const auto& s = image.BinStream;
     const bool zyr = s.size() >= kHeaderSize && s[0] == 'Z' && s[1] == 'Y' && s[2] == 'R';
     BinLabels& l = image.labels;
-    l.lbl_binfilename = "固件名称：" + image.Bin_Filename;
+    l.lbl_binfilename = textArgs(uiText("FirmwareImage", "固件名称：%1"), {image.Bin_Filename});
     if (zyr) {
         image.BIN_HW_TYPE = s[3];
         image.BIN_HW_VER = s[4] * 256 + s[5];
         image.BIN_SW_VER = s[6] * 256 + s[7];
         image.Bin_Byte.assign(s.begin() + kHeaderSize, s.end());
         l.lbl_bin_hw_type = hardwareTypeText(image.BIN_HW_TYPE);
-        l.lbl_bin_hw_ver = "适用硬件版本：" + versionText(image.BIN_HW_VER);
-        l.lbl_bin_sw_ver = "固件版本：" + versionText(image.BIN_SW_VER);
+        l.lbl_bin_hw_ver = textArgs(uiText("FirmwareImage", "适用硬件版本：%1"), {versionText(image.BIN_HW_VER)});
+        l.lbl_bin_sw_ver = textArgs(uiText("FirmwareImage", "固件版本：%1"), {versionText(image.BIN_SW_VER)});
     } else {
         image.Bin_Byte = s;
-        l.lbl_bin_hw_type = "适用硬件名称：无";
-        l.lbl_bin_hw_ver = "适用硬件版本：无";
-        l.lbl_bin_sw_ver = "固件版本：无";
+        l.lbl_bin_hw_type = uiText("FirmwareImage", "适用硬件名称：无");
+        l.lbl_bin_hw_ver = uiText("FirmwareImage", "适用硬件版本：无");
+        l.lbl_bin_sw_ver = uiText("FirmwareImage", "固件版本：无");
     }
     image.custom = !zyr;
     image.BIN_LEN = static_cast<int32_t>(image.Bin_Byte.size());
     image.BIN_CRC = IdHashCRC16(image.Bin_Byte);
-    l.lbl_binlen = "固件大小：" + std::to_string(image.BIN_LEN);
+    l.lbl_binlen = textArgs(uiText("FirmwareImage", "固件大小：%1"), {std::to_string(image.BIN_LEN)});
     return zyr ? ImageKind::Zyr : ImageKind::Custom;
 }
 
@@ -103,9 +106,12 @@ bool hardwareMismatch(const BinImage& image, int deviceType) {
 }
 
 std::string hardwareQuestionText(const BinImage& image, int deviceType) {
-    return std::string("所选固件适用于“") + hardwareName(image.BIN_HW_TYPE) + "”，而当前连接的设备是“" +
-           deviceHardwareName(static_cast<uint8_t>(deviceType)) +
-           "”。硬件不匹配的固件可能使设备无法正常工作，确定要写入该固件吗？";
+    // The device's name comes from the station's table and is translated in its context.
+    return textArgs(uiText("FirmwareImage",
+                           "所选固件适用于“%1”，而当前连接的设备是“%2”。硬件不匹配的固件可能使设备无法正常工作，"
+                           "确定要写入该固件吗？"),
+                    {uiText("FirmwareImage", hardwareName(image.BIN_HW_TYPE)),
+                     uiText("Station", deviceHardwareName(static_cast<uint8_t>(deviceType)))});
 }
 
 }  // namespace zyr::binup

@@ -20,8 +20,7 @@ FlashTool::FlashTool(std::function<void(const QString&)> log, QObject* parent) :
 #endif
     connect(&process_, &QProcess::started, this, [this] {
         toolPid_ = process_.processId();
-        if (!zyr::platform::adoptIntoProcessGroup(toolPid_))
-            log_(QStringLiteral("烧写工具的子进程可能在停止后继续运行"));
+        if (!zyr::platform::adoptIntoProcessGroup(toolPid_)) log_(tr("烧写工具的子进程可能在停止后继续运行"));
     });
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, [this] { killTool(ToolEnd::TimedOut); });
@@ -35,8 +34,7 @@ FlashTool::FlashTool(std::function<void(const QString&)> log, QObject* parent) :
     connect(&process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart) return;
         timer_.stop();
-        const QString text =
-            QStringLiteral("无法启动烧写工具") + program_ + QStringLiteral("：") + process_.errorString();
+        const QString text = tr("无法启动烧写工具%1：%2").arg(program_, process_.errorString());
         log_(text);
         emit startFailed(text);
         emit toolFinished(false);
@@ -76,7 +74,7 @@ FlashTool::Tool FlashTool::findTool() const {
 }
 
 QString FlashTool::missingToolText() {
-    return QStringLiteral(
+    return tr(
         "未找到烧写工具：请安装SEGGER J-Link软件包（J-Link Commander），"
         "或安装OpenOCD（Debian/Ubuntu：sudo apt-get install openocd）。");
 }
@@ -87,7 +85,7 @@ QString FlashTool::scriptPath(const QString& workDir) const {
 
 bool FlashTool::start(const FlashTarget& target, const QString& file, const QString& workDir, QString& error) {
     if (running()) {
-        error = QStringLiteral("烧写工具仍在运行，请等待它结束。");
+        error = tr("烧写工具仍在运行，请等待它结束。");
         return false;
     }
     const Tool tool = findTool();
@@ -97,7 +95,7 @@ bool FlashTool::start(const FlashTarget& target, const QString& file, const QStr
     if (tool.kind == Kind::JLink) {
         const auto script = jlinkScript(target, path);
         if (!script) {
-            error = QStringLiteral("J-Link Commander无法接受这个文件路径：") + native;
+            error = tr("J-Link Commander无法接受这个文件路径：%1").arg(native);
             return false;
         }
         QDir().mkpath(workDir);
@@ -106,19 +104,19 @@ bool FlashTool::start(const FlashTarget& target, const QString& file, const QStr
         // Whole or not at all: the tool must never run a script cut short by a full disk.
         if (!zyr::ui::writeWholeFile(scriptFile, QByteArrayView(script->data(), static_cast<qsizetype>(script->size())),
                                      why)) {
-            error = QStringLiteral("无法写入烧写脚本") + scriptFile + QStringLiteral("：") + why;
+            error = tr("无法写入烧写脚本%1：%2").arg(scriptFile, why);
             return false;
         }
         args << QDir::toNativeSeparators(scriptFile);
-        log_(QStringLiteral("使用J-Link Commander烧写：") + native);
+        log_(tr("使用J-Link Commander烧写：%1").arg(native));
     } else if (tool.kind == Kind::OpenOcd) {
         const auto list = openocdArguments(target, path);
         if (!list) {
-            error = QStringLiteral("OpenOCD无法接受这个文件路径：") + native;
+            error = tr("OpenOCD无法接受这个文件路径：%1").arg(native);
             return false;
         }
         for (const auto& a : *list) args << QString::fromStdString(a);
-        log_(QStringLiteral("未找到J-Link Commander，使用OpenOCD烧写：") + native);
+        log_(tr("未找到J-Link Commander，使用OpenOCD烧写：%1").arg(native));
     } else {
         error = missingToolText();
         return false;
@@ -172,8 +170,7 @@ void FlashTool::takeLine(const QByteArray& line, bool cut) {
     cutting_ = cut;
     if (line.trimmed().isEmpty()) return;
     if (!continued) log_(QString::fromLocal8Bit(line));
-    if (cut && !continued)
-        log_(QStringLiteral("（烧写工具输出的这一行超过%1字节，其余部分不再显示）").arg(kMaxLineBytes));
+    if (cut && !continued) log_(tr("（烧写工具输出的这一行超过%1字节，其余部分不再显示）").arg(kMaxLineBytes));
     const std::string_view bytes(line.constData(), static_cast<std::size_t>(line.size()));
     if (parser_) parser_->addLine(bytes);
     tail_.push(bytes);
@@ -200,15 +197,16 @@ void FlashTool::finished(int exitCode, QProcess::ExitStatus status) {
 void FlashTool::reportTail() {
     const std::vector<std::string> lines = tail_.last(kReportLines);
     if (lines.empty()) {
-        log_(QStringLiteral("烧写工具没有任何输出"));
+        log_(tr("烧写工具没有任何输出"));
         return;
     }
-    QString head = QStringLiteral("烧写工具最后%1行输出").arg(lines.size());
     if (tail_.dropped() > 0)
-        head += QStringLiteral("（共%1行，较早的%2行已不再保留）")
-                    .arg(tail_.lines().size() + tail_.dropped())
-                    .arg(tail_.dropped());
-    log_(head + QStringLiteral("："));
+        log_(tr("烧写工具最后%1行输出（共%2行，较早的%3行已不再保留）：")
+                 .arg(lines.size())
+                 .arg(tail_.lines().size() + tail_.dropped())
+                 .arg(tail_.dropped()));
+    else
+        log_(tr("烧写工具最后%1行输出：").arg(lines.size()));
     for (const std::string& l : lines)
         log_(QStringLiteral("  ") + QString::fromLocal8Bit(l.data(), static_cast<qsizetype>(l.size())));
 }

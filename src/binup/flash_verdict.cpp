@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "protocol/ui_text.h"
+
 namespace zyr::binup {
 
 namespace {
@@ -77,13 +79,18 @@ void FlashVerdictParser::addLine(std::string_view line) {
 
 FlashVerdict FlashVerdictParser::verdict() const {
     if (!failureLine_.empty())
-        return {false, (connectFailed_ ? "连接失败：" : "烧写工具报告错误：") + failureLine_, true};
+        return {false,
+                textArgs(connectFailed_ ? uiText("FlashVerdict", "连接失败：%1")
+                                        : uiText("FlashVerdict", "烧写工具报告错误：%1"),
+                         {failureLine_}),
+                true};
     if (kind_ == FlashToolKind::JLink) {
-        if (!downloadSeen_) return {false, "烧写工具的输出中没有下载固件的记录", false};
-        if (!okAfterDownload_) return {false, "下载固件后没有得到“O.K.”确认", false};
+        if (!downloadSeen_) return {false, uiText("FlashVerdict", "烧写工具的输出中没有下载固件的记录"), false};
+        if (!okAfterDownload_) return {false, uiText("FlashVerdict", "下载固件后没有得到“O.K.”确认"), false};
     } else {
-        if (!programmed_) return {false, "烧写工具的输出中没有“** Programming Finished **”", false};
-        if (!verified_) return {false, "烧写工具的输出中没有“** Verified OK **”", false};
+        if (!programmed_)
+            return {false, uiText("FlashVerdict", "烧写工具的输出中没有“** Programming Finished **”"), false};
+        if (!verified_) return {false, uiText("FlashVerdict", "烧写工具的输出中没有“** Verified OK **”"), false};
     }
     return {true, {}, false};
 }
@@ -92,26 +99,36 @@ FlashVerdict judgeFlash(const FlashVerdict& output, ToolEnd end, int exitCode, s
     switch (end) {
         case ToolEnd::TimedOut: {
             const auto ms = timeout.count();
-            const std::string span = ms % 1000 == 0 ? std::to_string(ms / 1000) + "秒" : std::to_string(ms) + "毫秒";
-            return {false, "超过" + span + "仍未结束，已强行结束烧写工具", false};
+            const std::string reason =
+                ms % 1000 == 0
+                    ? textArgs(uiText("FlashVerdict", "超过%1秒仍未结束，已强行结束烧写工具"),
+                               {std::to_string(ms / 1000)})
+                    : textArgs(uiText("FlashVerdict", "超过%1毫秒仍未结束，已强行结束烧写工具"), {std::to_string(ms)});
+            return {false, reason, false};
         }
         case ToolEnd::Stopped:
-            return {false, "已按“停止烧写”强行结束烧写工具", false};
+            return {false, uiText("FlashVerdict", "已按“停止烧写”强行结束烧写工具"), false};
         case ToolEnd::Crashed:
-            return {false, output.toolReported ? "烧写工具异常结束；" + output.reason : "烧写工具异常结束", false};
+            return {false,
+                    output.toolReported ? textArgs(uiText("FlashVerdict", "烧写工具异常结束；%1"), {output.reason})
+                                        : uiText("FlashVerdict", "烧写工具异常结束"),
+                    false};
         case ToolEnd::Exited:
             break;
     }
     if (exitCode != 0) {
-        std::string reason = "退出码" + std::to_string(exitCode);
-        if (output.toolReported) reason += "；" + output.reason;
+        const std::string code = std::to_string(exitCode);
+        const std::string reason = output.toolReported
+                                       ? textArgs(uiText("FlashVerdict", "退出码%1；%2"), {code, output.reason})
+                                       : textArgs(uiText("FlashVerdict", "退出码%1"), {code});
         return {false, reason, output.toolReported};
     }
     return output;
 }
 
 std::string flashResultText(const FlashVerdict& verdict) {
-    return verdict.ok ? std::string("烧写完成") : "烧写失败（" + verdict.reason + "）";
+    return verdict.ok ? uiText("FlashVerdict", "烧写完成")
+                      : textArgs(uiText("FlashVerdict", "烧写失败（%1）"), {verdict.reason});
 }
 
 }  // namespace zyr::binup

@@ -4,6 +4,7 @@
 #include "binup/iap_frames.h"
 #include "protocol/command_sender.h"
 #include "protocol/station.h"
+#include "protocol/ui_text.h"
 
 namespace zyr::binup {
 
@@ -98,13 +99,13 @@ bool TBinUpdataThread::sendAcknowledged(std::span<const uint8_t> bytes, uint8_t 
         }
         if (!replied) {
             if (stop_.stop_requested()) return false;
-            cb_.log("等待校验数据超时，重试" + std::to_string(i));
+            cb_.log(textArgs(uiText("UpgradeRun", "等待校验数据超时，重试%1"), {std::to_string(i)}));
             continue;
         }
         if ((station_.IAPReply.load() >> 16) == check) return true;
-        cb_.log("校验出错，重试" + std::to_string(i));
+        cb_.log(textArgs(uiText("UpgradeRun", "校验出错，重试%1"), {std::to_string(i)}));
     }
-    if (!stop_.stop_requested()) cb_.log("发送失败!");
+    if (!stop_.stop_requested()) cb_.log(uiText("UpgradeRun", "发送失败!"));
     return false;
 }
 
@@ -144,40 +145,40 @@ UpgradeResult TBinUpdataThread::run() {
     const int frameLen = job_.frameLen;
     const int N = frameCount(length, frameLen);
     if (N > kMaxFrames) {
-        cb_.log("固件过大：需要" + std::to_string(N) + "帧，超过65535帧，无法升级！");
+        cb_.log(textArgs(uiText("UpgradeRun", "固件过大：需要%1帧，超过65535帧，无法升级！"), {std::to_string(N)}));
         return UpgradeResult::TooLarge;
     }
 
-    cb_.log("重启APP。。。");
+    cb_.log(uiText("UpgradeRun", "重启APP。。。"));
     if (!IAP_SEND_MULTTIMES(buildRestartFrame(), IAP_RESTART, timing_.restartTries, timing_.restartWait)) {
-        if (!stop_.stop_requested()) cb_.log("通信失败，请检查连接！");
+        if (!stop_.stop_requested()) cb_.log(uiText("UpgradeRun", "通信失败，请检查连接！"));
         return UpgradeResult::NoRestart;
     }
-    cb_.log("重启APP成功！");
-    cb_.log("验证IAP。。。");
+    cb_.log(uiText("UpgradeRun", "重启APP成功！"));
+    cb_.log(uiText("UpgradeRun", "验证IAP。。。"));
     cb_.clearDeviceVersion();
     requestVersion();
     requestVersion();
 
-    cb_.log("固件升级开始，发送擦除命令。。。");
+    cb_.log(uiText("UpgradeRun", "固件升级开始，发送擦除命令。。。"));
     // Only a reply counted after the erase frame answers it (not a late one to the restart).
     const uint64_t beforeErase = station_.IAPReplyCount.load();
     send(buildEraseFrame());
     if (!replyAfter(beforeErase, std::chrono::steady_clock::now() + timing_.eraseWait)) {
         if (stop_.stop_requested()) return UpgradeResult::Stopped;
-        cb_.log("等待超时，请重试！");
+        cb_.log(uiText("UpgradeRun", "等待超时，请重试！"));
         return UpgradeResult::EraseTimeout;
     }
     const uint32_t reply = station_.IAPReply.load();
     const uint8_t command = static_cast<uint8_t>(reply >> 16);
     const uint16_t result = static_cast<uint16_t>(reply & 0xFF);
     if (command == IAP_ERASE && result == 1) {
-        cb_.log("芯片擦除成功，开始传输固件。。。");
+        cb_.log(uiText("UpgradeRun", "芯片擦除成功，开始传输固件。。。"));
     } else if (command == IAP_ERASE && result == 0) {
-        cb_.log("擦除失败，请重试！");
+        cb_.log(uiText("UpgradeRun", "擦除失败，请重试！"));
         return UpgradeResult::EraseFailed;
     } else {
-        cb_.log("通信出错，请检查连接！");
+        cb_.log(uiText("UpgradeRun", "通信出错，请检查连接！"));
         return UpgradeResult::EraseUnexpected;
     }
 
@@ -201,10 +202,10 @@ UpgradeResult TBinUpdataThread::run() {
         if (!sendAcknowledged(frame, IAP_DATA, timing_.frameTries, timing_.frameWait, sentAlready, next, nextTaken,
                               &owed)) {
             if (stop_.stop_requested()) return UpgradeResult::Stopped;
-            cb_.log("第" + std::to_string(k) + "帧通信出错，请检查连接！");
+            cb_.log(textArgs(uiText("UpgradeRun", "第%1帧通信出错，请检查连接！"), {std::to_string(k)}));
             return UpgradeResult::FrameFailed;
         }
-        cb_.banner("第" + std::to_string(k) + "帧发送成功！");
+        cb_.banner(textArgs(uiText("UpgradeRun", "第%1帧发送成功！"), {std::to_string(k)}));
         // The bar shows the share sent before this frame.
         cb_.progress(static_cast<int>((static_cast<int64_t>(cnt) * 100 + N - 1) / N));
         cnt = k;
@@ -221,10 +222,10 @@ UpgradeResult TBinUpdataThread::run() {
     if (stop_.stop_requested()) return UpgradeResult::Stopped;
     if (finishSent == 0) {
         // Without a finish frame the loader never checks the image nor starts it.
-        cb_.log("结束帧发送失败，固件升级未完成，请检查连接！");
+        cb_.log(uiText("UpgradeRun", "结束帧发送失败，固件升级未完成，请检查连接！"));
         return UpgradeResult::FinishFailed;
     }
-    cb_.log("【固件升级成功！！！】");
+    cb_.log(uiText("UpgradeRun", "【固件升级成功！！！】"));
     cb_.progress(0);
     return UpgradeResult::Done;
 }
@@ -248,14 +249,14 @@ void TBinUpdataThread::checkNewVersion() {
     }
     if (stop_.stop_requested()) return;
     if (reported <= 0) {
-        cb_.log("未能确认新固件版本");
+        cb_.log(uiText("UpgradeRun", "未能确认新固件版本"));
     } else if (!job_.imageSwVersion) {
-        cb_.log("设备报告固件版本：" + versionText(reported));
+        cb_.log(textArgs(uiText("UpgradeRun", "设备报告固件版本：%1"), {versionText(reported)}));
     } else if (reported == *job_.imageSwVersion) {
-        cb_.log("新固件版本已确认：" + versionText(reported));
+        cb_.log(textArgs(uiText("UpgradeRun", "新固件版本已确认：%1"), {versionText(reported)}));
     } else {
-        cb_.log("设备报告的固件版本" + versionText(reported) + "与固件文件的" + versionText(*job_.imageSwVersion) +
-                "不一致");
+        cb_.log(textArgs(uiText("UpgradeRun", "设备报告的固件版本%1与固件文件的%2不一致"),
+                         {versionText(reported), versionText(*job_.imageSwVersion)}));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "cam/cam_page.h"
 
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -19,6 +20,7 @@
 #include "scene3d/scene_view.h"
 #include "ui/ini_file.h"
 #include "ui/install_paths.h"
+#include "ui/language.h"
 #include "ui/named_widgets.h"
 #include "ui/on_off_slider.h"
 #include "ui/radio_group.h"
@@ -32,7 +34,10 @@ namespace {
 constexpr int kReconnectMs = 500;
 
 const char* const kChannelNames[6] = {"h%1_min", "h%1_max", "s%1_min", "s%1_max", "v%1_min", "v%1_max"};
-const char* const kChannelCaptions[6] = {"色相-MIN", "色相-MAX", "色温-MIN", "色温-MAX", "亮度-MIN", "亮度-MAX"};
+const char* const kChannelCaptions[6] = {
+    QT_TRANSLATE_NOOP("TForm_cam", "色相-MIN"), QT_TRANSLATE_NOOP("TForm_cam", "色相-MAX"),
+    QT_TRANSLATE_NOOP("TForm_cam", "色温-MIN"), QT_TRANSLATE_NOOP("TForm_cam", "色温-MAX"),
+    QT_TRANSLATE_NOOP("TForm_cam", "亮度-MIN"), QT_TRANSLATE_NOOP("TForm_cam", "亮度-MAX")};
 
 QDoubleSpinBox* valueBox(const char* name, int decimals) {
     auto* b = new QDoubleSpinBox;
@@ -74,14 +79,13 @@ TForm_cam::TForm_cam(const PageContext& context, QWidget* parent) : PageForm(con
     auto* hsvLayout = new QVBoxLayout(hsv);
     hsvLayout->addWidget(buildTargetGroup(1));
     hsvLayout->addWidget(buildTargetGroup(2));
-    RzRadioGroup_show =
-        new RadioGroup(QStringLiteral("RzRadioGroup_show"), QStringLiteral("显示"),
-                       {QStringLiteral("原始图像"), QStringLiteral("目标1设置"), QStringLiteral("目标2设置")}, 3);
+    RzRadioGroup_show = new RadioGroup(QStringLiteral("RzRadioGroup_show"), tr("显示"),
+                                       {tr("原始图像"), tr("目标1设置"), tr("目标2设置")}, 3);
     RzRadioGroup_show->setItemIndex(0);
     hsvLayout->addWidget(RzRadioGroup_show);
     hsvLayout->addStretch();
-    RzPageControl1->addTab(hsv, QStringLiteral("目标追踪--HSV"));
-    RzPageControl1->addTab(new QWidget, QStringLiteral("目标追踪--2"));
+    RzPageControl1->addTab(hsv, tr("目标追踪--HSV"));
+    RzPageControl1->addTab(new QWidget, tr("目标追踪--2"));
     top->addWidget(RzPageControl1, 3);
 
     // Right: the values, the scene, the camera and its resolution.
@@ -94,17 +98,17 @@ TForm_cam::TForm_cam(const PageContext& context, QWidget* parent) : PageForm(con
     nbe_window_width = valueBox("nbe_window_width", 0);
     nbe_window_height = valueBox("nbe_window_height", 0);
     nbe_dist = valueBox("nbe_dist", 2);
-    values->addWidget(new QLabel(QStringLiteral("坐标1")), 0, 0);
+    values->addWidget(new QLabel(tr("坐标1")), 0, 0);
     values->addWidget(nbe_obj1_x, 0, 1);
     values->addWidget(nbe_obj1_y, 0, 2);
-    values->addWidget(new QLabel(QStringLiteral("坐标2")), 1, 0);
+    values->addWidget(new QLabel(tr("坐标2")), 1, 0);
     values->addWidget(nbe_obj2_x, 1, 1);
     values->addWidget(nbe_obj2_y, 1, 2);
-    values->addWidget(new QLabel(QStringLiteral("场景宽")), 2, 0);
+    values->addWidget(new QLabel(tr("场景宽")), 2, 0);
     values->addWidget(nbe_window_width, 2, 1);
-    values->addWidget(new QLabel(QStringLiteral("场景高")), 3, 0);
+    values->addWidget(new QLabel(tr("场景高")), 3, 0);
     values->addWidget(nbe_window_height, 3, 1);
-    values->addWidget(new QLabel(QStringLiteral("距离")), 4, 0);
+    values->addWidget(new QLabel(tr("距离")), 4, 0);
     values->addWidget(nbe_dist, 4, 1);
     right->addLayout(values);
     dxScene1 = new SceneView;
@@ -113,12 +117,11 @@ TForm_cam::TForm_cam(const PageContext& context, QWidget* parent) : PageForm(con
     scene_ = buildCamScene(dxScene1->graph());
     dxScene1->rig() = scene_.rig;
     right->addWidget(dxScene1, 1);
-    RzRadioGroup_cam_num =
-        new RadioGroup(QStringLiteral("RzRadioGroup_cam_num"), QStringLiteral("摄像头"),
-                       itemsOf(kCameraCount, [](int i) { return QStringLiteral("摄像头%1").arg(i); }), 4);
+    RzRadioGroup_cam_num = new RadioGroup(QStringLiteral("RzRadioGroup_cam_num"), tr("摄像头"),
+                                          itemsOf(kCameraCount, [](int i) { return tr("摄像头%1").arg(i); }), 4);
     RzRadioGroup_cam_num->setItemIndex(0);
     right->addWidget(RzRadioGroup_cam_num);
-    RzRadioGroup_fbl = new RadioGroup(QStringLiteral("RzRadioGroup_fbl"), QStringLiteral("分辨率"),
+    RzRadioGroup_fbl = new RadioGroup(QStringLiteral("RzRadioGroup_fbl"), tr("分辨率"),
                                       itemsOf(int(kResolutions.size()),
                                               [](int i) {
                                                   const auto t = kResolutions[std::size_t(i)].text;
@@ -131,14 +134,14 @@ TForm_cam::TForm_cam(const PageContext& context, QWidget* parent) : PageForm(con
 
     // Bottom bar.
     auto* bar = new QHBoxLayout;
-    btn_open_cam = button("btn_open_cam", QStringLiteral("打开摄像头"));
-    btn_set_cam_param = button("btn_set_cam_param", QStringLiteral("图像参数设置"));
+    btn_open_cam = button("btn_open_cam", tr("打开摄像头"));
+    btn_set_cam_param = button("btn_set_cam_param", tr("图像参数设置"));
     sSlider_cam_control = new OnOffSlider(QStringLiteral("sSlider_cam_control"), false);
-    sSlider_cam_control->setCaptions(QStringLiteral("开始控制"), QStringLiteral("关闭控制"));
+    sSlider_cam_control->setCaptions(tr("开始控制"), tr("关闭控制"));
     sSlider_cam_control->setMinimumWidth(96);
     lbl_pipiestates = new QLabel(QStringLiteral("lbl_pipiestates"));
     lbl_pipiestates->setObjectName(QStringLiteral("lbl_pipiestates"));
-    btn_help = button("btn_help", QStringLiteral("打开帮助信息"));
+    btn_help = button("btn_help", tr("打开帮助信息"));
     bar->addWidget(btn_open_cam);
     bar->addWidget(btn_set_cam_param);
     bar->addWidget(sSlider_cam_control);
@@ -195,7 +198,7 @@ TForm_cam::~TForm_cam() {
 }
 
 QWidget* TForm_cam::buildTargetGroup(int target) {
-    auto* group = new QGroupBox(QStringLiteral("追踪目标%1-颜色设置").arg(target));
+    auto* group = new QGroupBox(tr("追踪目标%1-颜色设置").arg(target));
     group->setObjectName(QStringLiteral("grp_obj%1").arg(target));
     auto* grid = new QGridLayout(group);
     auto& bars = target == 1 ? obj1Bars : obj2Bars;
@@ -207,16 +210,16 @@ QWidget* TForm_cam::buildTargetGroup(int target) {
         auto* val = new QLabel;
         val->setObjectName(bar->objectName() + QStringLiteral("_val"));
         val->setMinimumWidth(64);
-        connect(bar, &QSlider::valueChanged, val, [val](int v) { val->setText(QStringLiteral("Val： %1").arg(v)); });
-        val->setText(QStringLiteral("Val： %1").arg(bar->value()));
-        grid->addWidget(new QLabel(QString::fromUtf8(kChannelCaptions[i])), i, 0);
+        connect(bar, &QSlider::valueChanged, val, [val](int v) { val->setText(tr("Val： %1").arg(v)); });
+        val->setText(tr("Val： %1").arg(bar->value()));
+        grid->addWidget(new QLabel(QCoreApplication::translate("TForm_cam", kChannelCaptions[i])), i, 0);
         grid->addWidget(bar, i, 1);
         grid->addWidget(val, i, 2);
         bars[std::size_t(i)] = bar;
     }
     auto* by = new OnOffSlider(QStringLiteral("sSlider_obj%1_by").arg(target), false);
     (target == 1 ? sSlider_obj1_by : sSlider_obj2_by) = by;
-    grid->addWidget(new QLabel(QStringLiteral("边缘优化")), 6, 0);
+    grid->addWidget(new QLabel(tr("边缘优化")), 6, 0);
     grid->addWidget(by, 6, 1, Qt::AlignLeft);
     return group;
 }
@@ -272,14 +275,14 @@ void TForm_cam::startReportServer() {
     server_ = new MessageServer(reportLength, this);
     server_->setSinglePeer(true);
     connect(server_, &MessageServer::peerRefused, this,
-            [this] { ctx_.log(QStringLiteral("已有视觉程序连接，新的视觉程序连接被拒绝")); });
+            [this] { ctx_.log(tr("已有视觉程序连接，新的视觉程序连接被拒绝")); });
     connect(server_, &MessageServer::message, this, [this](const QByteArray& m) {
         AnlReceiveData(
             std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(m.constData()), std::size_t(m.size())));
     });
     if (server_->listen(socketPath(kReportSocketName))) return;
     // Without its report socket the camera feature cannot work; the program goes on.
-    const QString text = QStringLiteral("Server 建立失败! %1").arg(server_->errorCode());
+    const QString text = tr("Server 建立失败! %1").arg(server_->errorCode());
     ctx_.log(text + QStringLiteral(" ") + server_->errorString());
     lbl_pipiestates->setText(text);
     btn_open_cam->setEnabled(false);
@@ -302,7 +305,7 @@ void TForm_cam::AnlReceiveData(std::span<const uint8_t> bytes) {
     }
     // A report without an image size: the camera program could not open the camera.
     const bool failed = report->width == 0 || report->height == 0;
-    if (failed && !cameraFailed_) lbl_pipiestates->setText(QStringLiteral("摄像头打开失败!"));
+    if (failed && !cameraFailed_) lbl_pipiestates->setText(tr("摄像头打开失败!"));
     cameraFailed_ = failed;
     emit reportTaken(*report);
 }
@@ -328,9 +331,9 @@ void TForm_cam::reportsTimedOut() {
     // found, so the flight controller does not chase the last position.
     stale_ = true;
     loseTargets(state_);
-    lbl_cam_timeout->setText(QStringLiteral("视觉数据超时"));
+    lbl_cam_timeout->setText(tr("视觉数据超时"));
     lbl_cam_timeout->show();
-    ctx_.log(QStringLiteral("视觉数据超时"));
+    ctx_.log(tr("视觉数据超时"));
 }
 
 void TForm_cam::setReportTimeout(int ms) { tim_report_timeout->setInterval(ms); }
@@ -366,13 +369,13 @@ void TForm_cam::showSendResult(const SendResult& r) {
             if (!cameraFailed_) lbl_pipiestates->setText(QStringLiteral("write %1 Bytes").arg(r.bytes));
             return;
         case SendResult::NotFound:
-            text = QStringLiteral("未发现发送数据连接! %1");
+            text = tr("未发现发送数据连接! %1");
             break;
         case SendResult::ConnectFailed:
-            text = QStringLiteral("建立发送数据连接失败! %1");
+            text = tr("建立发送数据连接失败! %1");
             break;
         case SendResult::WriteFailed:
-            text = QStringLiteral("发送数据失败! %1");
+            text = tr("发送数据失败! %1");
             break;
     }
     lbl_pipiestates->setText(text.arg(r.code));
@@ -396,21 +399,22 @@ void TForm_cam::btn_open_camClick() {
     tim_pipesend->start();
     const QString program = program_.isEmpty() ? zyr::companionProgram(QStringLiteral("zyrgs-cam")) : program_;
     if (program.isEmpty()) {
-        ctx_.log(QStringLiteral("zyrgs-cam 未找到: ") + zyr::companionFolders().join(QStringLiteral(", ")));
+        ctx_.log(tr("zyrgs-cam 未找到: %1").arg(zyr::companionFolders().join(QStringLiteral(", "))));
         return;
     }
     // A second press starts a second copy, as the first one may have been closed; but only
     // a few at once, each holds a camera and a window.
     if (runningCompanions() >= kMaxCompanions) {
-        ctx_.log(QStringLiteral("已有 %1 个视觉程序在运行，不再启动新的视觉程序").arg(kMaxCompanions));
+        ctx_.log(tr("已有 %1 个视觉程序在运行，不再启动新的视觉程序").arg(kMaxCompanions));
         return;
     }
     auto* p = new QProcess(this);
     p->setProcessChannelMode(QProcess::ForwardedChannels);
     connect(p, &QProcess::errorOccurred, this, [this, p](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart) ctx_.log(QStringLiteral("zyrgs-cam 启动失败: ") + p->errorString());
+        if (e == QProcess::FailedToStart) ctx_.log(tr("zyrgs-cam 启动失败: %1").arg(p->errorString()));
     });
-    p->start(program, arguments_);
+    // The companion speaks the station's language.
+    p->start(program, arguments_ + QStringList{QStringLiteral("--lang"), zyr::languageCode(zyr::currentLanguage())});
     companions_.push_back(p);
 }
 

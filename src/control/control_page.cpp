@@ -82,7 +82,7 @@ TForm_control::TForm_control(const PageContext& context, QWidget* parent, std::u
     : PageForm(context, parent),
       ctx_(context),
       input_(input ? std::move(input) : std::make_unique<SdlJoystickInput>()) {
-    setWindowTitle(QStringLiteral("ZYR地面站-摇杆控制"));
+    setWindowTitle(tr("ZYR地面站-摇杆控制"));
 
     auto* root = new QVBoxLayout(this);
     lbl_joy_lost = new QLabel;
@@ -96,7 +96,7 @@ TForm_control::TForm_control(const PageContext& context, QWidget* parent, std::u
     root->addWidget(buildChannelGroup());
     // The mapping table keeps its layout and scrolls when the page is smaller than it.
     root->addWidget(new ScrollPanel(buildMappingGroup(), nullptr, true), 1);
-    grp_joy_raw = new QGroupBox(QStringLiteral("摇杆原始数据"));
+    grp_joy_raw = new QGroupBox(tr("摇杆原始数据"));
     grp_joy_raw->setObjectName(QStringLiteral("grp_joy_raw"));
     auto* raw = new QHBoxLayout(grp_joy_raw);
     for (int a = 0; a < kAxes; ++a) {
@@ -129,8 +129,7 @@ TForm_control::TForm_control(const PageContext& context, QWidget* parent, std::u
     Read_Control_Set();
     showDevices();
     showRawAxes();
-    if (!input_->available())
-        ctx_.log(QStringLiteral("摇杆输入不可用：") + QString::fromStdString(input_->errorString()));
+    if (!input_->available()) ctx_.log(tr("摇杆输入不可用：%1").arg(QString::fromStdString(input_->errorString())));
 
     qApp->installEventFilter(this);
 }
@@ -138,7 +137,7 @@ TForm_control::TForm_control(const PageContext& context, QWidget* parent, std::u
 TForm_control::~TForm_control() { qApp->removeEventFilter(this); }
 
 QGroupBox* TForm_control::buildChannelGroup() {
-    grp1 = new QGroupBox(QStringLiteral("控制数据"));
+    grp1 = new QGroupBox(tr("控制数据"));
     grp1->setObjectName(QStringLiteral("grp1"));
     auto* grid = new QGridLayout(grp1);
     for (int ch = 0; ch < kChannels; ++ch) {
@@ -155,8 +154,8 @@ QGroupBox* TForm_control::buildChannelGroup() {
         val->setObjectName(QStringLiteral("lbl_val_") + suffix(ch));
         val->setAlignment(Qt::AlignCenter);
         val->setMinimumWidth(70);
-        connect(bar, &QSlider::valueChanged, val, [val](int v) { val->setText(QStringLiteral("Val： %1").arg(v)); });
-        val->setText(QStringLiteral("Val： %1").arg(VAL_MIDDLE));
+        connect(bar, &QSlider::valueChanged, val, [val](int v) { val->setText(tr("Val： %1").arg(v)); });
+        val->setText(tr("Val： %1").arg(VAL_MIDDLE));
         AdvTrackBar[at(ch)] = bar;
         lbl_val[at(ch)] = val;
         grid->addWidget(name, 0, ch);
@@ -169,7 +168,7 @@ QGroupBox* TForm_control::buildChannelGroup() {
 }
 
 QGroupBox* TForm_control::buildMappingGroup() {
-    grp2 = new QGroupBox(QStringLiteral("数据设置"));
+    grp2 = new QGroupBox(tr("数据设置"));
     grp2->setObjectName(QStringLiteral("grp2"));
     auto* grid = new QGridLayout(grp2);
     grid->setVerticalSpacing(2);
@@ -183,13 +182,13 @@ QGroupBox* TForm_control::buildMappingGroup() {
         const int row = ch < 5 ? ch : ch - 5;
         const int col = ch < 5 ? 0 : 7;
         grid->addWidget(new QLabel(qs(channelName(ch))), row, col);
-        grid->addWidget(new QLabel(QStringLiteral("摇杆数据")), row, col + 1);
+        grid->addWidget(new QLabel(tr("摇杆数据")), row, col + 1);
         auto* joy = new QComboBox;
         joy->setObjectName(QStringLiteral("cbb_joy_") + suffix(ch));
         joy->addItems(axes);
         cbb_joy[at(ch)] = joy;
         grid->addWidget(joy, row, col + 2);
-        auto* rev = new QCheckBox(QStringLiteral("数据反向"));
+        auto* rev = new QCheckBox(tr("数据反向"));
         rev->setObjectName(QStringLiteral("chk_joy_f_") + suffix(ch));
         chk_joy_f[at(ch)] = rev;
         grid->addWidget(rev, row, col + 3);
@@ -197,11 +196,11 @@ QGroupBox* TForm_control::buildMappingGroup() {
         connect(rev, &QCheckBox::toggled, this, &TForm_control::mappingEdited);
         if (ch < AUX1) continue;
         const int a = ch - AUX1;
-        auto* type = new RadioGroup(QStringLiteral("rdg_control_type_") + suffix(ch), QStringLiteral("控制方式"),
-                                    {QStringLiteral("摇杆"), QStringLiteral("按键")});
+        auto* type =
+            new RadioGroup(QStringLiteral("rdg_control_type_") + suffix(ch), tr("控制方式"), {tr("摇杆"), tr("按键")});
         rdg_control_type[at(a)] = type;
         grid->addWidget(type, row, col + 4);
-        grid->addWidget(new QLabel(QStringLiteral("按键数据")), row, col + 5);
+        grid->addWidget(new QLabel(tr("按键数据")), row, col + 5);
         auto* btn = new QComboBox;
         btn->setObjectName(QStringLiteral("cbb_button_") + suffix(ch));
         btn->addItems(buttons);
@@ -233,27 +232,27 @@ QWidget* TForm_control::buildJoystickBar() {
     // take no keyboard focus, so those keys never open or press them.
     cbb_joy_device->setFocusPolicy(Qt::NoFocus);
     connect(cbb_joy_device, &QComboBox::activated, this, &TForm_control::cbb_joy_deviceActivated);
-    btn_edit_map = new QPushButton(QStringLiteral("编辑映射"));
+    btn_edit_map = new QPushButton(tr("编辑映射"));
     btn_edit_map->setObjectName(QStringLiteral("btn_edit_map"));
     btn_edit_map->setFocusPolicy(Qt::NoFocus);
     connect(btn_edit_map, &QPushButton::clicked, this, &TForm_control::btn_edit_mapClick);
     // Joysticks are picked up while the program runs, so there is no need to plug one in
     // before starting it.
-    lbl17 = new QLabel(QStringLiteral("注意：摇杆插入后即可使用，无需重新打开地面站。"));
+    lbl17 = new QLabel(tr("注意：摇杆插入后即可使用，无需重新打开地面站。"));
     lbl17->setObjectName(QStringLiteral("lbl17"));
-    rdg_joy_lost = new RadioGroup(QStringLiteral("rdg_joy_lost"), QStringLiteral("摇杆断开时"),
-                                  {QStringLiteral("回中继续发送"), QStringLiteral("停止发送")});
+    rdg_joy_lost =
+        new RadioGroup(QStringLiteral("rdg_joy_lost"), tr("摇杆断开时"), {tr("回中继续发送"), tr("停止发送")});
     rdg_joy_lost->setToolTip(
-        QStringLiteral("回中继续发送：摇杆通道回到1500，控制帧照常发送。\n"
-                       "停止发送：关闭飞行控制，不再发送控制帧，由飞控自身的失控保护接管；"
-                       "摇杆重新插入后，需再次打开“飞行控制”才会发送。"));
+        tr("回中继续发送：摇杆通道回到1500，控制帧照常发送。\n"
+           "停止发送：关闭飞行控制，不再发送控制帧，由飞控自身的失控保护接管；"
+           "摇杆重新插入后，需再次打开“飞行控制”才会发送。"));
     connect(rdg_joy_lost, &RadioGroup::itemIndexChanged, this, [this](int index) {
         if (showingMapping_ || index < 0 || index == mapping_.onLost) return;
         mapping_.onLost = index;
         Save_Control_Set();
     });
 
-    grid->addWidget(new QLabel(QStringLiteral("选择摇杆")), 0, 0);
+    grid->addWidget(new QLabel(tr("选择摇杆")), 0, 0);
     grid->addWidget(cbb_joy_device, 0, 1);
     grid->addWidget(lbl_joy_name, 0, 2);
     grid->addWidget(lbl_joy_state, 0, 3);
@@ -328,10 +327,9 @@ void TForm_control::btn_edit_mapClick() {
     }
     if (editBox_) return;
     // Opened without a nested event loop: the control ticks go on while it is asked.
-    editBox_ = new QMessageBox(
-        QMessageBox::Question, QStringLiteral("编辑映射"),
-        QStringLiteral("修改摇杆映射会改变各通道的控制来源，修改后立即保存到ControlSet.INI。确定要编辑吗？"),
-        QMessageBox::Yes | QMessageBox::No, this);
+    editBox_ = new QMessageBox(QMessageBox::Question, tr("编辑映射"),
+                               tr("修改摇杆映射会改变各通道的控制来源，修改后立即保存到ControlSet.INI。确定要编辑吗？"),
+                               QMessageBox::Yes | QMessageBox::No, this);
     editBox_->setDefaultButton(QMessageBox::No);
     editBox_->setAttribute(Qt::WA_DeleteOnClose);
     connect(editBox_, &QMessageBox::finished, this, [this](int result) {
@@ -342,7 +340,7 @@ void TForm_control::btn_edit_mapClick() {
 
 void TForm_control::setMappingUnlocked(bool unlocked) {
     grp2->setEnabled(unlocked);
-    btn_edit_map->setText(unlocked ? QStringLiteral("锁定映射") : QStringLiteral("编辑映射"));
+    btn_edit_map->setText(unlocked ? tr("锁定映射") : tr("编辑映射"));
 }
 
 // ----------------------------------------------------------------------------------------
@@ -404,8 +402,8 @@ void TForm_control::handleInputChanges(const JoystickInput::Changes& c) {
         Channels rest = channels();
         restChannels(mapping_, rest);
         setChannels(rest);
-        lbl_joy_state->setText(QStringLiteral("摇杆已断开"));
-        ctx_.log(QStringLiteral("摇杆已断开，摇杆通道已回到中位%1").arg(VAL_MIDDLE));
+        lbl_joy_state->setText(tr("摇杆已断开"));
+        ctx_.log(tr("摇杆已断开，摇杆通道已回到中位%1").arg(VAL_MIDDLE));
         if (sending_) {
             lost_ = true;
             // Stopping hands the aircraft to its own link-loss failsafe; a joystick plugged
@@ -420,7 +418,7 @@ void TForm_control::handleInputChanges(const JoystickInput::Changes& c) {
     if (c.picked) {
         lbl_joy_state->clear();
         latch_.prime(input_->readings().down);
-        ctx_.log(QStringLiteral("摇杆已连接：") + QString::fromStdString(input_->current().name));
+        ctx_.log(tr("摇杆已连接：%1").arg(QString::fromStdString(input_->current().name)));
         joystickBack();
     }
     showDevices();
@@ -439,8 +437,8 @@ void TForm_control::showRawAxes() {
 void TForm_control::showingChanged(bool showing) { tim_devices->setInterval(showing ? kRawPollMs : kDevicePollMs); }
 
 void TForm_control::showLost() {
-    const QString text = sending_ ? QStringLiteral("摇杆已断开！摇杆通道已回中%1，控制帧继续发送。").arg(VAL_MIDDLE)
-                                  : QStringLiteral("摇杆已断开！已停止发送控制帧，由飞控的失控保护接管。");
+    const QString text = sending_ ? tr("摇杆已断开！摇杆通道已回中%1，控制帧继续发送。").arg(VAL_MIDDLE)
+                                  : tr("摇杆已断开！已停止发送控制帧，由飞控的失控保护接管。");
     lbl_joy_lost->setText(text);
     lbl_joy_lost->show();
     ctx_.setAlert(text);
@@ -462,12 +460,12 @@ void TForm_control::showDevices() {
     }
     if (cur.id < 0) cbb_joy_device->setCurrentIndex(-1);
     if (!input_->available())
-        lbl_joy_name->setText(QStringLiteral("摇杆输入不可用"));
+        lbl_joy_name->setText(tr("摇杆输入不可用"));
     else if (cur.id < 0)
-        lbl_joy_name->setText(QStringLiteral("未使用摇杆"));
+        lbl_joy_name->setText(tr("未使用摇杆"));
     else
-        lbl_joy_name->setText(QStringLiteral("摇杆：%1  GUID：%2")
-                                  .arg(QString::fromStdString(cur.name), QString::fromStdString(cur.guid)));
+        lbl_joy_name->setText(
+            tr("摇杆：%1  GUID：%2").arg(QString::fromStdString(cur.name), QString::fromStdString(cur.guid)));
 }
 
 void TForm_control::cbb_joy_deviceActivated(int index) {
@@ -476,7 +474,7 @@ void TForm_control::cbb_joy_deviceActivated(int index) {
     if (input_->select(id)) {
         lbl_joy_state->clear();
         latch_.prime(input_->readings().down);
-        ctx_.log(QStringLiteral("使用摇杆：") + QString::fromStdString(input_->current().name));
+        ctx_.log(tr("使用摇杆：%1").arg(QString::fromStdString(input_->current().name)));
         joystickBack();
     }
     showDevices();

@@ -28,8 +28,6 @@ using namespace zyr::excel;
 
 namespace {
 
-const QString kBegin = QStringLiteral("开始写入");
-const QString kStop = QStringLiteral("停止写入");
 constexpr int kRefreshMs = 200;  // the row count changes at most five times a second
 
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
@@ -100,7 +98,7 @@ TForm_excel::TForm_excel(const PageContext& context, QWidget* parent) : PageForm
 TForm_excel::~TForm_excel() = default;
 
 QWidget* TForm_excel::buildSaveGroup() {
-    grp_saveset = new QGroupBox(QStringLiteral("保存设置"));
+    grp_saveset = new QGroupBox(tr("保存设置"));
     grp_saveset->setObjectName(QStringLiteral("grp_saveset"));
     auto* grid = new QGridLayout(grp_saveset);
 
@@ -109,7 +107,7 @@ QWidget* TForm_excel::buildSaveGroup() {
     btn_saveaddr = new QPushButton(QStringLiteral("..."));
     btn_saveaddr->setObjectName(QStringLiteral("btn_saveaddr"));
     btn_saveaddr->setFixedWidth(40);
-    grid->addWidget(new QLabel(QStringLiteral("保存位置")), 0, 0);
+    grid->addWidget(new QLabel(tr("保存位置")), 0, 0);
     grid->addWidget(edt_saveaddr, 0, 1, 1, 4);
     grid->addWidget(btn_saveaddr, 0, 5);
 
@@ -122,16 +120,16 @@ QWidget* TForm_excel::buildSaveGroup() {
     spe_writespeed->setObjectName(QStringLiteral("spe_writespeed"));
     spe_writespeed->setRange(1, 500);
     spe_writespeed->setValue(100);
-    btn_begin = new QPushButton(kBegin);
+    btn_begin = new QPushButton(tr("开始写入"));
     btn_begin->setObjectName(QStringLiteral("btn_begin"));
     btn_begin->setMinimumHeight(30);
     lbl_recorded = new QLabel;
     lbl_recorded->setObjectName(QStringLiteral("lbl_recorded"));
     lbl_recorded->setMinimumWidth(200);
 
-    grid->addWidget(new QLabel(QStringLiteral("写入触发源")), 1, 0);
+    grid->addWidget(new QLabel(tr("写入触发源")), 1, 0);
     grid->addWidget(cbb_writeevt, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("写入频率")), 1, 2);
+    grid->addWidget(new QLabel(tr("写入频率")), 1, 2);
     grid->addWidget(spe_writespeed, 1, 3);
     grid->addWidget(btn_begin, 1, 4, 1, 2);
     grid->addWidget(lbl_recorded, 2, 0, 1, 6);
@@ -145,7 +143,7 @@ QWidget* TForm_excel::buildSaveGroup() {
 }
 
 QWidget* TForm_excel::buildDataGroup() {
-    grp_dataset = new QGroupBox(QStringLiteral("数据选择"));
+    grp_dataset = new QGroupBox(tr("数据选择"));
     grp_dataset->setObjectName(QStringLiteral("grp_dataset"));
     auto* grid = new QGridLayout(grp_dataset);
     // User data in four columns of five, then the sensors by kind, then the angles.
@@ -158,9 +156,10 @@ QWidget* TForm_excel::buildDataGroup() {
         else
             grid->addWidget(b, (c - 20) % 3 + 6, (c - 20) / 3);
     }
-    chk_timestamp = new QCheckBox(qs(kTimeHeader));
+    // The caption only: the column's header in the file stays kTimeHeader.
+    chk_timestamp = new QCheckBox(tr("时间戳"));
     chk_timestamp->setObjectName(QStringLiteral("chk_timestamp"));
-    chk_timestamp->setToolTip(QStringLiteral("在第一列写入自开始记录以来的秒数（毫秒分辨率）"));
+    chk_timestamp->setToolTip(tr("在第一列写入自开始记录以来的秒数（毫秒分辨率）"));
     grid->addWidget(chk_timestamp, 10, 0);
     grid->setRowMinimumHeight(5, 12);
     grid->setRowStretch(11, 1);
@@ -192,7 +191,7 @@ void TForm_excel::resetSaveAddress() {
 
 void TForm_excel::btn_saveaddrClick() {
     if (saveDialog_ && saveDialog_->isVisible()) return;
-    auto* dlg = new QFileDialog(this, QStringLiteral("保存"), saveFolder(), QStringLiteral("*.csv (*.csv)"));
+    auto* dlg = new QFileDialog(this, tr("保存"), saveFolder(), QStringLiteral("*.csv (*.csv)"));
     dlg->setObjectName(QStringLiteral("dlg_saveaddr"));
     dlg->setAcceptMode(QFileDialog::AcceptSave);
     connect(dlg, &QDialog::finished, dlg, &QObject::deleteLater);
@@ -205,7 +204,8 @@ void TForm_excel::btn_saveaddrClick() {
 }
 
 void TForm_excel::btn_beginClick() {
-    if (btn_begin->text() != kBegin)
+    // The button shows "停止写入" exactly while a recording runs.
+    if (recording())
         Write_Stop();
     else
         Write_Begin();
@@ -229,15 +229,14 @@ void TForm_excel::Write_Begin() {
 }
 
 void TForm_excel::askAboutExistingFile(const QString& path) {
-    auto* box =
-        new QMessageBox(QMessageBox::Question, QStringLiteral("EXCEL"),
-                        QStringLiteral("文件 %1 已存在，其中已有数据。\n是替换它，还是写入一个新文件？").arg(path),
-                        QMessageBox::NoButton, this);
+    auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("EXCEL"),
+                                tr("文件 %1 已存在，其中已有数据。\n是替换它，还是写入一个新文件？").arg(path),
+                                QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("msg_excel_exists"));
     box->setAttribute(Qt::WA_DeleteOnClose);
-    replace_ = box->addButton(QStringLiteral("替换"), QMessageBox::DestructiveRole);
-    newName_ = box->addButton(QStringLiteral("新文件名"), QMessageBox::AcceptRole);
-    cancel_ = box->addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    replace_ = box->addButton(tr("替换"), QMessageBox::DestructiveRole);
+    newName_ = box->addButton(tr("新文件名"), QMessageBox::AcceptRole);
+    cancel_ = box->addButton(tr("取消"), QMessageBox::RejectRole);
     box->setDefaultButton(newName_);
     box->setEscapeButton(cancel_);
     // Answered or closed, the question is over at once (the box itself goes later).
@@ -264,11 +263,11 @@ bool TForm_excel::startRecording(const QString& path) {
     for (int c = 0; c < kColumnCount; ++c) checked[static_cast<std::size_t>(c)] = columnBox(c)->isChecked();
     // The file first: a recording never runs without one.
     if (!writer_.start(path.toStdString(), RowFormatter(checked, chk_timestamp->isChecked()), nowMs())) {
-        showMessage(QStringLiteral("无法创建文件 %1：%2").arg(path, qs(writer_.errorText())));
+        showMessage(tr("无法创建文件 %1：%2").arg(path, qs(writer_.errorText())));
         return false;
     }
     recordingDefault_ = untouchedDefault();
-    btn_begin->setText(kStop);
+    btn_begin->setText(tr("停止写入"));
     grp_dataset->setEnabled(false);
     cbb_writeevt->setEnabled(false);
     ctx_.station.CSV_WRITE_ENABLE = true;
@@ -286,7 +285,7 @@ void TForm_excel::Write_Stop() {
     tim_save->stop();
     refresh_->stop();
     if (writer_.isOpen() && !writer_.finish())
-        showMessage(QStringLiteral("写入文件 %1 失败：%2").arg(qs(writer_.path()), qs(writer_.errorText())));
+        showMessage(tr("写入文件 %1 失败：%2").arg(qs(writer_.path()), qs(writer_.errorText())));
     setIdle();
     showRecorded();
 }
@@ -322,7 +321,7 @@ void TForm_excel::refreshTick() {
 }
 
 void TForm_excel::showRecorded() {
-    lbl_recorded->setText(QStringLiteral("已写入 %1 行，%2").arg(writer_.rows()).arg(sizeText(writer_.bytes())));
+    lbl_recorded->setText(tr("已写入 %1 行，%2").arg(writer_.rows()).arg(sizeText(writer_.bytes())));
 }
 
 void TForm_excel::setIdle() {
@@ -331,7 +330,7 @@ void TForm_excel::setIdle() {
         recordingDefault_ = false;
         if (untouchedDefault()) resetSaveAddress();
     }
-    btn_begin->setText(kBegin);
+    btn_begin->setText(tr("开始写入"));
     grp_dataset->setEnabled(true);
     cbb_writeevt->setEnabled(true);
 }
@@ -343,7 +342,7 @@ void TForm_excel::writeFailed() {
     refresh_->stop();
     setIdle();
     showRecorded();
-    showMessage(QStringLiteral("写入文件 %1 失败：%2。记录已停止，已写入的数据保留在文件中。")
+    showMessage(tr("写入文件 %1 失败：%2。记录已停止，已写入的数据保留在文件中。")
                     .arg(qs(writer_.path()), qs(writer_.errorText())));
 }
 

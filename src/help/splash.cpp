@@ -1,5 +1,6 @@
 #include "help/splash.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QEnterEvent>
@@ -29,8 +30,9 @@ const QString TForm_load::kShopUrl = QStringLiteral("https://shop.zyr-gs.example
 
 namespace {
 
-const QString kLoading = QStringLiteral("正在载入...");
-const QString kEnter = QStringLiteral("进入地面站");
+// Translated where they are shown: the translator is installed after these exist.
+const char* const kLoading = QT_TRANSLATE_NOOP("TForm_load", "正在载入...");
+const char* const kEnter = QT_TRANSLATE_NOOP("TForm_load", "进入地面站");
 
 }  // namespace
 
@@ -126,12 +128,12 @@ void SplashPanel::paintEvent(QPaintEvent*) {
     big.setBold(true);
     p.setFont(big);
     p.setPen(Qt::white);
-    p.drawText(QPointF(headlineX_, 78), QStringLiteral("ZYR科创地面站"));
+    p.drawText(QPointF(headlineX_, 78), tr("ZYR科创地面站"));
     QFont sub = font();
     sub.setPixelSize(15);
     p.setFont(sub);
     p.setPen(QColor(190, 220, 235));
-    p.drawText(QPointF(headlineX_ + 2, 106), QStringLiteral("飞控 · 数传 · 无线定位 调试助手"));
+    p.drawText(QPointF(headlineX_ + 2, 106), tr("飞控 · 数传 · 无线定位 调试助手"));
 
     // Second picture: a quadcopter seen from above.
     if (secondOpacity_ > 0) {
@@ -186,14 +188,15 @@ TForm_load::TForm_load(const Timings& timings, QWidget* parent)
     panel_->setGeometry(rect());
 
     // Foot of the panel: the entry text on the right, the link texts on the left.
-    lbl_enter = new HoverLabel(QStringLiteral("lbl_enter"), kLoading, panel_);
+    lbl_enter =
+        new HoverLabel(QStringLiteral("lbl_enter"), QCoreApplication::translate("TForm_load", kLoading), panel_);
     QFont enterFont = lbl_enter->font();
     enterFont.setPixelSize(20);
     enterFont.setBold(true);
     lbl_enter->setFont(enterFont);
-    lbl_site = new HoverLabel(QStringLiteral("lbl_site"), QStringLiteral("ZYR官网"), panel_);
-    lbl_forum = new HoverLabel(QStringLiteral("lbl_forum"), QStringLiteral("ZYR论坛"), panel_);
-    lbl_shop = new HoverLabel(QStringLiteral("lbl_shop"), QStringLiteral("ZYR淘宝"), panel_);
+    lbl_site = new HoverLabel(QStringLiteral("lbl_site"), tr("ZYR官网"), panel_);
+    lbl_forum = new HoverLabel(QStringLiteral("lbl_forum"), tr("ZYR论坛"), panel_);
+    lbl_shop = new HoverLabel(QStringLiteral("lbl_shop"), tr("ZYR淘宝"), panel_);
     auto* foot = new QHBoxLayout;
     foot->setContentsMargins(28, 0, 28, 22);
     foot->setSpacing(18);
@@ -248,7 +251,7 @@ TForm_load::TForm_load(const Timings& timings, QWidget* parent)
     brand->setEndValue(1.0);
     connect(brand, &QAbstractAnimation::stateChanged, this, [this](QAbstractAnimation::State now) {
         if (now != QAbstractAnimation::Running || finished_) return;
-        lbl_enter->setText(kLoading);
+        lbl_enter->setText(QCoreApplication::translate("TForm_load", kLoading));
         lbl_enter->setVisible(true);
         for (HoverLabel* l : {lbl_site, lbl_forum, lbl_shop}) l->setVisible(true);
     });
@@ -261,7 +264,7 @@ TForm_load::TForm_load(const Timings& timings, QWidget* parent)
         // Shown here too: a busy event loop may pass the brand step within one tick.
         for (HoverLabel* l : {lbl_site, lbl_forum, lbl_shop, lbl_enter}) l->setVisible(true);
         setBrandOpacity(1);
-        lbl_enter->setText(kEnter);
+        lbl_enter->setText(QCoreApplication::translate("TForm_load", kEnter));
         if (timings_.linger >= 0) linger_->start();
         emit animationFinished();
     });

@@ -4,6 +4,8 @@
 #include <map>
 #include <vector>
 
+#include "protocol/ui_text.h"
+
 namespace zyr {
 
 namespace {
@@ -93,8 +95,8 @@ std::optional<HidReportLayout> parseHidReportDescriptor(std::span<const uint8_t>
 std::string hidReportLengthProblem(std::size_t outputLength, std::size_t inputLength) {
     const std::size_t longest = std::max(outputLength, inputLength);
     if (longest <= kMaxHidReportLength) return {};
-    return "HID设备声明的报告过长（" + std::to_string(longest) + "字节，最多" + std::to_string(kMaxHidReportLength) +
-           "字节），无法打开";
+    return textArgs(uiText("HidDescriptor", "HID设备声明的报告过长（%1字节，最多%2字节），无法打开"),
+                    {std::to_string(longest), std::to_string(kMaxHidReportLength)});
 }
 
 }  // namespace zyr

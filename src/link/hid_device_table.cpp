@@ -8,13 +8,13 @@ namespace zyr {
 namespace {
 
 constexpr std::array<HidKnownDevice, 7> kKnown{{
-    {kHidVendorId, 0xA001, "ZYRTarn四轴"},
-    {kHidVendorId, 0xA002, "ZYRBrio六轴"},
-    {kHidVendorId, 0xA003, "ZYR八轴"},
-    {kHidVendorId, 0xA004, "ZYRVell飞控"},
-    {kHidVendorId, 0xA010, "ZYR数传"},
-    {kHidVendorId, 0xA011, "ZYR遥控"},
-    {kHidVendorId, 0xA030, "ZYR无线定位模块"},
+    {kHidVendorId, 0xA001, ZYR_TEXT_NOOP("HidDevices", "ZYRTarn四轴")},
+    {kHidVendorId, 0xA002, ZYR_TEXT_NOOP("HidDevices", "ZYRBrio六轴")},
+    {kHidVendorId, 0xA003, ZYR_TEXT_NOOP("HidDevices", "ZYR八轴")},
+    {kHidVendorId, 0xA004, ZYR_TEXT_NOOP("HidDevices", "ZYRVell飞控")},
+    {kHidVendorId, 0xA010, ZYR_TEXT_NOOP("HidDevices", "ZYR数传")},
+    {kHidVendorId, 0xA011, ZYR_TEXT_NOOP("HidDevices", "ZYR遥控")},
+    {kHidVendorId, 0xA030, ZYR_TEXT_NOOP("HidDevices", "ZYR无线定位模块")},
 }};
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "protocol/ui_text.h"
+
 namespace zyr {
 
 inline constexpr uint16_t kHidVendorId = 0x0483;
@@ -21,7 +23,9 @@ struct HidKnownDevice {
 // Every device of the table, in table order.
 std::span<const HidKnownDevice> hidKnownDevices();
 
-inline constexpr std::string_view kHidUnknownName = "未知";
+// The names (the table's and this one) are handed out untranslated: the interface shows
+// them translated in the context "HidDevices".
+inline constexpr std::string_view kHidUnknownName = ZYR_TEXT_NOOP("HidDevices", "未知");
 
 // What Hid_DeviceScan shows for a device: its ids as four upper-case hex digits
 // (`edt_hid_vid`, `edt_hid_pid`) and its name (`lbl_hid_hwname`), "未知" when it is not in

@@ -73,7 +73,7 @@ bool HidLink::write(std::span<const uint8_t> bytes) {
     return true;
 }
 
-LinkWriteFailure HidLink::writeFailure() const { return {std::string(link_text::kSendFailed), true}; }
+LinkWriteFailure HidLink::writeFailure() const { return {linkText(link_text::kSendFailed), true}; }
 
 LinkDisplay HidLink::display() const {
     return hidLinkDisplay(identity_.lbl_hid_hwname, identity_.edt_hid_vid, identity_.edt_hid_pid);
@@ -115,7 +115,7 @@ void HidLink::takeInbox() {
     if (dropped > 0) qCDebug(lcLink) << "HID inbox full:" << dropped << "reports dropped";
     if (dropped > 0 && !dropLogged_) {
         dropLogged_ = true;
-        logLine(QStringLiteral("HID接收队列已满，已丢弃%1个报告").arg(dropped).toStdString());
+        logLine(tr("HID接收队列已满，已丢弃%1个报告").arg(dropped).toStdString());
     }
     for (const Inbound& in : got) {
         // Checked for every report: a receive handler may close the link.

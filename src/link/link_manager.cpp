@@ -17,6 +17,7 @@
 #include "link/replay_link.h"
 #include "link/send_relay.h"
 #include "link/udp_link.h"
+#include "ui/language.h"
 #include "ui/log_categories.h"
 
 namespace zyr {
@@ -181,8 +182,8 @@ bool LinkManager::sendPeriodic(uint8_t kind, std::span<const uint8_t> bytes, int
             if (slowNoted_.insert(kind).second) {
                 const double needed = static_cast<double>(bytes.size()) * 10.0 * 1000.0 / std::max(periodMs, 1);
                 const QString code = QStringLiteral("%1").arg(kind, 2, 16, QLatin1Char('0')).toUpper();
-                hooks_.logLine(QStringLiteral("链路速率不足：0x%1帧每%2毫秒一帧（%3字节）至少需要%4波特，"
-                                              "来不及发出的帧被跳过")
+                hooks_.logLine(tr("链路速率不足：0x%1帧每%2毫秒一帧（%3字节）至少需要%4波特，"
+                                  "来不及发出的帧被跳过")
                                    .arg(code)
                                    .arg(periodMs)
                                    .arg(bytes.size())
@@ -231,7 +232,7 @@ bool LinkManager::sendOnLinkThread(std::span<const uint8_t> bytes) {
 bool LinkManager::DATA_SEND_STR(std::string_view text, bool hex) {
     const std::string bytes = hex ? HexStrToStr(text) : std::string(text);
     if (DATA_SEND_BYTES({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()})) return true;
-    hooks_.logLine(link_text::kSendFailed);
+    hooks_.logLine(linkText(link_text::kSendFailed));
     return false;
 }
 
@@ -328,7 +329,9 @@ void LinkManager::recordPermissionProblem(const std::string& path, DeviceKind ki
     const AccessProblem problem = diagnoseAccess(*facts);
     lastOpenFailure_.kind = LinkOpenFailure::Kind::PermissionDenied;
     lastOpenFailure_.advice = accessAdvice(*facts, problem, TextLanguage::English);
-    hooks_.logLine(accessAdvice(*facts, problem, TextLanguage::Chinese));
+    // The log speaks the interface's language.
+    hooks_.logLine(accessAdvice(
+        *facts, problem, currentLanguage() == UiLanguage::English ? TextLanguage::English : TextLanguage::Chinese));
 }
 
 // Recording ------------------------------------------------------------------------------
@@ -378,7 +381,7 @@ void LinkManager::startAutoRecording() {
     std::string error;
     if (!recordable(error)) {
         recording_->refuse({});
-        hooks_.logLine(std::string(link_text::kRecordingFailed) + error);
+        hooks_.logLine(linkText(link_text::kRecordingFailed) + error);
         return;
     }
     recording_->startForOpening(captureHeader(), settings_.rdg_linkmode);

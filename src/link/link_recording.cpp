@@ -6,6 +6,7 @@
 #include "capture/capture_recorder.h"
 #include "link/link_texts.h"
 #include "protocol/station_hooks.h"
+#include "protocol/ui_text.h"
 #include "ui/log_categories.h"
 #include "ui/platform.h"
 
@@ -39,7 +40,7 @@ void LinkRecording::startForOpening(const capture::Header& header, std::string_v
     if (!recordRawData_) return;
     std::string error;
     if (!recordFile_.empty()) {
-        if (!start(recordFile_, header, error)) hooks_.logLine(std::string(link_text::kRecordingFailed) + error);
+        if (!start(recordFile_, header, error)) hooks_.logLine(linkText(link_text::kRecordingFailed) + error);
         return;
     }
     std::error_code ec;
@@ -50,7 +51,7 @@ void LinkRecording::startForOpening(const capture::Header& header, std::string_v
     for (int n = 2; fs::exists(path, ec); ++n)
         path = fs::path(capturesFolder_) / (name.substr(0, name.size() - capture::kExtension.size()) + "-" +
                                             std::to_string(n) + std::string(capture::kExtension));
-    if (!start(path.string(), header, error)) hooks_.logLine(std::string(link_text::kRecordingFailed) + error);
+    if (!start(path.string(), header, error)) hooks_.logLine(linkText(link_text::kRecordingFailed) + error);
 }
 
 bool LinkRecording::start(const std::string& path, const capture::Header& header, std::string& error) {
@@ -65,7 +66,7 @@ bool LinkRecording::start(const std::string& path, const capture::Header& header
     // The appending thread (this one) says it, once per recording; the log pane is safe to
     // call from any thread.
     recorder->onDropped = [this](const std::string& file) {
-        hooks_.logLine("记录原始数据: 磁盘写入跟不上, 开始丢弃数据: " + file);
+        hooks_.logLine(textArgs(tr("记录原始数据: 磁盘写入跟不上, 开始丢弃数据: %1").toStdString(), {file}));
     };
     if (!recorder->open(path, header, error)) {
         error_ = error;
@@ -74,7 +75,7 @@ bool LinkRecording::start(const std::string& path, const capture::Header& header
     recorder_ = std::move(recorder);
     path_ = path;
     qCInfo(lcCapture).noquote() << "capture started:" << QString::fromStdString(path);
-    hooks_.logLine(std::string(link_text::kRecordingStarted) + path);
+    hooks_.logLine(linkText(link_text::kRecordingStarted) + path);
     emit changed(QString::fromStdString(path));
     return true;
 }
@@ -88,10 +89,11 @@ void LinkRecording::stop() {
                                 << recorder->droppedBytes() << "bytes";
     if (!recorder->close()) {
         error_ = recorder->error();
-        hooks_.logLine(std::string(link_text::kRecordingFailed) + error_);
+        hooks_.logLine(linkText(link_text::kRecordingFailed) + error_);
     }
     if (const uint64_t dropped = recorder->droppedBytes())
-        hooks_.logLine("记录原始数据: 共丢弃 " + std::to_string(dropped) + " 字节: " + recorder->path());
+        hooks_.logLine(textArgs(tr("记录原始数据: 共丢弃 %1 字节: %2").toStdString(),
+                                {std::to_string(dropped), recorder->path()}));
     emit changed(QString());
 }
 
@@ -103,7 +105,7 @@ void LinkRecording::failed(uint64_t generation, const std::string& why) {
     if (generation != generation_ || !recorder_) return;
     qCInfo(lcCapture).noquote() << "capture failed:" << QString::fromStdString(why);
     error_ = why;
-    hooks_.logLine(std::string(link_text::kRecordingFailed) + why);
+    hooks_.logLine(linkText(link_text::kRecordingFailed) + why);
     ++generation_;
     recorder_->close();
     recorder_.reset();

@@ -8,7 +8,7 @@ LinkDisplay openDisplay(std::string line1, std::string_view line2) {
     LinkDisplay d;
     d.open = true;
     d.btn_link_image = 1;
-    d.btn_link = link_text::kCloseLink;
+    d.btn_link = linkText(link_text::kCloseLink);
     d.gpb_linkset_enabled = false;
     d.RzLabel_linktype = std::move(line1);
     d.RzLabel_linktype += '\r';
@@ -18,7 +18,13 @@ LinkDisplay openDisplay(std::string line1, std::string_view line2) {
 
 }  // namespace
 
-LinkDisplay closedLinkDisplay() { return {}; }
+std::string linkText(std::string_view text) { return uiText("LinkTexts", std::string(text)); }
+
+LinkDisplay closedLinkDisplay() {
+    LinkDisplay d;
+    d.btn_link = linkText(link_text::kOpenLink);
+    return d;
+}
 
 LinkDisplay serialLinkDisplay(std::string_view portName, std::string_view baudText) {
     return openDisplay("COM:" + std::string(portName), "BAUD:" + std::string(baudText));

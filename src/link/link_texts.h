@@ -5,18 +5,24 @@
 #include <string>
 #include <string_view>
 
+#include "protocol/ui_text.h"
+
 namespace zyr {
 
+// Marked for translation: shown through linkText().
 namespace link_text {
-inline constexpr std::string_view kOpenLink = "打开连接";   // button while closed
-inline constexpr std::string_view kCloseLink = "断开连接";  // button while open
-inline constexpr std::string_view kSerialOpenFailed = "串口打开失败...";
-inline constexpr std::string_view kSerialSendFailed = "发送失败,请检查串口!!";
-inline constexpr std::string_view kSendFailed = "发送失败,请检查连接!!";
-inline constexpr std::string_view kUdpSendFailedPrefix = "UDP发送失败:";
-inline constexpr std::string_view kRecordingStarted = "开始记录原始数据: ";
-inline constexpr std::string_view kRecordingFailed = "记录原始数据失败, 已停止记录: ";
+inline constexpr std::string_view kOpenLink = ZYR_TEXT_NOOP("LinkTexts", "打开连接");   // button while closed
+inline constexpr std::string_view kCloseLink = ZYR_TEXT_NOOP("LinkTexts", "断开连接");  // button while open
+inline constexpr std::string_view kSerialOpenFailed = ZYR_TEXT_NOOP("LinkTexts", "串口打开失败...");
+inline constexpr std::string_view kSerialSendFailed = ZYR_TEXT_NOOP("LinkTexts", "发送失败,请检查串口!!");
+inline constexpr std::string_view kSendFailed = ZYR_TEXT_NOOP("LinkTexts", "发送失败,请检查连接!!");
+inline constexpr std::string_view kUdpSendFailedPrefix = ZYR_TEXT_NOOP("LinkTexts", "UDP发送失败:");
+inline constexpr std::string_view kRecordingStarted = ZYR_TEXT_NOOP("LinkTexts", "开始记录原始数据: ");
+inline constexpr std::string_view kRecordingFailed = ZYR_TEXT_NOOP("LinkTexts", "记录原始数据失败, 已停止记录: ");
 }  // namespace link_text
+
+// One of the link_text texts in the interface's language.
+std::string linkText(std::string_view text);
 
 // The link mode items of `rdg_linkmode`.
 namespace link_mode {

@@ -1,5 +1,6 @@
 #include "link/local_socket_names.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
@@ -20,13 +21,19 @@ namespace {
 // else may enter or list. Empty when it is fit, else why not.
 QString folderProblem(const QString& path, unsigned uid, bool exactly0700) {
     const platform::FolderFacts f = platform::folderFacts(QFile::encodeName(path).toStdString());
-    if (!f.exists) return QStringLiteral("无法检查 %1：%2").arg(path, QString::fromLocal8Bit(std::strerror(ENOENT)));
-    if (!f.error.empty()) return QStringLiteral("无法检查 %1：%2").arg(path, QString::fromLocal8Bit(f.error.c_str()));
-    if (f.isLink) return QStringLiteral("%1 是符号链接").arg(path);
-    if (!f.isFolder) return QStringLiteral("%1 不是文件夹").arg(path);
-    if (f.owner != uid) return QStringLiteral("%1 不属于当前用户").arg(path);
+    if (!f.exists)
+        return QCoreApplication::translate("LocalSocketNames", "无法检查 %1：%2")
+            .arg(path, QString::fromLocal8Bit(std::strerror(ENOENT)));
+    if (!f.error.empty())
+        return QCoreApplication::translate("LocalSocketNames", "无法检查 %1：%2")
+            .arg(path, QString::fromLocal8Bit(f.error.c_str()));
+    if (f.isLink) return QCoreApplication::translate("LocalSocketNames", "%1 是符号链接").arg(path);
+    if (!f.isFolder) return QCoreApplication::translate("LocalSocketNames", "%1 不是文件夹").arg(path);
+    if (f.owner != uid) return QCoreApplication::translate("LocalSocketNames", "%1 不属于当前用户").arg(path);
     if (exactly0700 ? f.mode != 0700 : (f.mode & 077) != 0)
-        return QStringLiteral("%1 的权限为 %2，应为 700").arg(path).arg(f.mode, 3, 8, QLatin1Char('0'));
+        return QCoreApplication::translate("LocalSocketNames", "%1 的权限为 %2，应为 700")
+            .arg(path)
+            .arg(f.mode, 3, 8, QLatin1Char('0'));
     return {};
 }
 #endif
@@ -42,7 +49,9 @@ PrivateSocketFolder privateSocketFolder(const QString& runtimeDir, const QString
     bool existed = false;
     std::string error;
     if (!platform::makePrivateFolder(QFile::encodeName(own).toStdString(), existed, error))
-        return {{}, QStringLiteral("无法创建 %1：%2").arg(own, QString::fromLocal8Bit(error.c_str()))};
+        return {{},
+                QCoreApplication::translate("LocalSocketNames", "无法创建 %1：%2")
+                    .arg(own, QString::fromLocal8Bit(error.c_str()))};
     if (const QString problem = folderProblem(own, uid, true); !problem.isEmpty()) return {{}, problem};
     return {own, {}};
 #else

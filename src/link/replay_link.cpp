@@ -1,10 +1,21 @@
 #include "link/replay_link.h"
 
+#include <QCoreApplication>
+
 #include <filesystem>
 
 #include "capture/capture_file.h"
 
 namespace zyr {
+
+namespace {
+
+// A replay_text text in the interface's language.
+std::string shown(std::string_view text) {
+    return QCoreApplication::translate("ReplayLink", std::string(text).c_str()).toStdString();
+}
+
+}  // namespace
 
 ReplayLink::ReplayLink(QObject* parent) : Link(parent) {
     timer_.setSingleShot(true);
@@ -38,7 +49,7 @@ bool ReplayLink::open(const LinkOpenRequest& request, LinkOpenError& error) {
                 error.kind = LinkOpenFailure::Kind::NotFound;
                 break;
         }
-        error.logLine = std::string(says) + path;
+        error.logLine = shown(says) + path;
         if (!fileError.reason.empty()) error.logLine += " (" + fileError.reason + ")";
         return false;
     }
@@ -46,7 +57,7 @@ bool ReplayLink::open(const LinkOpenRequest& request, LinkOpenError& error) {
     if (!capture::readCapture(bytes_, capture_, readError) || !capture_.timed()) {
         error.kind = LinkOpenFailure::Kind::BadSetting;
         error.detail = capture_.timed() ? readError.message : "no capture header";
-        error.logLine = std::string(replay_text::kNotACapture) + path + " (" + error.detail + ")";
+        error.logLine = shown(replay_text::kNotACapture) + path + " (" + error.detail + ")";
         bytes_.clear();
         capture_ = {};
         return false;
@@ -74,16 +85,16 @@ LinkWriteFailure ReplayLink::writeFailure() const {
     // Said once per opening; the later refusals are silent.
     if (noSendLogged_) return {std::string(), false};
     noSendLogged_ = true;
-    return {std::string(replay_text::kNoSend), false};
+    return {shown(replay_text::kNoSend), false};
 }
 
 LinkDisplay ReplayLink::display() const {
     LinkDisplay d;
     d.open = true;
     d.btn_link_image = 1;
-    d.btn_link = std::string(link_text::kCloseLink);
+    d.btn_link = linkText(link_text::kCloseLink);
     d.gpb_linkset_enabled = false;
-    d.RzLabel_linktype = std::string(replay_text::kMode) + ":" + fileName_ + "\r" + capture_.header.link;
+    d.RzLabel_linktype = shown(replay_text::kMode) + ":" + fileName_ + "\r" + capture_.header.link;
     return d;
 }
 
@@ -116,7 +127,7 @@ void ReplayLink::schedule() {
     if (cursor_->atEnd()) {
         if (!finishedLogged_) {
             finishedLogged_ = true;
-            logLine(std::string(replay_text::kFinished));
+            logLine(shown(replay_text::kFinished));
             emit stateChanged();
         }
         return;

@@ -22,16 +22,18 @@
 
 namespace zyr {
 
+// Marked for translation and shown translated in the context "ReplayLink"; kMode is also the
+// stored link mode, which stays as it is.
 namespace replay_text {
-inline constexpr std::string_view kMode = "回放";
-inline constexpr std::string_view kNoSend = "回放中，不发送";
-inline constexpr std::string_view kNotACapture = "不是记录文件, 无法回放: ";
-inline constexpr std::string_view kCannotRead = "无法读取记录文件: ";
-inline constexpr std::string_view kIsFolder = "是文件夹, 不是记录文件, 无法回放: ";
-inline constexpr std::string_view kIsPipe = "是管道, 不是记录文件, 无法回放: ";
-inline constexpr std::string_view kIsDevice = "是设备, 不是记录文件, 无法回放: ";
-inline constexpr std::string_view kTooLarge = "记录文件超过2 GiB, 无法回放: ";
-inline constexpr std::string_view kFinished = "回放结束";
+inline constexpr std::string_view kMode = QT_TRANSLATE_NOOP("ReplayLink", "回放");
+inline constexpr std::string_view kNoSend = QT_TRANSLATE_NOOP("ReplayLink", "回放中，不发送");
+inline constexpr std::string_view kNotACapture = QT_TRANSLATE_NOOP("ReplayLink", "不是记录文件, 无法回放: ");
+inline constexpr std::string_view kCannotRead = QT_TRANSLATE_NOOP("ReplayLink", "无法读取记录文件: ");
+inline constexpr std::string_view kIsFolder = QT_TRANSLATE_NOOP("ReplayLink", "是文件夹, 不是记录文件, 无法回放: ");
+inline constexpr std::string_view kIsPipe = QT_TRANSLATE_NOOP("ReplayLink", "是管道, 不是记录文件, 无法回放: ");
+inline constexpr std::string_view kIsDevice = QT_TRANSLATE_NOOP("ReplayLink", "是设备, 不是记录文件, 无法回放: ");
+inline constexpr std::string_view kTooLarge = QT_TRANSLATE_NOOP("ReplayLink", "记录文件超过2 GiB, 无法回放: ");
+inline constexpr std::string_view kFinished = QT_TRANSLATE_NOOP("ReplayLink", "回放结束");
 }  // namespace replay_text
 
 class ReplayLink : public Link {

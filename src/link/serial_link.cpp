@@ -44,7 +44,7 @@ bool SerialLink::open(const LinkOpenRequest& request, LinkOpenError& error) {
         baudText_ = s.cbb_baud;
         return true;
     }
-    error.logLine = link_text::kSerialOpenFailed;
+    error.logLine = linkText(link_text::kSerialOpenFailed);
     error.detail = errorString_.toStdString();
     switch (error_) {
         case QSerialPort::DeviceNotFoundError:
@@ -121,7 +121,7 @@ bool SerialLink::write(std::span<const uint8_t> bytes) {
     return true;
 }
 
-LinkWriteFailure SerialLink::writeFailure() const { return {std::string(link_text::kSerialSendFailed), true}; }
+LinkWriteFailure SerialLink::writeFailure() const { return {linkText(link_text::kSerialSendFailed), true}; }
 
 LinkDisplay SerialLink::display() const { return serialLinkDisplay(portText_, baudText_); }
 

@@ -95,7 +95,7 @@ bool UdpLink::write(std::span<const uint8_t> bytes) {
 
 LinkWriteFailure UdpLink::writeFailure() const {
     // A socket error is reported, not thrown at the caller, and the link stays open.
-    return {std::string(link_text::kUdpSendFailedPrefix) + writeError_.toStdString(), false};
+    return {linkText(link_text::kUdpSendFailedPrefix) + writeError_.toStdString(), false};
 }
 
 LinkDisplay UdpLink::display() const { return udpLinkDisplay(targetText_, targetPort_, localSetting_); }
@@ -159,7 +159,7 @@ bool UdpLink::accepts(const QNetworkDatagram& d) {
             locked_ = true;
             peer_ = QHostAddress(addressText(from));
             peerPort_ = fromPort;
-            logLine(QStringLiteral("UDP已锁定设备 %1:%2").arg(addressText(from)).arg(fromPort).toStdString());
+            logLine(tr("UDP已锁定设备 %1:%2").arg(addressText(from)).arg(fromPort).toStdString());
             qCInfo(lcLink).noquote() << "UDP locked onto" << addressText(from) << fromPort;
         }
         return true;
@@ -167,7 +167,7 @@ bool UdpLink::accepts(const QNetworkDatagram& d) {
     qCDebug(lcLink).noquote() << "UDP datagram from" << ignored << "ignored:" << d.data().size() << "bytes";
     if (!ignoredLogged_) {
         ignoredLogged_ = true;
-        logLine(QStringLiteral("忽略来自 %1 的UDP数据").arg(ignored).toStdString());
+        logLine(tr("忽略来自 %1 的UDP数据").arg(ignored).toStdString());
     }
     return false;
 }

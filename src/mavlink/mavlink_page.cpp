@@ -31,14 +31,14 @@ QTableWidgetItem* cell(QTableWidget* grid, int row, int column) {
 TForm_mavlink::TForm_mavlink(const PageContext& context, QWidget* parent) : PageForm(context, parent), ctx_(context) {
     setWindowTitle(QStringLiteral("MavLink"));
 
-    auto* lbl_xhqd = new QLabel(QStringLiteral("信号强度"));
+    auto* lbl_xhqd = new QLabel(tr("信号强度"));
     lbl_xhqd->setObjectName(QStringLiteral("lbl_xhqd"));
     RzProgressBar_xhqd = new QProgressBar;
     RzProgressBar_xhqd->setObjectName(QStringLiteral("RzProgressBar_xhqd"));
     RzProgressBar_xhqd->setRange(0, 100);
     RzProgressBar_xhqd->setValue(0);
     RzProgressBar_xhqd->setFormat(QStringLiteral("%p%"));
-    auto* lbl_crc = new QLabel(QStringLiteral("校验错误"));
+    auto* lbl_crc = new QLabel(tr("校验错误"));
     lbl_crc->setObjectName(QStringLiteral("lbl_crc"));
     lbl_crc_errors = new QLabel(QStringLiteral("0"));
     lbl_crc_errors->setObjectName(QStringLiteral("lbl_crc_errors"));

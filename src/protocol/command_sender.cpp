@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "protocol/ui_text.h"
+
 namespace zyr {
 
 std::vector<uint8_t> buildCommandFrame(uint8_t function, uint8_t data) {
@@ -56,13 +58,13 @@ bool CommandSender::DATA_SEND_MULTTIMES(std::span<const uint8_t> bytes, int tims
         }
         if (stop.stop_requested()) return false;
         if (!answered) {
-            hooks.logLine("等待校验数据超时，重试" + std::to_string(i));
+            hooks.logLine(textArgs(uiText("CommandSender", "等待校验数据超时，重试%1"), {std::to_string(i)}));
             continue;
         }
         if ((reply & 0xFF) == check) return true;
-        hooks.logLine("校验出错，重试" + std::to_string(i));
+        hooks.logLine(textArgs(uiText("CommandSender", "校验出错，重试%1"), {std::to_string(i)}));
     }
-    hooks.logLine("发送失败!");
+    hooks.logLine(uiText("CommandSender", "发送失败!"));
     return false;
 }
 
@@ -116,10 +118,10 @@ T_SEND_SET_Thread::~T_SEND_SET_Thread() {
 void T_SEND_SET_Thread::Execute(std::stop_token stop) {
     StationHooks& hooks = owner_.station().hooks();
     for (int n = 1; n <= 6 && !stop.stop_requested(); ++n) {
-        hooks.logLine("发送PID数据帧" + std::to_string(n) + "....");
+        hooks.logLine(textArgs(uiText("CommandSender", "发送PID数据帧%1...."), {std::to_string(n)}));
         if (!owner_.DATA_SEND_PID(n, table_, stop)) break;
         acknowledged_.store(n);
-        hooks.logLine("PID数据帧" + std::to_string(n) + "发送成功！");
+        hooks.logLine(textArgs(uiText("CommandSender", "PID数据帧%1发送成功！"), {std::to_string(n)}));
     }
     finished_.store(true);
 }

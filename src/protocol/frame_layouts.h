@@ -16,6 +16,7 @@
 #include "protocol/frame.h"
 #include "protocol/function_codes.h"
 #include "protocol/telemetry.h"
+#include "protocol/ui_text.h"
 #include "protocol/wave_staging.h"
 
 namespace zyr {
@@ -69,75 +70,95 @@ struct FrameLayout {
     std::span<const FrameField> fields;
 };
 
+// The labels, notes and summaries written in Chinese are marked for translation in the
+// context "FrameLayouts": a view shows them translated, the files keep them as written.
 namespace layout {
 
 using enum FieldType;
 using enum FieldUse;
 
 inline constexpr FrameField kVersion[] = {
-    {"HARDWARE_TYPE", 0, U8, 1, "HARDWARE_TYPE", kNoWave, Stored, "HARDWARE_TYPE", "硬件类型"},
-    {"VER_HARDWARE", 1, U16, 100, "VER_HARDWARE", kNoWave, StoredIfNonZero, "VER_HARDWARE", "÷100，为0时不更新"},
-    {"VER_SOFTWARE", 3, U16, 100, "VER_SOFTWARE", kNoWave, StoredIfNonZero, "VER_SOFTWARE", "÷100，为0时不更新"},
-    {"VER_PROTOCOL", 5, U16, 100, "VER_PROTOCOL", kNoWave, StoredIfNonZero, "VER_PROTOCOL", "÷100，为0时不更新"},
-    {"VER_BOOTLOADER", 7, U16, 100, "VER_BOOTLOADER", kNoWave, StoredIfNonZero, "VER_BOOTLOADER", "÷100，为0时不更新"},
+    {"HARDWARE_TYPE", 0, U8, 1, "HARDWARE_TYPE", kNoWave, Stored, "HARDWARE_TYPE",
+     ZYR_TEXT_NOOP("FrameLayouts", "硬件类型")},
+    {"VER_HARDWARE", 1, U16, 100, "VER_HARDWARE", kNoWave, StoredIfNonZero, "VER_HARDWARE",
+     ZYR_TEXT_NOOP("FrameLayouts", "÷100，为0时不更新")},
+    {"VER_SOFTWARE", 3, U16, 100, "VER_SOFTWARE", kNoWave, StoredIfNonZero, "VER_SOFTWARE",
+     ZYR_TEXT_NOOP("FrameLayouts", "÷100，为0时不更新")},
+    {"VER_PROTOCOL", 5, U16, 100, "VER_PROTOCOL", kNoWave, StoredIfNonZero, "VER_PROTOCOL",
+     ZYR_TEXT_NOOP("FrameLayouts", "÷100，为0时不更新")},
+    {"VER_BOOTLOADER", 7, U16, 100, "VER_BOOTLOADER", kNoWave, StoredIfNonZero, "VER_BOOTLOADER",
+     ZYR_TEXT_NOOP("FrameLayouts", "÷100，为0时不更新")},
 };
 
 inline constexpr FrameField kStatus[] = {
-    {"ANGLE_X", 0, I16, 100, "ANGLE_X", W_NAME_ROL, Stored, "ANGLE_X（横滚）", "÷100"},
-    {"ANGLE_Y", 2, I16, 100, "ANGLE_Y", W_NAME_PIT, Stored, "ANGLE_Y（俯仰）", "÷100"},
-    {"ANGLE_Z", 4, I16, 100, "ANGLE_Z", W_NAME_YAW, Stored, "ANGLE_Z（航向）", "÷100"},
+    {"ANGLE_X", 0, I16, 100, "ANGLE_X", W_NAME_ROL, Stored, ZYR_TEXT_NOOP("FrameLayouts", "ANGLE_X（横滚）"), "÷100"},
+    {"ANGLE_Y", 2, I16, 100, "ANGLE_Y", W_NAME_PIT, Stored, ZYR_TEXT_NOOP("FrameLayouts", "ANGLE_Y（俯仰）"), "÷100"},
+    {"ANGLE_Z", 4, I16, 100, "ANGLE_Z", W_NAME_YAW, Stored, ZYR_TEXT_NOOP("FrameLayouts", "ANGLE_Z（航向）"), "÷100"},
     {"ALT_USE", 6, I32, 100, "ALT_USE", W_NAME_ALT, Stored, "ALT_USE", "÷100"},
-    {"FLY_MODEL", 10, U8, 1, "FLY_MODEL", kNoWave, Stored, "FLY_MODEL", "飞行模式"},
-    {"FLY_ARMED", 11, U8, 1, "FLY_ARMED", kNoWave, StoredIfFlag, "FLY_ARMED", "0 上锁，1 解锁"},
+    {"FLY_MODEL", 10, U8, 1, "FLY_MODEL", kNoWave, Stored, "FLY_MODEL", ZYR_TEXT_NOOP("FrameLayouts", "飞行模式")},
+    {"FLY_ARMED", 11, U8, 1, "FLY_ARMED", kNoWave, StoredIfFlag, "FLY_ARMED",
+     ZYR_TEXT_NOOP("FrameLayouts", "0 上锁，1 解锁")},
 };
 
 inline constexpr FrameField kSenser[] = {
-    {"ACC_X", 0, I16, 1, "ACC_X", W_NAME_ACC_X, Stored, "ACC_X", "原始整数"},
-    {"ACC_Y", 2, I16, 1, "ACC_Y", W_NAME_ACC_Y, Stored, "ACC_Y", "原始整数"},
-    {"ACC_Z", 4, I16, 1, "ACC_Z", W_NAME_ACC_Z, Stored, "ACC_Z", "原始整数"},
-    {"GYRO_X", 6, I16, 1, "GYRO_X", W_NAME_GYR_X, Stored, "GYRO_X", "原始整数"},
-    {"GYRO_Y", 8, I16, 1, "GYRO_Y", W_NAME_GYR_Y, Stored, "GYRO_Y", "原始整数"},
-    {"GYRO_Z", 10, I16, 1, "GYRO_Z", W_NAME_GYR_Z, Stored, "GYRO_Z", "原始整数"},
-    {"MAG_X", 12, I16, 1, "MAG_X", W_NAME_MAG_X, Stored, "MAG_X", "原始整数"},
-    {"MAG_Y", 14, I16, 1, "MAG_Y", W_NAME_MAG_Y, Stored, "MAG_Y", "原始整数"},
-    {"MAG_Z", 16, I16, 1, "MAG_Z", W_NAME_MAG_Z, Stored, "MAG_Z", "原始整数"},
+    {"ACC_X", 0, I16, 1, "ACC_X", W_NAME_ACC_X, Stored, "ACC_X", ZYR_TEXT_NOOP("FrameLayouts", "原始整数")},
+    {"ACC_Y", 2, I16, 1, "ACC_Y", W_NAME_ACC_Y, Stored, "ACC_Y", ZYR_TEXT_NOOP("FrameLayouts", "原始整数")},
+    {"ACC_Z", 4, I16, 1, "ACC_Z", W_NAME_ACC_Z, Stored, "ACC_Z", ZYR_TEXT_NOOP("FrameLayouts", "原始整数")},
+    {"GYRO_X", 6, I16, 1, "GYRO_X", W_NAME_GYR_X, Stored, "GYRO_X", ZYR_TEXT_NOOP("FrameLayouts", "原始整数")},
+    {"GYRO_Y", 8, I16, 1, "GYRO_Y", W_NAME_GYR_Y, Stored, "GYRO_Y", ZYR_TEXT_NOOP("FrameLayouts", "原始整数")},
+    {"GYRO_Z", 10, I16, 1, "GYRO_Z", W_NAME_GYR_Z, Stored, "GYRO_Z", ZYR_TEXT_NOOP("FrameLayouts", "原始整数")},
+    {"MAG_X", 12, I16, 1, "MAG_X", W_NAME_MAG_X, Stored, "MAG_X", ZYR_TEXT_NOOP("FrameLayouts", "原始整数")},
+    {"MAG_Y", 14, I16, 1, "MAG_Y", W_NAME_MAG_Y, Stored, "MAG_Y", ZYR_TEXT_NOOP("FrameLayouts", "原始整数")},
+    {"MAG_Z", 16, I16, 1, "MAG_Z", W_NAME_MAG_Z, Stored, "MAG_Z", ZYR_TEXT_NOOP("FrameLayouts", "原始整数")},
 };
 
 inline constexpr FrameField kRcData[] = {
-    {"RC_THROT", 0, U16, 1, "RC_THROT", kNoWave, Stored, "RC_THROT", "通道值"},
-    {"RC_YAW", 2, U16, 1, "RC_YAW", kNoWave, Stored, "RC_YAW", "通道值"},
-    {"RC_ROLL", 4, U16, 1, "RC_ROLL", kNoWave, Stored, "RC_ROLL", "通道值"},
-    {"RC_PITCH", 6, U16, 1, "RC_PITCH", kNoWave, Stored, "RC_PITCH", "通道值"},
-    {"RC_AUX1", 8, U16, 1, "RC_AUX1", kNoWave, Stored, "RC_AUX1", "通道值"},
-    {"RC_AUX2", 10, U16, 1, "RC_AUX2", kNoWave, Stored, "RC_AUX2", "通道值"},
-    {"RC_AUX3", 12, U16, 1, "RC_AUX3", kNoWave, Stored, "RC_AUX3", "通道值"},
-    {"RC_AUX4", 14, U16, 1, "RC_AUX4", kNoWave, Stored, "RC_AUX4", "通道值"},
-    {"RC_AUX5", 16, U16, 1, "RC_AUX5", kNoWave, Stored, "RC_AUX5", "通道值"},
-    {"RC_AUX6", 18, U16, 1, "RC_AUX6", kNoWave, Stored, "RC_AUX6", "通道值"},
+    {"RC_THROT", 0, U16, 1, "RC_THROT", kNoWave, Stored, "RC_THROT", ZYR_TEXT_NOOP("FrameLayouts", "通道值")},
+    {"RC_YAW", 2, U16, 1, "RC_YAW", kNoWave, Stored, "RC_YAW", ZYR_TEXT_NOOP("FrameLayouts", "通道值")},
+    {"RC_ROLL", 4, U16, 1, "RC_ROLL", kNoWave, Stored, "RC_ROLL", ZYR_TEXT_NOOP("FrameLayouts", "通道值")},
+    {"RC_PITCH", 6, U16, 1, "RC_PITCH", kNoWave, Stored, "RC_PITCH", ZYR_TEXT_NOOP("FrameLayouts", "通道值")},
+    {"RC_AUX1", 8, U16, 1, "RC_AUX1", kNoWave, Stored, "RC_AUX1", ZYR_TEXT_NOOP("FrameLayouts", "通道值")},
+    {"RC_AUX2", 10, U16, 1, "RC_AUX2", kNoWave, Stored, "RC_AUX2", ZYR_TEXT_NOOP("FrameLayouts", "通道值")},
+    {"RC_AUX3", 12, U16, 1, "RC_AUX3", kNoWave, Stored, "RC_AUX3", ZYR_TEXT_NOOP("FrameLayouts", "通道值")},
+    {"RC_AUX4", 14, U16, 1, "RC_AUX4", kNoWave, Stored, "RC_AUX4", ZYR_TEXT_NOOP("FrameLayouts", "通道值")},
+    {"RC_AUX5", 16, U16, 1, "RC_AUX5", kNoWave, Stored, "RC_AUX5", ZYR_TEXT_NOOP("FrameLayouts", "通道值")},
+    {"RC_AUX6", 18, U16, 1, "RC_AUX6", kNoWave, Stored, "RC_AUX6", ZYR_TEXT_NOOP("FrameLayouts", "通道值")},
 };
 
 inline constexpr FrameField kGps[] = {
-    {"Sta", 0, U8, 1, "Gps_Data.Sta", kNoWave, Stored, "Sta", "定位状态"},
-    {"Svn", 1, U8, 1, "Gps_Data.Svn", kNoWave, Stored, "Svn", "卫星数"},
-    {"Lng", 2, I32, 10000000, "Gps_Data.Lng", kNoWave, Stored, "Lng（经度）", "÷10000000"},
-    {"Lat", 6, I32, 10000000, "Gps_Data.Lat", kNoWave, Stored, "Lat（纬度）", "÷10000000"},
-    {"RtA", 10, I16, 100, "Gps_Data.RtA", kNoWave, Stored, "RtA（返航方位）", "÷100"},
+    {"Sta", 0, U8, 1, "Gps_Data.Sta", kNoWave, Stored, "Sta", ZYR_TEXT_NOOP("FrameLayouts", "定位状态")},
+    {"Svn", 1, U8, 1, "Gps_Data.Svn", kNoWave, Stored, "Svn", ZYR_TEXT_NOOP("FrameLayouts", "卫星数")},
+    {"Lng", 2, I32, 10000000, "Gps_Data.Lng", kNoWave, Stored, ZYR_TEXT_NOOP("FrameLayouts", "Lng（经度）"),
+     "÷10000000"},
+    {"Lat", 6, I32, 10000000, "Gps_Data.Lat", kNoWave, Stored, ZYR_TEXT_NOOP("FrameLayouts", "Lat（纬度）"),
+     "÷10000000"},
+    {"RtA", 10, I16, 100, "Gps_Data.RtA", kNoWave, Stored, ZYR_TEXT_NOOP("FrameLayouts", "RtA（返航方位）"), "÷100"},
 };
 
 inline constexpr FrameField kPower[] = {
-    {"PLANE_VOTAGE", 0, U16, 100, "PLANE_VOTAGE", kNoWave, Stored, "PLANE_VOTAGE", "÷100，伏"},
-    {"PLANE_CURRENT", 2, U16, 100, "PLANE_CURRENT", kNoWave, Stored, "PLANE_CURRENT", "÷100，安"},
+    {"PLANE_VOTAGE", 0, U16, 100, "PLANE_VOTAGE", kNoWave, Stored, "PLANE_VOTAGE",
+     ZYR_TEXT_NOOP("FrameLayouts", "÷100，伏")},
+    {"PLANE_CURRENT", 2, U16, 100, "PLANE_CURRENT", kNoWave, Stored, "PLANE_CURRENT",
+     ZYR_TEXT_NOOP("FrameLayouts", "÷100，安")},
 };
 
 inline constexpr FrameField kMoto[] = {
-    {"MOTO_PWM_1", 0, I16, 1, "MOTO_PWM_1", W_NAME_MOTO1, Stored, "MOTO_PWM_1", "输出值"},
-    {"MOTO_PWM_2", 2, I16, 1, "MOTO_PWM_2", W_NAME_MOTO1 + 1, Stored, "MOTO_PWM_2", "输出值"},
-    {"MOTO_PWM_3", 4, I16, 1, "MOTO_PWM_3", W_NAME_MOTO1 + 2, Stored, "MOTO_PWM_3", "输出值"},
-    {"MOTO_PWM_4", 6, I16, 1, "MOTO_PWM_4", W_NAME_MOTO1 + 3, Stored, "MOTO_PWM_4", "输出值"},
-    {"MOTO_PWM_5", 8, I16, 1, "MOTO_PWM_5", W_NAME_MOTO1 + 4, Stored, "MOTO_PWM_5", "输出值"},
-    {"MOTO_PWM_6", 10, I16, 1, "MOTO_PWM_6", W_NAME_MOTO1 + 5, Stored, "MOTO_PWM_6", "输出值"},
-    {"MOTO_PWM_7", 12, I16, 1, "MOTO_PWM_7", W_NAME_MOTO1 + 6, Stored, "MOTO_PWM_7", "输出值"},
-    {"MOTO_PWM_8", 14, I16, 1, "MOTO_PWM_8", W_NAME_MOTO1 + 7, Stored, "MOTO_PWM_8", "输出值"},
+    {"MOTO_PWM_1", 0, I16, 1, "MOTO_PWM_1", W_NAME_MOTO1, Stored, "MOTO_PWM_1",
+     ZYR_TEXT_NOOP("FrameLayouts", "输出值")},
+    {"MOTO_PWM_2", 2, I16, 1, "MOTO_PWM_2", W_NAME_MOTO1 + 1, Stored, "MOTO_PWM_2",
+     ZYR_TEXT_NOOP("FrameLayouts", "输出值")},
+    {"MOTO_PWM_3", 4, I16, 1, "MOTO_PWM_3", W_NAME_MOTO1 + 2, Stored, "MOTO_PWM_3",
+     ZYR_TEXT_NOOP("FrameLayouts", "输出值")},
+    {"MOTO_PWM_4", 6, I16, 1, "MOTO_PWM_4", W_NAME_MOTO1 + 3, Stored, "MOTO_PWM_4",
+     ZYR_TEXT_NOOP("FrameLayouts", "输出值")},
+    {"MOTO_PWM_5", 8, I16, 1, "MOTO_PWM_5", W_NAME_MOTO1 + 4, Stored, "MOTO_PWM_5",
+     ZYR_TEXT_NOOP("FrameLayouts", "输出值")},
+    {"MOTO_PWM_6", 10, I16, 1, "MOTO_PWM_6", W_NAME_MOTO1 + 5, Stored, "MOTO_PWM_6",
+     ZYR_TEXT_NOOP("FrameLayouts", "输出值")},
+    {"MOTO_PWM_7", 12, I16, 1, "MOTO_PWM_7", W_NAME_MOTO1 + 6, Stored, "MOTO_PWM_7",
+     ZYR_TEXT_NOOP("FrameLayouts", "输出值")},
+    {"MOTO_PWM_8", 14, I16, 1, "MOTO_PWM_8", W_NAME_MOTO1 + 7, Stored, "MOTO_PWM_8",
+     ZYR_TEXT_NOOP("FrameLayouts", "输出值")},
 };
 
 inline constexpr FrameField kSenser2[] = {
@@ -146,16 +167,26 @@ inline constexpr FrameField kSenser2[] = {
 };
 
 inline constexpr FrameField kFlyModel[] = {
-    {"reserved", 0, U8, 1, "", kNoWave, Unread, "（保留）", "不读取"},
-    {"FLY_MODEL_AUX1_LOW", 1, U8, 1, "FLY_MODEL_AUX1_LOW", kNoWave, Stored, "FLY_MODEL_AUX1_LOW", "模式编号"},
-    {"FLY_MODEL_AUX1_MID", 2, U8, 1, "FLY_MODEL_AUX1_MID", kNoWave, Stored, "FLY_MODEL_AUX1_MID", "模式编号"},
-    {"FLY_MODEL_AUX1_HIG", 3, U8, 1, "FLY_MODEL_AUX1_HIG", kNoWave, Stored, "FLY_MODEL_AUX1_HIG", "模式编号"},
-    {"FLY_MODEL_AUX2_LOW", 4, U8, 1, "FLY_MODEL_AUX2_LOW", kNoWave, Stored, "FLY_MODEL_AUX2_LOW", "模式编号"},
-    {"FLY_MODEL_AUX2_MID", 5, U8, 1, "FLY_MODEL_AUX2_MID", kNoWave, Stored, "FLY_MODEL_AUX2_MID", "模式编号"},
-    {"FLY_MODEL_AUX2_HIG", 6, U8, 1, "FLY_MODEL_AUX2_HIG", kNoWave, Stored, "FLY_MODEL_AUX2_HIG", "模式编号"},
-    {"FLY_MODEL_AUX3_LOW", 7, U8, 1, "FLY_MODEL_AUX3_LOW", kNoWave, Stored, "FLY_MODEL_AUX3_LOW", "模式编号"},
-    {"FLY_MODEL_AUX3_MID", 8, U8, 1, "FLY_MODEL_AUX3_MID", kNoWave, Stored, "FLY_MODEL_AUX3_MID", "模式编号"},
-    {"FLY_MODEL_AUX3_HIG", 9, U8, 1, "FLY_MODEL_AUX3_HIG", kNoWave, Stored, "FLY_MODEL_AUX3_HIG", "模式编号"},
+    {"reserved", 0, U8, 1, "", kNoWave, Unread, ZYR_TEXT_NOOP("FrameLayouts", "（保留）"),
+     ZYR_TEXT_NOOP("FrameLayouts", "不读取")},
+    {"FLY_MODEL_AUX1_LOW", 1, U8, 1, "FLY_MODEL_AUX1_LOW", kNoWave, Stored, "FLY_MODEL_AUX1_LOW",
+     ZYR_TEXT_NOOP("FrameLayouts", "模式编号")},
+    {"FLY_MODEL_AUX1_MID", 2, U8, 1, "FLY_MODEL_AUX1_MID", kNoWave, Stored, "FLY_MODEL_AUX1_MID",
+     ZYR_TEXT_NOOP("FrameLayouts", "模式编号")},
+    {"FLY_MODEL_AUX1_HIG", 3, U8, 1, "FLY_MODEL_AUX1_HIG", kNoWave, Stored, "FLY_MODEL_AUX1_HIG",
+     ZYR_TEXT_NOOP("FrameLayouts", "模式编号")},
+    {"FLY_MODEL_AUX2_LOW", 4, U8, 1, "FLY_MODEL_AUX2_LOW", kNoWave, Stored, "FLY_MODEL_AUX2_LOW",
+     ZYR_TEXT_NOOP("FrameLayouts", "模式编号")},
+    {"FLY_MODEL_AUX2_MID", 5, U8, 1, "FLY_MODEL_AUX2_MID", kNoWave, Stored, "FLY_MODEL_AUX2_MID",
+     ZYR_TEXT_NOOP("FrameLayouts", "模式编号")},
+    {"FLY_MODEL_AUX2_HIG", 6, U8, 1, "FLY_MODEL_AUX2_HIG", kNoWave, Stored, "FLY_MODEL_AUX2_HIG",
+     ZYR_TEXT_NOOP("FrameLayouts", "模式编号")},
+    {"FLY_MODEL_AUX3_LOW", 7, U8, 1, "FLY_MODEL_AUX3_LOW", kNoWave, Stored, "FLY_MODEL_AUX3_LOW",
+     ZYR_TEXT_NOOP("FrameLayouts", "模式编号")},
+    {"FLY_MODEL_AUX3_MID", 8, U8, 1, "FLY_MODEL_AUX3_MID", kNoWave, Stored, "FLY_MODEL_AUX3_MID",
+     ZYR_TEXT_NOOP("FrameLayouts", "模式编号")},
+    {"FLY_MODEL_AUX3_HIG", 9, U8, 1, "FLY_MODEL_AUX3_HIG", kNoWave, Stored, "FLY_MODEL_AUX3_HIG",
+     ZYR_TEXT_NOOP("FrameLayouts", "模式编号")},
 };
 
 inline constexpr FrameField kSpeed[] = {
@@ -165,7 +196,8 @@ inline constexpr FrameField kSpeed[] = {
 };
 
 inline constexpr FrameField kDistances[] = {
-    {"DwmAnchorActive", 0, U8, 1, "anchorActive", kNoWave, ToHooks, "DwmAnchorActive", "基站连接位"},
+    {"DwmAnchorActive", 0, U8, 1, "anchorActive", kNoWave, ToHooks, "DwmAnchorActive",
+     ZYR_TEXT_NOOP("FrameLayouts", "基站连接位")},
     {"RADIO_DIST_FL", 1, U16, 100, "RADIO_DIST_FL", W_NAME_DIST1, Stored, "RADIO_DIST_FL", "÷100"},
     {"RADIO_DIST_FR", 3, U16, 100, "RADIO_DIST_FR", W_NAME_DIST2, Stored, "RADIO_DIST_FR", "÷100"},
     {"RADIO_DIST_BL", 5, U16, 100, "RADIO_DIST_BL", W_NAME_DIST3, Stored, "RADIO_DIST_BL", "÷100"},
@@ -182,63 +214,68 @@ inline constexpr FrameField kLocation[] = {
 
 // Replies: nothing lands in the snapshot.
 inline constexpr FrameField kPid[] = {
-    {"P1", 0, I16, 1, "pidFrameRead", kNoWave, ToHooks, "P1", "整数"},
-    {"I1", 2, I16, 1, "pidFrameRead", kNoWave, ToHooks, "I1", "整数"},
-    {"D1", 4, I16, 1, "pidFrameRead", kNoWave, ToHooks, "D1", "整数"},
-    {"P2", 6, I16, 1, "pidFrameRead", kNoWave, ToHooks, "P2", "整数"},
-    {"I2", 8, I16, 1, "pidFrameRead", kNoWave, ToHooks, "I2", "整数"},
-    {"D2", 10, I16, 1, "pidFrameRead", kNoWave, ToHooks, "D2", "整数"},
-    {"P3", 12, I16, 1, "pidFrameRead", kNoWave, ToHooks, "P3", "整数"},
-    {"I3", 14, I16, 1, "pidFrameRead", kNoWave, ToHooks, "I3", "整数"},
-    {"D3", 16, I16, 1, "pidFrameRead", kNoWave, ToHooks, "D3", "整数"},
+    {"P1", 0, I16, 1, "pidFrameRead", kNoWave, ToHooks, "P1", ZYR_TEXT_NOOP("FrameLayouts", "整数")},
+    {"I1", 2, I16, 1, "pidFrameRead", kNoWave, ToHooks, "I1", ZYR_TEXT_NOOP("FrameLayouts", "整数")},
+    {"D1", 4, I16, 1, "pidFrameRead", kNoWave, ToHooks, "D1", ZYR_TEXT_NOOP("FrameLayouts", "整数")},
+    {"P2", 6, I16, 1, "pidFrameRead", kNoWave, ToHooks, "P2", ZYR_TEXT_NOOP("FrameLayouts", "整数")},
+    {"I2", 8, I16, 1, "pidFrameRead", kNoWave, ToHooks, "I2", ZYR_TEXT_NOOP("FrameLayouts", "整数")},
+    {"D2", 10, I16, 1, "pidFrameRead", kNoWave, ToHooks, "D2", ZYR_TEXT_NOOP("FrameLayouts", "整数")},
+    {"P3", 12, I16, 1, "pidFrameRead", kNoWave, ToHooks, "P3", ZYR_TEXT_NOOP("FrameLayouts", "整数")},
+    {"I3", 14, I16, 1, "pidFrameRead", kNoWave, ToHooks, "I3", ZYR_TEXT_NOOP("FrameLayouts", "整数")},
+    {"D3", 16, I16, 1, "pidFrameRead", kNoWave, ToHooks, "D3", ZYR_TEXT_NOOP("FrameLayouts", "整数")},
 };
 
 inline constexpr FrameField kMessage[] = {
-    {"id", 0, U8, 1, "messageFrame", kNoWave, ToHooks, "消息号", ""},
-    {"result", 1, U8, 1, "messageFrame", kNoWave, ToHooks, "结果码", ""},
+    {"id", 0, U8, 1, "messageFrame", kNoWave, ToHooks, ZYR_TEXT_NOOP("FrameLayouts", "消息号"), ""},
+    {"result", 1, U8, 1, "messageFrame", kNoWave, ToHooks, ZYR_TEXT_NOOP("FrameLayouts", "结果码"), ""},
 };
 
 inline constexpr FrameField kCheck[] = {
-    {"Data_Check_Get_Fream", 0, U8, 1, "Data_Check_Get_Fream", kNoWave, ToStation, "功能码", "所收帧的功能码"},
-    {"Data_Check_Get", 1, U8, 1, "Data_Check_Get", kNoWave, ToStation, "SUM", "所收帧的校验和"},
+    {"Data_Check_Get_Fream", 0, U8, 1, "Data_Check_Get_Fream", kNoWave, ToStation,
+     ZYR_TEXT_NOOP("FrameLayouts", "功能码"), ZYR_TEXT_NOOP("FrameLayouts", "所收帧的功能码")},
+    {"Data_Check_Get", 1, U8, 1, "Data_Check_Get", kNoWave, ToStation, "SUM",
+     ZYR_TEXT_NOOP("FrameLayouts", "所收帧的校验和")},
 };
 
 inline constexpr FrameField kIapReply[] = {
-    {"Data_IAPCommand", 0, U8, 1, "Data_IAPCommand", kNoWave, ToStation, "Data_IAPCommand", "命令"},
-    {"unused", 1, U8, 1, "", kNoWave, Unread, "（保留）", "不读取"},
+    {"Data_IAPCommand", 0, U8, 1, "Data_IAPCommand", kNoWave, ToStation, "Data_IAPCommand",
+     ZYR_TEXT_NOOP("FrameLayouts", "命令")},
+    {"unused", 1, U8, 1, "", kNoWave, Unread, ZYR_TEXT_NOOP("FrameLayouts", "（保留）"),
+     ZYR_TEXT_NOOP("FrameLayouts", "不读取")},
     {"Data_IAPCommand_Data1", 2, U8, 1, "Data_IAPCommand_Data1", kNoWave, ToStation, "Data_IAPCommand_Data1", ""},
     {"Data_IAPCommand_Data2", 3, U8, 1, "Data_IAPCommand_Data2", kNoWave, ToStation, "Data_IAPCommand_Data2", ""},
 };
 
 }  // namespace layout
 
-inline constexpr const char* kPidContent = "PID回读：每帧三组，每组P、I、D（帧n为第3n-2至3n组）";
+inline constexpr const char* kPidContent =
+    ZYR_TEXT_NOOP("FrameLayouts", "PID回读：每帧三组，每组P、I、D（帧n为第3n-2至3n组）");
 
 // Every device frame with a fixed layout, in code order. The module settings (0x3A, 0x3B,
 // 0x40) are laid out by their own codecs in module_settings.h; the user frames by the
 // user-frame table.
 inline constexpr FrameLayout kFrameLayouts[] = {
-    {dev::VER, "硬件类型与版本", layout::kVersion},
-    {dev::STATUS, "姿态角、融合高度、飞行模式、解锁状态", layout::kStatus},
-    {dev::SENSER, "加速度计、陀螺仪、磁罗盘原始值", layout::kSenser},
-    {dev::RCDATA, "十个接收机通道", layout::kRcData},
-    {dev::GPSDATA, "定位状态、卫星数、经纬度、返航方位", layout::kGps},
-    {dev::POWER, "电池电压与电流", layout::kPower},
-    {dev::MOTO, "八路电机输出", layout::kMoto},
-    {dev::SENSER2, "气压高度与超声波高度", layout::kSenser2},
-    {dev::FLY_MODEL, "飞行模式开关分配", layout::kFlyModel},
-    {dev::SPEED, "X、Y、Z方向速度", layout::kSpeed},
+    {dev::VER, ZYR_TEXT_NOOP("FrameLayouts", "硬件类型与版本"), layout::kVersion},
+    {dev::STATUS, ZYR_TEXT_NOOP("FrameLayouts", "姿态角、融合高度、飞行模式、解锁状态"), layout::kStatus},
+    {dev::SENSER, ZYR_TEXT_NOOP("FrameLayouts", "加速度计、陀螺仪、磁罗盘原始值"), layout::kSenser},
+    {dev::RCDATA, ZYR_TEXT_NOOP("FrameLayouts", "十个接收机通道"), layout::kRcData},
+    {dev::GPSDATA, ZYR_TEXT_NOOP("FrameLayouts", "定位状态、卫星数、经纬度、返航方位"), layout::kGps},
+    {dev::POWER, ZYR_TEXT_NOOP("FrameLayouts", "电池电压与电流"), layout::kPower},
+    {dev::MOTO, ZYR_TEXT_NOOP("FrameLayouts", "八路电机输出"), layout::kMoto},
+    {dev::SENSER2, ZYR_TEXT_NOOP("FrameLayouts", "气压高度与超声波高度"), layout::kSenser2},
+    {dev::FLY_MODEL, ZYR_TEXT_NOOP("FrameLayouts", "飞行模式开关分配"), layout::kFlyModel},
+    {dev::SPEED, ZYR_TEXT_NOOP("FrameLayouts", "X、Y、Z方向速度"), layout::kSpeed},
     {dev::PID1, kPidContent, layout::kPid},
     {dev::PID1 + 1, kPidContent, layout::kPid},
     {dev::PID1 + 2, kPidContent, layout::kPid},
     {dev::PID1 + 3, kPidContent, layout::kPid},
     {dev::PID1 + 4, kPidContent, layout::kPid},
     {dev::PID6, kPidContent, layout::kPid},
-    {dev::DISTANCES, "定位基站状态、四个基站距离、两个高度", layout::kDistances},
-    {dev::LOCATION, "定位模块的位置X、Y、Z", layout::kLocation},
-    {dev::MSG, "消息：消息号与结果码（校准完成、设置已保存）", layout::kMessage},
-    {dev::CHECK, "应答：回显的功能码与校验和", layout::kCheck},
-    {dev::IAP_REPLY, "升级引导程序的应答", layout::kIapReply},
+    {dev::DISTANCES, ZYR_TEXT_NOOP("FrameLayouts", "定位基站状态、四个基站距离、两个高度"), layout::kDistances},
+    {dev::LOCATION, ZYR_TEXT_NOOP("FrameLayouts", "定位模块的位置X、Y、Z"), layout::kLocation},
+    {dev::MSG, ZYR_TEXT_NOOP("FrameLayouts", "消息：消息号与结果码（校准完成、设置已保存）"), layout::kMessage},
+    {dev::CHECK, ZYR_TEXT_NOOP("FrameLayouts", "应答：回显的功能码与校验和"), layout::kCheck},
+    {dev::IAP_REPLY, ZYR_TEXT_NOOP("FrameLayouts", "升级引导程序的应答"), layout::kIapReply},
 };
 
 // The layout of a device code, or nullptr for a code without one.

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "protocol/frame.h"
+#include "protocol/ui_text.h"
 
 namespace zyr {
 
@@ -124,7 +125,7 @@ std::optional<uint32_t> parseBaud(std::string_view text) {
 }
 
 std::string badBaudMessage(std::string_view text) {
-    return "串口速率“" + std::string(text) + "”不是有效的整数，设置未写入！";
+    return textArgs(uiText("ModuleSettings", "串口速率“%1”不是有效的整数，设置未写入！"), {std::string(text)});
 }
 
 }  // namespace zyr

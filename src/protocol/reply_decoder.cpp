@@ -3,13 +3,15 @@
 
 #include "protocol/number_text.h"
 #include "protocol/station.h"
+#include "protocol/ui_text.h"
 
 namespace zyr {
 
 namespace {
 
-std::string versionText(const char* caption, float value) {
-    return std::string(caption) + fixedText(static_cast<double>(value), 2);
+// `pattern` with the version, two decimals, for %1.
+std::string versionText(const std::string& pattern, float value) {
+    return textArgs(pattern, {fixedText(static_cast<double>(value), 2)});
 }
 
 struct MessageText {
@@ -17,14 +19,14 @@ struct MessageText {
     const char* text;
 };
 constexpr MessageText kMessages[] = {
-    {0x01, 0x01, "加速度计校准完成！"},
-    {0x02, 0x01, "陀螺仪校准完成！"},
-    {0x03, 0x01, "磁罗盘校准完成！"},
-    {0x10, 0x40, "ZYR数传模块设置成功！"},
-    {0x10, 0xA1, "ZYR数传模块恢复默认设置成功！"},
-    {0x30, 0x3A, "ZYR定位模块设置成功！"},
-    {0x30, 0x3B, "ZYR定位模块高级设置成功！"},
-    {0x30, 0xA1, "ZYR定位模块恢复默认设置成功！"},
+    {0x01, 0x01, ZYR_TEXT_NOOP("Station", "加速度计校准完成！")},
+    {0x02, 0x01, ZYR_TEXT_NOOP("Station", "陀螺仪校准完成！")},
+    {0x03, 0x01, ZYR_TEXT_NOOP("Station", "磁罗盘校准完成！")},
+    {0x10, 0x40, ZYR_TEXT_NOOP("Station", "ZYR数传模块设置成功！")},
+    {0x10, 0xA1, ZYR_TEXT_NOOP("Station", "ZYR数传模块恢复默认设置成功！")},
+    {0x30, 0x3A, ZYR_TEXT_NOOP("Station", "ZYR定位模块设置成功！")},
+    {0x30, 0x3B, ZYR_TEXT_NOOP("Station", "ZYR定位模块高级设置成功！")},
+    {0x30, 0xA1, ZYR_TEXT_NOOP("Station", "ZYR定位模块恢复默认设置成功！")},
 };
 
 }  // namespace
@@ -32,23 +34,23 @@ constexpr MessageText kMessages[] = {
 const char* deviceHardwareName(uint8_t type) {
     switch (type) {
         case 1:
-            return "ZYRTarn微型四轴";
+            return ZYR_TEXT_NOOP("Station", "ZYRTarn微型四轴");
         case 2:
-            return "ZYRBrio微型六轴";
+            return ZYR_TEXT_NOOP("Station", "ZYRBrio微型六轴");
         case 3:
-            return "ZYR微型八轴";
+            return ZYR_TEXT_NOOP("Station", "ZYR微型八轴");
         case 4:
-            return "ZYRVell飞控";
+            return ZYR_TEXT_NOOP("Station", "ZYRVell飞控");
         case 5:
-            return "ZYR平衡车";
+            return ZYR_TEXT_NOOP("Station", "ZYR平衡车");
         case 10:
-            return "ZYR数传";
+            return ZYR_TEXT_NOOP("Station", "ZYR数传");
         case 11:
-            return "ZYR遥控";
+            return ZYR_TEXT_NOOP("Station", "ZYR遥控");
         case 30:
-            return "ZYR无线定位模块";
+            return ZYR_TEXT_NOOP("Station", "ZYR无线定位模块");
         default:
-            return "其他硬件";
+            return ZYR_TEXT_NOOP("Station", "其他硬件");
     }
 }
 
@@ -67,11 +69,12 @@ void Station::decodeVersion(const uint8_t* p) {
         if (v != 0) *fields[i] = v / 100.0f;
     }
     VersionLabels labels;
-    labels.lbl_hw_type = std::string("硬件名称：") + deviceHardwareName(snap.HARDWARE_TYPE);
-    labels.lbl_hw_ver = versionText("硬件版本：V", snap.VER_HARDWARE);
-    labels.lbl_sw_ver = versionText("软件版本：V", snap.VER_SOFTWARE);
-    labels.lbl_pt_ver = versionText("软件协议版本：V", snap.VER_PROTOCOL);
-    labels.lbl_bl_ver = versionText("Bootloader版本：V", snap.VER_BOOTLOADER);
+    labels.lbl_hw_type =
+        textArgs(uiText("Station", "硬件名称：%1"), {uiText("Station", deviceHardwareName(snap.HARDWARE_TYPE))});
+    labels.lbl_hw_ver = versionText(uiText("Station", "硬件版本：V%1"), snap.VER_HARDWARE);
+    labels.lbl_sw_ver = versionText(uiText("Station", "软件版本：V%1"), snap.VER_SOFTWARE);
+    labels.lbl_pt_ver = versionText(uiText("Station", "软件协议版本：V%1"), snap.VER_PROTOCOL);
+    labels.lbl_bl_ver = versionText(uiText("Station", "Bootloader版本：V%1"), snap.VER_BOOTLOADER);
     hooks_.versionLabels(labels);
 }
 
@@ -86,8 +89,9 @@ void Station::decodePidReadBack(uint8_t code, const uint8_t* p) {
     else
         st = (st == n - 1) ? n : 0;
     if (st == 6) {
-        hooks_.logLine("PID读取完成！");
-        hooks_.messageBox("PID读取完成！");
+        const std::string done = uiText("Station", "PID读取完成！");
+        hooks_.logLine(done);
+        hooks_.messageBox(done);
         hooks_.pidReadComplete();
     }
 }
@@ -98,15 +102,16 @@ void Station::decodeModuleSettings(uint8_t code, const uint8_t* p, int len) {
         hooks_.locationSettingsRead(*LocationSettings::decode(payload));
     } else if (code == dev::LOCATION_SET2) {
         if (hooks_.locationSettings2Read(*LocationSettings2::decode(payload)))
-            hooks_.messageBox("无线定位模块设置读取成功！");
+            hooks_.messageBox(uiText("Station", "无线定位模块设置读取成功！"));
     } else if (hooks_.radioLinkSettingsRead(*RadioLinkSettings::decode(payload))) {
-        hooks_.messageBox("ZYR数传模块设置读取成功！");
+        hooks_.messageBox(uiText("Station", "ZYR数传模块设置读取成功！"));
     }
 }
 
 void Station::decodeMessage(const uint8_t* p) {
     hooks_.messageFrame(p[0], p[1]);
-    if (const char* text = messageTextFor(p[0], p[1])) {
+    if (const char* source = messageTextFor(p[0], p[1])) {
+        const std::string text = uiText("Station", source);
         hooks_.logLine(text);
         hooks_.messageBox(text);
     }

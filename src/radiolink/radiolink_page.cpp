@@ -53,18 +53,18 @@ TForm_radiolink::~TForm_radiolink() {
 
 TForm_radiolink::TForm_radiolink(const PageContext& context, QWidget* parent)
     : PageForm(context, parent), ctx_(context) {
-    setWindowTitle(QStringLiteral("ZYR数传模块"));
+    setWindowTitle(tr("ZYR数传模块"));
 
-    auto* warn = new QLabel(QStringLiteral(
+    auto* warn = new QLabel(tr(
         "注意：一对模块，必须是主发送主接收各一个，两个模块的空中速率、无线信道、模块地址必须相同，才可以正常通信！"));
     warn->setObjectName(QStringLiteral("lbl_attention"));
     warn->setWordWrap(true);
     warn->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
 
-    btn_setRead = button("btn_setRead", QStringLiteral("读取模块设置"));
-    btn_setWrite = button("btn_setWrite", QStringLiteral("写入模块设置"));
-    btn_setReSet = button("btn_setReSet", QStringLiteral("恢复默认设置"));
-    btn_binup = button("btn_binup", QStringLiteral("更新模块固件"));
+    btn_setRead = button("btn_setRead", tr("读取模块设置"));
+    btn_setWrite = button("btn_setWrite", tr("写入模块设置"));
+    btn_setReSet = button("btn_setReSet", tr("恢复默认设置"));
+    btn_binup = button("btn_binup", tr("更新模块固件"));
     btn_setWrite->setEnabled(false);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {btn_setRead, btn_setWrite, btn_setReSet, btn_binup}) {
@@ -116,10 +116,10 @@ TForm_radiolink::TForm_radiolink(const PageContext& context, QWidget* parent)
 }
 
 QGroupBox* TForm_radiolink::buildModeGroup() {
-    auto* g = new QGroupBox(QStringLiteral("工作模式"));
+    auto* g = new QGroupBox(tr("工作模式"));
     g->setObjectName(QStringLiteral("grp_mode"));
-    btn_txmode = choiceButton("btn_txmode", QStringLiteral("主发送：发送数据量大的一端用此模式。"));
-    btn_rxmode = choiceButton("btn_rxmode", QStringLiteral("主接收：发送数据量小的一端用此模式。"));
+    btn_txmode = choiceButton("btn_txmode", tr("主发送：发送数据量大的一端用此模式。"));
+    btn_rxmode = choiceButton("btn_rxmode", tr("主接收：发送数据量小的一端用此模式。"));
     auto* l = new QVBoxLayout(g);
     l->addWidget(btn_txmode);
     l->addWidget(btn_rxmode);
@@ -127,14 +127,12 @@ QGroupBox* TForm_radiolink::buildModeGroup() {
 }
 
 QGroupBox* TForm_radiolink::buildAirSpeedGroup() {
-    auto* g = new QGroupBox(QStringLiteral("空中速率"));
+    auto* g = new QGroupBox(tr("空中速率"));
     g->setObjectName(QStringLiteral("grp_airspeed"));
-    btn_airspeed2m = choiceButton("btn_airspeed2m",
-                                  QStringLiteral("快速模式：2M  (推荐用此模式)\n数据传输最快，但稳定传输距离最近。"));
-    btn_airspeed1m =
-        choiceButton("btn_airspeed1m", QStringLiteral("中速模式：1M\n数据传输速度居中，稳定传输距离居中。"));
-    btn_airspeed250k =
-        choiceButton("btn_airspeed250k", QStringLiteral("慢速模式：250K\n数据传输速度最慢，但稳定传输距离最远。"));
+    btn_airspeed2m =
+        choiceButton("btn_airspeed2m", tr("快速模式：2M  (推荐用此模式)\n数据传输最快，但稳定传输距离最近。"));
+    btn_airspeed1m = choiceButton("btn_airspeed1m", tr("中速模式：1M\n数据传输速度居中，稳定传输距离居中。"));
+    btn_airspeed250k = choiceButton("btn_airspeed250k", tr("慢速模式：250K\n数据传输速度最慢，但稳定传输距离最远。"));
     auto* l = new QVBoxLayout(g);
     l->addWidget(btn_airspeed2m);
     l->addWidget(btn_airspeed1m);
@@ -143,7 +141,7 @@ QGroupBox* TForm_radiolink::buildAirSpeedGroup() {
 }
 
 QGroupBox* TForm_radiolink::buildChannelGroup() {
-    auto* g = new QGroupBox(QStringLiteral("无线信道"));
+    auto* g = new QGroupBox(tr("无线信道"));
     g->setObjectName(QStringLiteral("grp_channel"));
     trb_channel = trackBar("trb_channel", 125);
     trb_channel->setTickInterval(5);
@@ -157,8 +155,8 @@ QGroupBox* TForm_radiolink::buildChannelGroup() {
 }
 
 QGroupBox* TForm_radiolink::buildRetransferGroup() {
-    auto* g = new QGroupBox(
-        QStringLiteral("重发次数  (次数越少，传输越快，稳定性越低；次数越多，传输越慢，稳定性越高。推荐值：15)"));
+    auto* g =
+        new QGroupBox(tr("重发次数  (次数越少，传输越快，稳定性越低；次数越多，传输越慢，稳定性越高。推荐值：15)"));
     g->setObjectName(QStringLiteral("grp_ard"));
     trb_ard = trackBar("trb_ard", 15);
     lbl_ard = new QLabel;
@@ -171,10 +169,10 @@ QGroupBox* TForm_radiolink::buildRetransferGroup() {
 }
 
 QGroupBox* TForm_radiolink::buildAddressGroup(bool local) {
-    auto* g = new QGroupBox(local ? QStringLiteral("模块地址：本地（推荐和对侧地址相同）")
-                                  : QStringLiteral("模块地址：对侧（推荐和本地地址相同）"));
+    auto* g =
+        new QGroupBox(local ? tr("模块地址：本地（推荐和对侧地址相同）") : tr("模块地址：对侧（推荐和本地地址相同）"));
     g->setObjectName(local ? QStringLiteral("grp_laddr") : QStringLiteral("grp_raddr"));
-    g->setToolTip(local ? QStringLiteral("模块本地地址，用于接收") : QStringLiteral("模块对侧地址，用于发送"));
+    g->setToolTip(local ? tr("模块本地地址，用于接收") : tr("模块对侧地址，用于发送"));
     auto* l = new QHBoxLayout(g);
     auto& edits = local ? nbe_laddr : nbe_raddr;
     for (std::size_t i = 0; i < 3; ++i) {
@@ -189,17 +187,17 @@ QGroupBox* TForm_radiolink::buildAddressGroup(bool local) {
 }
 
 QGroupBox* TForm_radiolink::buildOtherGroup() {
-    auto* g = new QGroupBox(QStringLiteral("其他设置"));
+    auto* g = new QGroupBox(tr("其他设置"));
     g->setObjectName(QStringLiteral("grp_other"));
     cbb_uart_baud = new QComboBox;
     cbb_uart_baud->setObjectName(QStringLiteral("cbb_uart_baud"));
     cbb_uart_baud->setEditable(true);
     cbb_uart_baud->addItems({QStringLiteral("115200"), QStringLiteral("256000"), QStringLiteral("500000")});
-    chk_enable_uart = new QCheckBox(
-        QStringLiteral("使能串口  （注意：一定要在正确连接数传模块串口线之后，再使能串口，否则会影响通信稳定性。）"));
+    chk_enable_uart =
+        new QCheckBox(tr("使能串口  （注意：一定要在正确连接数传模块串口线之后，再使能串口，否则会影响通信稳定性。）"));
     chk_enable_uart->setObjectName(QStringLiteral("chk_enable_uart"));
     auto* l = new QGridLayout(g);
-    l->addWidget(new QLabel(QStringLiteral("串口速率")), 0, 0);
+    l->addWidget(new QLabel(tr("串口速率")), 0, 0);
     l->addWidget(cbb_uart_baud, 0, 1);
     l->addWidget(chk_enable_uart, 1, 0, 1, 2);
     return g;
@@ -256,8 +254,8 @@ void TForm_radiolink::SetGet(std::function<void(bool)> done) {
         return;
     }
     if (question_) return;  // already asked
-    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("警告！！！"),
-                                QStringLiteral("本侧模块地址和对侧模块地址不同，不能正常通信，确定使用该设置吗？"),
+    auto* box = new QMessageBox(QMessageBox::Information, tr("警告！！！"),
+                                tr("本侧模块地址和对侧模块地址不同，不能正常通信，确定使用该设置吗？"),
                                 QMessageBox::Ok | QMessageBox::Cancel, this);
     box->setObjectName(QStringLiteral("addressQuestion"));
     box->setAttribute(Qt::WA_DeleteOnClose);

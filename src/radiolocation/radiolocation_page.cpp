@@ -97,7 +97,7 @@ TForm_radiolocation::~TForm_radiolocation() {
 
 TForm_radiolocation::TForm_radiolocation(const PageContext& context, QWidget* parent)
     : PageForm(context, parent), ctx_(context) {
-    setWindowTitle(QStringLiteral("无线定位"));
+    setWindowTitle(tr("无线定位"));
     firmwareFolders_ = {
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/zyrgs/firmware")), ctx_.dataDir};
 
@@ -149,41 +149,38 @@ QWidget* TForm_radiolocation::buildSettingsPanel() {
     auto* l = new QVBoxLayout(panel);
     l->setContentsMargins(0, 0, 0, 0);
 
-    rgp_dwmMode = new RadioGroup(QStringLiteral("rgp_dwmMode"), QStringLiteral("模块工作模式"),
-                                 {QStringLiteral("基站"), QStringLiteral("定位点")});
-    rgp_dwmAnchorLocation =
-        new RadioGroup(QStringLiteral("rgp_dwmAnchorLocation"), QStringLiteral("基站位置"),
-                       {QStringLiteral("前左-FL"), QStringLiteral("前右-FR"), QStringLiteral("后左-BL"),
-                        QStringLiteral("后右-BR"), QStringLiteral("高度1-ALT1"), QStringLiteral("高度2-ALT2")},
-                       3);
+    rgp_dwmMode = new RadioGroup(QStringLiteral("rgp_dwmMode"), tr("模块工作模式"), {tr("基站"), tr("定位点")});
+    rgp_dwmAnchorLocation = new RadioGroup(
+        QStringLiteral("rgp_dwmAnchorLocation"), tr("基站位置"),
+        {tr("前左-FL"), tr("前右-FR"), tr("后左-BL"), tr("后右-BR"), tr("高度1-ALT1"), tr("高度2-ALT2")}, 3);
     l->addWidget(rgp_dwmMode);
     l->addWidget(rgp_dwmAnchorLocation);
 
     auto* room = new QGridLayout;
     num_width = numberEdit("num_width", kRoomMin, kRoomMax);
     num_length = numberEdit("num_length", kRoomMin, kRoomMax);
-    room->addWidget(new QLabel(QStringLiteral("空间宽度（左右基站的距离/米）")), 0, 0);
+    room->addWidget(new QLabel(tr("空间宽度（左右基站的距离/米）")), 0, 0);
     room->addWidget(num_width, 0, 1);
-    room->addWidget(new QLabel(QStringLiteral("空间长度（前后基站的距离/米）")), 1, 0);
+    room->addWidget(new QLabel(tr("空间长度（前后基站的距离/米）")), 1, 0);
     room->addWidget(num_length, 1, 1);
     l->addLayout(room);
 
-    auto* anchors = new QGroupBox(QStringLiteral("基站使能（只勾选使用到的基站）"));
+    auto* anchors = new QGroupBox(tr("基站使能（只勾选使用到的基站）"));
     anchors->setObjectName(QStringLiteral("grp_anchor_enable"));
     auto* al = new QGridLayout(anchors);
-    const char* names[6] = {"前左 FL", "前右 FR", "后左 BL", "后右 BR", "ALT 1", "ALT 2"};
+    const QString names[6] = {tr("前左 FL"), tr("前右 FR"),           tr("后左 BL"),
+                              tr("后右 BR"), QStringLiteral("ALT 1"), QStringLiteral("ALT 2")};
     for (int i = 0; i < 6; ++i) {
-        chk_anchor[static_cast<std::size_t>(i)] =
-            checkBox(QStringLiteral("chk_anchor_%1").arg(i), QString::fromUtf8(names[i]));
+        chk_anchor[static_cast<std::size_t>(i)] = checkBox(QStringLiteral("chk_anchor_%1").arg(i), names[i]);
         al->addWidget(chk_anchor[static_cast<std::size_t>(i)], i / 3, i % 3);
     }
     l->addWidget(anchors);
     l->addWidget(buildAdvancedGroup());
 
-    btn_read_set = button("btn_read_set", QStringLiteral("读取配置"));
-    btn_default_set = button("btn_default_set", QStringLiteral("恢复默认"));
-    btn_write_set = button("btn_write_set", QStringLiteral("写入配置"));
-    btn_binup = button("btn_binup", QStringLiteral("固件升级v1.11"));
+    btn_read_set = button("btn_read_set", tr("读取配置"));
+    btn_default_set = button("btn_default_set", tr("恢复默认"));
+    btn_write_set = button("btn_write_set", tr("写入配置"));
+    btn_binup = button("btn_binup", tr("固件升级v1.11"));
     btn_write_set->setEnabled(false);
     auto* buttons = new QGridLayout;
     buttons->addWidget(btn_read_set, 0, 0);
@@ -196,47 +193,47 @@ QWidget* TForm_radiolocation::buildSettingsPanel() {
 }
 
 QGroupBox* TForm_radiolocation::buildAdvancedGroup() {
-    grp_exset = new QGroupBox(QStringLiteral("高级设置(不推荐修改以下设置)"));
+    grp_exset = new QGroupBox(tr("高级设置(不推荐修改以下设置)"));
     grp_exset->setObjectName(QStringLiteral("grp_exset"));
     grp_exset->installEventFilter(this);
     auto* g = new QGridLayout(grp_exset);
 
     trb_runmode = trackBar("trb_runmode", kRunModeMax);
     trb_filter = trackBar("trb_filter", kFilterMax);
-    g->addWidget(trackRow(trb_runmode, QStringLiteral("高频率\n近距离"), QStringLiteral("低频率\n远距离")), 0, 0, 1, 4);
-    g->addWidget(trackRow(trb_filter, QStringLiteral("实时性\n延迟低"), QStringLiteral("平滑性\n延迟高")), 1, 0, 1, 4);
+    g->addWidget(trackRow(trb_runmode, tr("高频率\n近距离"), tr("低频率\n远距离")), 0, 0, 1, 4);
+    g->addWidget(trackRow(trb_filter, tr("实时性\n延迟低"), tr("平滑性\n延迟高")), 1, 0, 1, 4);
 
     nbe_antdelay = numberEdit("nbe_antdelay", kAntDelayMin, kAntDelayMax);  // the module's 16-bit hundredths
     cbb_uart_b = new QComboBox;
     cbb_uart_b->setObjectName(QStringLiteral("cbb_uart_b"));
     cbb_uart_b->setEditable(true);
     cbb_uart_b->addItems({QStringLiteral("115200"), QStringLiteral("256000"), QStringLiteral("500000")});
-    g->addWidget(new QLabel(QStringLiteral("校准系数")), 2, 0);
+    g->addWidget(new QLabel(tr("校准系数")), 2, 0);
     g->addWidget(nbe_antdelay, 2, 1);
-    g->addWidget(new QLabel(QStringLiteral("串口速率")), 2, 2);
+    g->addWidget(new QLabel(tr("串口速率")), 2, 2);
     g->addWidget(cbb_uart_b, 2, 3);
 
     const char* offsetNames[3] = {"num_offset_x", "num_offset_y", "num_offset_z"};
-    const char* offsetCaptions[3] = {"X轴补偿", "Y轴补偿", "Z轴补偿"};
+    const QString offsetCaptions[3] = {tr("X轴补偿"), tr("Y轴补偿"), tr("Z轴补偿")};
     auto* offsets = new QHBoxLayout;
     for (std::size_t i = 0; i < 3; ++i) {
         num_offset[i] = numberEdit(offsetNames[i], kOffsetMin, kOffsetMax);
         num_offset[i]->setEnabled(false);
-        offsets->addWidget(new QLabel(QString::fromUtf8(offsetCaptions[i])));
+        offsets->addWidget(new QLabel(offsetCaptions[i]));
         offsets->addWidget(num_offset[i]);
     }
     g->addLayout(offsets, 3, 0, 1, 4);
 
-    chk_ins = checkBox(QStringLiteral("chk_ins"), QStringLiteral("启用惯性融合"));
+    chk_ins = checkBox(QStringLiteral("chk_ins"), tr("启用惯性融合"));
     chk_ins->setEnabled(false);
     g->addWidget(chk_ins, 4, 0, 1, 2);
 
-    auto* out = new QGroupBox(QStringLiteral("输出报文"));
+    auto* out = new QGroupBox(tr("输出报文"));
     out->setObjectName(QStringLiteral("grp_out"));
-    chk_out_dist = checkBox(QStringLiteral("chk_out_dist"), QStringLiteral("测距数据"));
-    chk_out_dist_d = checkBox(QStringLiteral("chk_out_dist_d"), QStringLiteral("测距差分"));
-    chk_out_loc = checkBox(QStringLiteral("chk_out_loc"), QStringLiteral("位置数据"));
-    chk_out_loc_d = checkBox(QStringLiteral("chk_out_loc_d"), QStringLiteral("位置差分"));
+    chk_out_dist = checkBox(QStringLiteral("chk_out_dist"), tr("测距数据"));
+    chk_out_dist_d = checkBox(QStringLiteral("chk_out_dist_d"), tr("测距差分"));
+    chk_out_loc = checkBox(QStringLiteral("chk_out_loc"), tr("位置数据"));
+    chk_out_loc_d = checkBox(QStringLiteral("chk_out_loc_d"), tr("位置差分"));
     chk_out_dist_d->setEnabled(false);
     chk_out_loc_d->setEnabled(false);
     auto* ol = new QHBoxLayout(out);
@@ -277,7 +274,7 @@ QWidget* TForm_radiolocation::buildViewPanel() {
     }
     values->setColumnStretch(6, 1);
     auto* row2 = new QHBoxLayout;
-    row2->addWidget(new QLabel(QStringLiteral("基站状态:")));
+    row2->addWidget(new QLabel(tr("基站状态:")));
     for (std::size_t i = 0; i < 6; ++i) {
         auto* b = new QPushButton(QStringLiteral(" A:%1").arg(i + 1));
         b->setObjectName(QStringLiteral("btn_anchor_state_%1").arg(i + 1));
@@ -319,17 +316,16 @@ bool TForm_radiolocation::eventFilter(QObject* watched, QEvent* event) {
 void TForm_radiolocation::askAdvanced() {
     if (question_) return;
     auto* box = new QMessageBox(
-        QMessageBox::Information, QStringLiteral("警告：请不要随意修改如下设置！"),
-        QStringLiteral(
-            "不推荐更改此设置，可能造成模块无法工作，修改前，请认真阅读模块手册，确定了解相关设置后，再进行修改。"
-            "确定要进行修改吗？"),
+        QMessageBox::Information, tr("警告：请不要随意修改如下设置！"),
+        tr("不推荐更改此设置，可能造成模块无法工作，修改前，请认真阅读模块手册，确定了解相关设置后，再进行修改。"
+           "确定要进行修改吗？"),
         QMessageBox::Ok | QMessageBox::Cancel, this);
     box->setObjectName(QStringLiteral("advancedQuestion"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(box, &QMessageBox::finished, this, [this, box] {
         question_ = nullptr;
         if (box->standardButton(box->clickedButton()) != QMessageBox::Ok) return;
-        ctx_.events.messageBox("注意：必须保证所有模块的高级设置完全相同，才可以正常工作！");
+        ctx_.events.messageBox(tr("注意：必须保证所有模块的高级设置完全相同，才可以正常工作！").toStdString());
         trb_runmode->setEnabled(true);
         nbe_antdelay->setEnabled(true);
         cbb_uart_b->setEnabled(true);
@@ -416,8 +412,8 @@ bool TForm_radiolocation::DATA_SEND_RadioLocationSet2() {
 
 void TForm_radiolocation::environmentRead(const zyr::LocationSettings& s) {
     env_ = s;
-    warnOutside(QStringLiteral("空间宽度"), s.DwmWidth, kRoomMin, kRoomMax);
-    warnOutside(QStringLiteral("空间长度"), s.DwmLength, kRoomMin, kRoomMax);
+    warnOutside(tr("空间宽度"), s.DwmWidth, kRoomMin, kRoomMax);
+    warnOutside(tr("空间长度"), s.DwmLength, kRoomMin, kRoomMax);
     SetChange();
     haveEnvironment_ = true;
     updateWriteButton();
@@ -425,8 +421,8 @@ void TForm_radiolocation::environmentRead(const zyr::LocationSettings& s) {
 
 void TForm_radiolocation::advancedRead(const zyr::LocationSettings2& s) {
     adv_ = s;
-    warnOutside(QStringLiteral("运行模式"), s.DwmRunMode, 0, kRunModeMax);
-    warnOutside(QStringLiteral("滤波等级"), s.DwmFilterMode, 0, kFilterMax);
+    warnOutside(tr("运行模式"), s.DwmRunMode, 0, kRunModeMax);
+    warnOutside(tr("滤波等级"), s.DwmFilterMode, 0, kFilterMax);
     SetChange();
     haveAdvanced_ = true;
     updateWriteButton();
@@ -435,18 +431,14 @@ void TForm_radiolocation::advancedRead(const zyr::LocationSettings2& s) {
 void TForm_radiolocation::updateWriteButton() {
     btn_write_set->setEnabled(haveEnvironment_ && haveAdvanced_);
     btn_write_set->setToolTip(haveEnvironment_ && haveAdvanced_ ? QString()
-                              : haveAdvanced_ ? QStringLiteral("还缺模块的基本设置（0x3A），请读取配置")
-                              : haveEnvironment_ ? QStringLiteral("还缺模块的高级设置（0x3B），请读取配置")
-                                                 : QStringLiteral("请先读取配置"));
+                              : haveAdvanced_    ? tr("还缺模块的基本设置（0x3A），请读取配置")
+                              : haveEnvironment_ ? tr("还缺模块的高级设置（0x3B），请读取配置")
+                                                 : tr("请先读取配置"));
 }
 
 void TForm_radiolocation::warnOutside(const QString& what, double value, double min, double max) {
     if (value >= min && value <= max) return;
-    ctx_.log(QStringLiteral("警告：无线定位模块读回的%1为%2，超出%3～%4，按收到的值显示")
-                 .arg(what)
-                 .arg(value)
-                 .arg(min)
-                 .arg(max));
+    ctx_.log(tr("警告：无线定位模块读回的%1为%2，超出%3～%4，按收到的值显示").arg(what).arg(value).arg(min).arg(max));
 }
 
 void TForm_radiolocation::ct_uiTimer() {
@@ -485,11 +477,11 @@ void TForm_radiolocation::btn_binupClick() {
         }
     }
     if (image.size() < kShortestImage) {
-        ctx_.events.messageBox("固件读取出错，请联系ZYR科创官方店铺客服获取模块固件！");
+        ctx_.events.messageBox(tr("固件读取出错，请联系ZYR科创官方店铺客服获取模块固件！").toStdString());
         return;
     }
     ctx_.showPage(QStringLiteral("Form_binup"));
-    handToUpgradePage(image, QStringLiteral("ZYR无线定位模块固件v1.1"));
+    handToUpgradePage(image, tr("ZYR无线定位模块固件v1.1"));
 }
 
 void TForm_radiolocation::handToUpgradePage(const QByteArray& image, const QString& fileName) {

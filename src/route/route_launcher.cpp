@@ -1,9 +1,11 @@
 #include "route/route_launcher.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QStringList>
 
 #include "ui/install_paths.h"
+#include "ui/language.h"
 
 namespace zyr::route {
 
@@ -13,15 +15,17 @@ QString plannerProgram(const QString& appFolder) {
 
 qint64 startRoutePlanner(const std::function<void(const QString&)>& log, const QString& program) {
     if (program.isEmpty()) {
-        log(QStringLiteral("未找到航线规划程序 %1（已查找：%2）")
+        log(QCoreApplication::translate("RouteLauncher", "未找到航线规划程序 %1（已查找：%2）")
                 .arg(QString::fromLatin1(kPlannerProgram), companionFolders().join(QStringLiteral("; "))));
         return 0;
     }
     qint64 pid = 0;
     QProcess process;
     process.setProgram(program);
+    // The planner speaks the station's language.
+    process.setArguments({QStringLiteral("--lang"), languageCode(currentLanguage())});
     if (!process.startDetached(&pid)) {
-        log(QStringLiteral("航线规划程序无法启动：%1").arg(program));
+        log(QCoreApplication::translate("RouteLauncher", "航线规划程序无法启动：%1").arg(program));
         return 0;
     }
     return pid;

@@ -24,7 +24,7 @@ RoutePipe::RoutePipe(LogFn log, RoutePipeOptions options, QObject* parent)
     connect(sender_, &QLocalSocket::disconnected, this, &RoutePipe::onDisconnected);
     timeout_.setSingleShot(true);
     connect(&timeout_, &QTimer::timeout, this, [this] {
-        if (busy_) fail(connected_ ? QStringLiteral("发送数据失败!") : QStringLiteral("建立发送数据连接失败!"));
+        if (busy_) fail(connected_ ? tr("发送数据失败!") : tr("建立发送数据连接失败!"));
     });
 }
 
@@ -49,9 +49,8 @@ bool RoutePipe::Pipe_Init() {
     }
     delete server_;
     server_ = nullptr;
-    log_(QStringLiteral("Server 建立失败! %1").arg(l.error));
-    log_(QStringLiteral("航线规划通信已关闭：%1")
-             .arg(l.inUse ? QStringLiteral("另一个程序正在使用 %1").arg(options_.serverName) : l.reason));
+    log_(tr("Server 建立失败! %1").arg(l.error));
+    log_(tr("航线规划通信已关闭：%1").arg(l.inUse ? tr("另一个程序正在使用 %1").arg(options_.serverName) : l.reason));
     return false;
 }
 
@@ -65,8 +64,7 @@ void RoutePipe::acceptNext() {
         if (peers >= options_.maxPeers) {
             s->abort();
             s->deleteLater();
-            if (!peersLimitLogged_)
-                log_(QStringLiteral("航线规划连接过多（最多 %1 个），多余的连接已关闭").arg(options_.maxPeers));
+            if (!peersLimitLogged_) log_(tr("航线规划连接过多（最多 %1 个），多余的连接已关闭").arg(options_.maxPeers));
             peersLimitLogged_ = true;
             continue;
         }
@@ -148,7 +146,7 @@ void RoutePipe::startNext() {
 void RoutePipe::onConnected() {
     if (!busy_) return;
     connected_ = true;
-    if (sender_->write(inFlight_) != inFlight_.size()) fail(QStringLiteral("发送数据失败!"));
+    if (sender_->write(inFlight_) != inFlight_.size()) fail(tr("发送数据失败!"));
 }
 
 void RoutePipe::onBytesWritten() {
@@ -162,7 +160,7 @@ void RoutePipe::onDisconnected() {
     if (connected_ && sender_->bytesToWrite() == 0 && written_ >= inFlight_.size())
         finish(true);
     else
-        fail(QStringLiteral("发送数据失败!"));
+        fail(tr("发送数据失败!"));
 }
 
 void RoutePipe::onError() {
@@ -174,13 +172,13 @@ void RoutePipe::onError() {
             ++skipped_;
             finish(false);
         } else {
-            fail(QStringLiteral("建立发送数据连接失败!"));
+            fail(tr("建立发送数据连接失败!"));
         }
         return;
     }
     // The program closing its end after reading the whole message is the normal end.
     if (e == QLocalSocket::PeerClosedError && sender_->bytesToWrite() == 0 && written_ >= inFlight_.size()) return;
-    fail(QStringLiteral("发送数据失败!"));
+    fail(tr("发送数据失败!"));
 }
 
 void RoutePipe::fail(const QString& line) {

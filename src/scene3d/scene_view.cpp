@@ -12,10 +12,6 @@
 
 #include "scene3d/scene_gl_widget.h"
 
-namespace {
-const QString kNoOpenGl = QStringLiteral("3D视图不可用：无法创建OpenGL环境");
-}
-
 bool SceneView::openGlUsable(QString* why, bool* softwareRenderer) {
     auto fail = [why](const QString& reason) {
         if (why) *why = reason;
@@ -88,7 +84,7 @@ void SceneView::showFallback(const QString& reason) {
         gl_->deleteLater();
         gl_ = nullptr;
     }
-    fallback_ = new QLabel(kNoOpenGl, this);
+    fallback_ = new QLabel(tr("3D视图不可用：无法创建OpenGL环境"), this);
     fallback_->setObjectName(QStringLiteral("lbl_scene_unavailable"));
     fallback_->setAlignment(Qt::AlignCenter);
     fallback_->setWordWrap(true);

@@ -14,7 +14,8 @@ inline constexpr int kPidGroups = 18;
 inline constexpr int kPidTerms = 3;
 inline constexpr int kPidMax = 65535;
 
-// The name shown next to group g (1 .. 18).
+// The name of group g (1 .. 18), in the source language: the PID table file stores it so,
+// and the page translates it where it shows it.
 std::string_view pidGroupName(int group);
 
 // Command values of function 0x01 (sensor calibrations) and 0x02 (requests).
@@ -33,7 +34,7 @@ inline constexpr int kSixFaces = 6;
 // Caption of step k (1 .. 6): "传感器六面校准:k".
 std::string sixFaceCaption(int step);
 // What the operator is asked to do at step k (1 .. 6).
-std::string_view sixFaceText(int step);
+std::string sixFaceText(int step);
 
 // The six-face dialogue: step k asks for face k; OK sends 0x20 + k and, before face 6,
 // waits for the pause before asking the next face; anything else sends 0x20 and ends.

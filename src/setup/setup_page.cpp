@@ -20,6 +20,7 @@
 
 #include "protocol/command_sender.h"
 #include "protocol/station.h"
+#include "protocol/ui_text.h"
 #include "setup/pid_file_core.h"
 #include "setup/six_face_picture.h"
 #include "ui/named_widgets.h"
@@ -41,7 +42,7 @@ using zyr::ui::button;
 }  // namespace
 
 TForm_set::TForm_set(const PageContext& context, QWidget* parent) : PageForm(context, parent), ctx_(context) {
-    setWindowTitle(QStringLiteral("ZYR地面站-飞控设置"));
+    setWindowTitle(tr("ZYR地面站-飞控设置"));
 
     // The PID table across the whole width, the calibrations and the flight modes below it.
     auto* lower = new QHBoxLayout;
@@ -75,7 +76,7 @@ TForm_set::~TForm_set() = default;
 
 std::optional<PageForm::RunningWork> TForm_set::runningWork() const {
     if (!writerBusy_) return std::nullopt;
-    return RunningWork{QStringLiteral("PID参数写入"), QStringLiteral("飞控中的PID参数表只写入了一部分，需要重新写入")};
+    return RunningWork{tr("PID参数写入"), tr("飞控中的PID参数表只写入了一部分，需要重新写入")};
 }
 
 void TForm_set::formClose() {
@@ -84,7 +85,7 @@ void TForm_set::formClose() {
 }
 
 QWidget* TForm_set::buildPidGroup() {
-    grp_pid = new QGroupBox(QStringLiteral("PID设置"));
+    grp_pid = new QGroupBox(tr("PID设置"));
     grp_pid->setObjectName(QStringLiteral("grp_pid"));
     grp_pid->setStyleSheet(
         QStringLiteral("QSpinBox[pidChanged=\"true\"] { background-color: #ffe39a; font-weight: bold; }"));
@@ -102,7 +103,7 @@ QWidget* TForm_set::buildPidGroup() {
             const int g = block * 6 + row + 1;
             auto* number = new QLabel(QString::number(g));
             number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            auto* name = new QLineEdit(qs(pidGroupName(g)));
+            auto* name = new QLineEdit(qs(zyr::uiText("SetupCore", std::string(pidGroupName(g)))));
             name->setReadOnly(true);
             name->setFocusPolicy(Qt::NoFocus);
             name->setFixedWidth(76);
@@ -130,12 +131,12 @@ QWidget* TForm_set::buildPidGroup() {
     outer->addStretch(1);
 
     auto* extras = new QHBoxLayout;
-    btn_export_pid = button("btn_export_pid", QStringLiteral("导出PID…"));
-    btn_import_pid = button("btn_import_pid", QStringLiteral("导入PID…"));
+    btn_export_pid = button("btn_export_pid", tr("导出PID…"));
+    btn_import_pid = button("btn_import_pid", tr("导入PID…"));
     prb_write = new QProgressBar;
     prb_write->setObjectName(QStringLiteral("prb_write"));
     prb_write->setRange(0, 6);
-    prb_write->setFormat(QStringLiteral("写入飞控 %v/%m"));
+    prb_write->setFormat(tr("写入飞控 %v/%m"));
     prb_write->setVisible(false);
     extras->addWidget(btn_export_pid);
     extras->addWidget(btn_import_pid);
@@ -149,14 +150,14 @@ QWidget* TForm_set::buildPidGroup() {
 }
 
 QWidget* TForm_set::buildCalibrationGroup() {
-    grp_cal = new QGroupBox(QStringLiteral("传感器校准"));
+    grp_cal = new QGroupBox(tr("传感器校准"));
     grp_cal->setObjectName(QStringLiteral("grp_cal"));
     auto* box = new QGridLayout(grp_cal);
-    btn_cal_gyr = button("btn_cal_gyr", QStringLiteral("陀螺仪校准"));
-    btn_cal_acc = button("btn_cal_acc", QStringLiteral("加速度校准"));
-    btn_cal_mag = button("btn_cal_mag", QStringLiteral("罗盘校准"));
-    btn_cal_bar = button("btn_cal_bar", QStringLiteral("气压计校准"));
-    btn_cal_acc6 = button("btn_cal_acc6", QStringLiteral("6面校准"));
+    btn_cal_gyr = button("btn_cal_gyr", tr("陀螺仪校准"));
+    btn_cal_acc = button("btn_cal_acc", tr("加速度校准"));
+    btn_cal_mag = button("btn_cal_mag", tr("罗盘校准"));
+    btn_cal_bar = button("btn_cal_bar", tr("气压计校准"));
+    btn_cal_acc6 = button("btn_cal_acc6", tr("6面校准"));
     const std::pair<QPushButton*, uint8_t> oneShot[] = {{btn_cal_gyr, cmd::kCalGyr},
                                                         {btn_cal_acc, cmd::kCalAcc},
                                                         {btn_cal_mag, cmd::kCalMag},
@@ -173,7 +174,7 @@ QWidget* TForm_set::buildCalibrationGroup() {
 
 QWidget* TForm_set::buildModeGroup() {
     // Shown as the device's mode switches are laid out; nothing reads or sends them.
-    grp_mode = new QGroupBox(QStringLiteral("飞行模式"));
+    grp_mode = new QGroupBox(tr("飞行模式"));
     grp_mode->setObjectName(QStringLiteral("grp_mode"));
     auto* grid = new QGridLayout(grp_mode);
     for (int r = 0; r < 4; ++r) {
@@ -186,7 +187,7 @@ QWidget* TForm_set::buildModeGroup() {
         grid->addWidget(s, r, 1);
         for (int m = 0; m < 3; ++m) {
             auto* c = new QComboBox;
-            c->addItems({QStringLiteral("模式1"), QStringLiteral("模式2"), QStringLiteral("模式3")});
+            c->addItems({tr("模式1"), tr("模式2"), tr("模式3")});
             c->setCurrentIndex(m);
             auxModes[static_cast<std::size_t>(r)][static_cast<std::size_t>(m)] = c;
             grid->addWidget(c, r, 2 + m);
@@ -199,9 +200,9 @@ QWidget* TForm_set::buildBottomBar() {
     auto* bar = new QWidget;
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
-    btn_read_set = button("btn_read_set", QStringLiteral("读取飞控"));
-    btn_write_set = button("btn_write_set", QStringLiteral("写入飞控"));
-    btn_reset = button("btn_reset", QStringLiteral("恢复默认值"));
+    btn_read_set = button("btn_read_set", tr("读取飞控"));
+    btn_write_set = button("btn_write_set", tr("写入飞控"));
+    btn_reset = button("btn_reset", tr("恢复默认值"));
     btn_write_set->setEnabled(false);
     for (QPushButton* b : {btn_read_set, btn_write_set, btn_reset}) {
         b->setMinimumHeight(32);
@@ -326,27 +327,27 @@ bool TForm_set::importPid(const QString& path, QString& error) {
 }
 
 void TForm_set::btn_export_pidClick() {
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("导出PID"), ctx_.dataDir + QStringLiteral("pid.json"), QStringLiteral("PID (*.json)"));
+    const QString path = QFileDialog::getSaveFileName(this, tr("导出PID"), ctx_.dataDir + QStringLiteral("pid.json"),
+                                                      QStringLiteral("PID (*.json)"));
     if (path.isEmpty()) return;
     QString error;
     if (exportPid(path, error))
-        ctx_.log(QStringLiteral("PID参数已导出：") + path);
+        ctx_.log(tr("PID参数已导出：%1").arg(path));
     else
-        QMessageBox::warning(this, QStringLiteral("导出PID"), QStringLiteral("无法写入 %1：%2").arg(path, error));
+        QMessageBox::warning(this, tr("导出PID"), tr("无法写入 %1：%2").arg(path, error));
 }
 
 void TForm_set::btn_import_pidClick() {
     const QString path =
-        QFileDialog::getOpenFileName(this, QStringLiteral("导入PID"), ctx_.dataDir, QStringLiteral("PID (*.json)"));
+        QFileDialog::getOpenFileName(this, tr("导入PID"), ctx_.dataDir, QStringLiteral("PID (*.json)"));
     if (path.isEmpty()) return;
     QString error;
     if (importPid(path, error)) {
-        ctx_.log(QStringLiteral("PID参数已导入：") + path);
+        ctx_.log(tr("PID参数已导入：%1").arg(path));
         return;
     }
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("导入PID"),
-                                QStringLiteral("%1：%2").arg(QFileInfo(path).fileName(), error), QMessageBox::Ok, this);
+    auto* box = new QMessageBox(QMessageBox::Warning, tr("导入PID"),
+                                tr("%1：%2").arg(QFileInfo(path).fileName(), error), QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

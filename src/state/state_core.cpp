@@ -1,5 +1,7 @@
 #include "state/state_core.h"
 
+#include "protocol/ui_text.h"
+
 namespace zyr::views {
 
 namespace {
@@ -30,17 +32,19 @@ int motorPercent(int value) { return divRoundHalfEven(value, 10); }
 std::string flyModelText(uint8_t mode) {
     switch (mode) {
         case 1:
-            return "姿态";
+            return zyr::uiText("StateCore", "姿态");
         case 2:
-            return "定高";
+            return zyr::uiText("StateCore", "定高");
         case 3:
-            return "定点";
+            return zyr::uiText("StateCore", "定点");
         default:
-            return "未知";
+            return zyr::uiText("StateCore", "未知");
     }
 }
 
-std::string armedText(bool armed) { return armed ? "解锁" : "锁定"; }
+std::string armedText(bool armed) {
+    return armed ? zyr::uiText("StateCore", "解锁") : zyr::uiText("StateCore", "锁定");
+}
 
 std::string gpsCellText(uint8_t sta, uint8_t svn) {
     return "STA:" + std::to_string(sta) + "\r" + "SVN:" + std::to_string(svn);

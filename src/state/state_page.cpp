@@ -24,6 +24,7 @@
 #include "state/attitude_indicator.h"
 #include "state/blink_label.h"
 #include "state/state_core.h"
+#include "ui/language.h"
 #include "ui/shell_switches.h"
 
 using namespace zyr::views;
@@ -157,7 +158,11 @@ QLabel* TForm_state::tile(QGridLayout* grid, int row, int col, const QString& ca
     auto* value = new QLabel(initial);
     if (!valueName.isEmpty()) value->setObjectName(valueName);
     value->setAlignment(Qt::AlignCenter);
-    value->setStyleSheet(QStringLiteral("color: #ffffff; font-size: 19px; font-weight: bold;"));
+    // Words take more room than numbers: the flight mode and arming tiles of the English
+    // interface ("Disarmed" against "锁定") show them smaller, so the bottom row keeps its width.
+    const bool words =
+        !initial.isEmpty() && initial.front().isLetter() && zyr::currentLanguage() == zyr::UiLanguage::English;
+    value->setStyleSheet(QStringLiteral("color: #ffffff; font-size: %1px; font-weight: bold;").arg(words ? 14 : 19));
     v->addWidget(cap);
     v->addWidget(value, 1);
     grid->addWidget(frame, row, col);
@@ -188,17 +193,15 @@ QProgressBar* TForm_state::percentBar(const QString& name) {
 }
 
 QGroupBox* TForm_state::buildStatusGroup() {
-    auto* g = group(QStringLiteral("飞控状态"), QStringLiteral("RzGroupBox5"));
+    auto* g = group(tr("飞控状态"), QStringLiteral("RzGroupBox5"));
     auto* grid = compactGrid(g);
     grid->setVerticalSpacing(4);
-    RzLabel_flymodel =
-        tile(grid, 0, 0, QStringLiteral("飞行模式"), QStringLiteral("RzLabel_flymodel"), text(flyModelText(0)));
-    RzLabel_armed =
-        tile(grid, 0, 1, QStringLiteral("锁定状态"), QStringLiteral("RzLabel_armed"), text(armedText(false)));
-    tile(grid, 0, 2, QStringLiteral("GPS状态"), QString(), QStringLiteral("NO"));
-    RzLabel_fast_alt = tile(grid, 1, 0, QStringLiteral("高度"), QStringLiteral("RzLabel_fast_alt"));
-    RzLabel_fast_speed_hor = tile(grid, 1, 1, QStringLiteral("水平速度"), QStringLiteral("RzLabel_fast_speed_hor"));
-    RzLabel_fast_speed_ver = tile(grid, 1, 2, QStringLiteral("垂直速度"), QStringLiteral("RzLabel_fast_speed_ver"));
+    RzLabel_flymodel = tile(grid, 0, 0, tr("飞行模式"), QStringLiteral("RzLabel_flymodel"), text(flyModelText(0)));
+    RzLabel_armed = tile(grid, 0, 1, tr("锁定状态"), QStringLiteral("RzLabel_armed"), text(armedText(false)));
+    tile(grid, 0, 2, tr("GPS状态"), QString(), QStringLiteral("NO"));
+    RzLabel_fast_alt = tile(grid, 1, 0, tr("高度"), QStringLiteral("RzLabel_fast_alt"));
+    RzLabel_fast_speed_hor = tile(grid, 1, 1, tr("水平速度"), QStringLiteral("RzLabel_fast_speed_hor"));
+    RzLabel_fast_speed_ver = tile(grid, 1, 2, tr("垂直速度"), QStringLiteral("RzLabel_fast_speed_ver"));
     RzLabel_fast_rol = tile(grid, 2, 0, QStringLiteral("ROL"), QStringLiteral("RzLabel_fast_rol"));
     RzLabel_fast_pit = tile(grid, 2, 1, QStringLiteral("PIT"), QStringLiteral("RzLabel_fast_pit"));
     RzLabel_fast_yaw = tile(grid, 2, 2, QStringLiteral("YAW"), QStringLiteral("RzLabel_fast_yaw"));
@@ -206,8 +209,8 @@ QGroupBox* TForm_state::buildStatusGroup() {
 }
 
 QGroupBox* TForm_state::buildReceiverGroup() {
-    auto* g = group(QStringLiteral("接收机"), QStringLiteral("RzGroupBox1"));
-    g->setToolTip(QStringLiteral("飞机接收到的控制数据"));
+    auto* g = group(tr("接收机"), QStringLiteral("RzGroupBox1"));
+    g->setToolTip(tr("飞机接收到的控制数据"));
     auto* grid = compactGrid(g);
     // Ten rows: without spacing they fit the 217-pixel bottom panel.
     grid->setVerticalSpacing(0);
@@ -224,7 +227,7 @@ QGroupBox* TForm_state::buildReceiverGroup() {
 }
 
 QGroupBox* TForm_state::buildMotorGroup() {
-    auto* g = group(QStringLiteral("电机输出"), QStringLiteral("RzGroupBox2"));
+    auto* g = group(tr("电机输出"), QStringLiteral("RzGroupBox2"));
     auto* grid = compactGrid(g);
     for (int i = 0; i < 8; ++i) {
         const QString k = QString::number(i + 1);
@@ -241,18 +244,18 @@ QGroupBox* TForm_state::buildMotorGroup() {
 }
 
 QGroupBox* TForm_state::buildSensorGroup() {
-    auto* g = group(QStringLiteral("传感器数据"), QStringLiteral("RzGroupBox3"));
+    auto* g = group(tr("传感器数据"), QStringLiteral("RzGroupBox3"));
     auto* grid = compactGrid(g);
     const char* const names[9] = {"acc_x", "acc_y", "acc_z", "gyr_x", "gyr_y", "gyr_z", "mag_x", "mag_y", "mag_z"};
     const char* const captions[9] = {"ACC-X", "ACC-Y", "ACC-Z", "GYR-X", "GYR-Y", "GYR-Z", "MAG-X", "MAG-Y", "MAG-Z"};
     for (int i = 0; i < 9; ++i) {
         QLabel* caption = nullptr;
         if (i == 0)
-            caption = RzLabel19 = new BlinkLabel(QStringLiteral("ACC-X"), QStringLiteral("双击校准加速度计"));
+            caption = RzLabel19 = new BlinkLabel(QStringLiteral("ACC-X"), tr("双击校准加速度计"));
         else if (i == 3)
-            caption = RzLabel22 = new BlinkLabel(QStringLiteral("GYR-X"), QStringLiteral("双击校准陀螺仪"));
+            caption = RzLabel22 = new BlinkLabel(QStringLiteral("GYR-X"), tr("双击校准陀螺仪"));
         else if (i == 6)
-            caption = RzLabel27 = new BlinkLabel(QStringLiteral("MAG-X"), QStringLiteral("双击校准磁罗盘"));
+            caption = RzLabel27 = new BlinkLabel(QStringLiteral("MAG-X"), tr("双击校准磁罗盘"));
         else
             caption = new QLabel(QString::fromLatin1(captions[i]));
         grid->addWidget(caption, i, 0);
@@ -272,20 +275,20 @@ QGroupBox* TForm_state::buildSensorGroup() {
         field->setText(QStringLiteral("0.00"));
         grid->addWidget(field, row, 3);
     };
-    right(0, QStringLiteral("气压高度"), QStringLiteral("nbe_alt_prs"), nbe_alt_prs);
-    right(1, QStringLiteral("超声高度"), QStringLiteral("nbe_alt_csb"), nbe_alt_csb);
-    right(2, QStringLiteral("速度-X"), QStringLiteral("nbe_speed_x"), nbe_speed_x);
-    right(3, QStringLiteral("速度-Y"), QStringLiteral("nbe_speed_y"), nbe_speed_y);
-    right(4, QStringLiteral("速度-Z"), QStringLiteral("nbe_speed_z"), nbe_speed_z);
-    right(5, QStringLiteral("电压"), QStringLiteral("nbe_votage"), nbe_votage);
-    right(6, QStringLiteral("电流"), QStringLiteral("nbe_current"), nbe_current);
+    right(0, tr("气压高度"), QStringLiteral("nbe_alt_prs"), nbe_alt_prs);
+    right(1, tr("超声高度"), QStringLiteral("nbe_alt_csb"), nbe_alt_csb);
+    right(2, tr("速度-X"), QStringLiteral("nbe_speed_x"), nbe_speed_x);
+    right(3, tr("速度-Y"), QStringLiteral("nbe_speed_y"), nbe_speed_y);
+    right(4, tr("速度-Z"), QStringLiteral("nbe_speed_z"), nbe_speed_z);
+    right(5, tr("电压"), QStringLiteral("nbe_votage"), nbe_votage);
+    right(6, tr("电流"), QStringLiteral("nbe_current"), nbe_current);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     return g;
 }
 
 QGroupBox* TForm_state::buildGpsGroup() {
-    auto* g = group(QStringLiteral("GPS信息"), QStringLiteral("RzGroupBox4"));
+    auto* g = group(tr("GPS信息"), QStringLiteral("RzGroupBox4"));
     auto* grid = compactGrid(g);
     grid->setVerticalSpacing(6);
     auto row = [&](int r, const QString& caption, const QString& name, const QString& initial) {
@@ -298,11 +301,11 @@ QGroupBox* TForm_state::buildGpsGroup() {
         grid->addWidget(e, r, 1);
         return e;
     };
-    nbe_gps_lng = row(0, QStringLiteral("经度"), QStringLiteral("nbe_gps_lng"), fixed(0, 14));
-    nbe_gps_lat = row(1, QStringLiteral("纬度"), QStringLiteral("nbe_gps_lat"), fixed(0, 14));
-    row(2, QStringLiteral("定位状态"), QStringLiteral("gpsFixField"), QStringLiteral("3D-FIX"));
-    nbe_gps_svnum = row(3, QStringLiteral("卫星数量"), QStringLiteral("nbe_gps_svnum"), QStringLiteral("0"));
-    nbe_gps_rta = row(4, QStringLiteral("回航角"), QStringLiteral("nbe_gps_rta"), fixed(0, 2));
+    nbe_gps_lng = row(0, tr("经度"), QStringLiteral("nbe_gps_lng"), fixed(0, 14));
+    nbe_gps_lat = row(1, tr("纬度"), QStringLiteral("nbe_gps_lat"), fixed(0, 14));
+    row(2, tr("定位状态"), QStringLiteral("gpsFixField"), QStringLiteral("3D-FIX"));
+    nbe_gps_svnum = row(3, tr("卫星数量"), QStringLiteral("nbe_gps_svnum"), QStringLiteral("0"));
+    nbe_gps_rta = row(4, tr("回航角"), QStringLiteral("nbe_gps_rta"), fixed(0, 2));
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(5, 1);
     return g;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "protocol/station.h"
+#include "protocol/ui_text.h"
 
 namespace zyr::terminal {
 
@@ -60,7 +61,9 @@ FrameEditor::Shown FrameEditor::commit(const FrameControls& frame, const DataCon
     return shown;
 }
 
-std::string functionCodeLabel(int k) { return "功能码：" + hexByte(0xF1 + frameIndex(k)); }
+std::string functionCodeLabel(int k) {
+    return zyr::textArgs(zyr::uiText("FrameEditor", "功能码：%1"), {hexByte(0xF1 + frameIndex(k))});
+}
 
 std::string functionWord(int k) { return hexByte(0xA1 + frameIndex(k)); }
 

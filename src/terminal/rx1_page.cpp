@@ -51,14 +51,14 @@ TForm_rx1::TForm_rx1(const PageContext& context, QWidget* parent) : PageForm(con
     }
 
     // Box 1's auto-send controls.
-    RzLabel1 = new QLabel(QStringLiteral("  间隔"), sendBoxes[0]);
+    RzLabel1 = new QLabel(tr("  间隔"), sendBoxes[0]);
     RzLabel1->setObjectName(QStringLiteral("RzLabel1"));
     Edit_commtx1time = new QSpinBox(sendBoxes[0]);
     Edit_commtx1time->setObjectName(QStringLiteral("Edit_commtx1time"));
     Edit_commtx1time->setRange(kAutoSendMinMs, kAutoSendMaxMs);
     Edit_commtx1time->setValue(100);
     Edit_commtx1time->setSuffix(QStringLiteral(" ms"));
-    ckb_commtx1autosend = new QCheckBox(QStringLiteral("自动发送"), sendBoxes[0]);
+    ckb_commtx1autosend = new QCheckBox(tr("自动发送"), sendBoxes[0]);
     ckb_commtx1autosend->setObjectName(QStringLiteral("ckb_commtx1autosend"));
     QHBoxLayout* row = sendBoxes[0]->controlRow();
     row->insertWidget(2, RzLabel1);
@@ -71,14 +71,14 @@ TForm_rx1::TForm_rx1(const PageContext& context, QWidget* parent) : PageForm(con
     connect(tim_autosend, &QTimer::timeout, sendBoxes[0]->send, &QPushButton::click);
     connect(ckb_commtx1autosend, &QCheckBox::toggled, this, &TForm_rx1::ckb_commtx1autosendClick);
 
-    grp_set = new QGroupBox(QStringLiteral("接收设置"), sendColumn_);
+    grp_set = new QGroupBox(tr("接收设置"), sendColumn_);
     grp_set->setObjectName(QStringLiteral("grp_set"));
-    rdb_commrx1hex = new QRadioButton(QStringLiteral("HEX格式"), grp_set);
+    rdb_commrx1hex = new QRadioButton(tr("HEX格式"), grp_set);
     rdb_commrx1hex->setObjectName(QStringLiteral("rdb_commrx1hex"));
     rdb_commrx1hex->setChecked(true);
-    rdb_commrx1chr = new QRadioButton(QStringLiteral("CHR格式"), grp_set);
+    rdb_commrx1chr = new QRadioButton(tr("CHR格式"), grp_set);
     rdb_commrx1chr->setObjectName(QStringLiteral("rdb_commrx1chr"));
-    chk_rx1_on = new QCheckBox(QStringLiteral("始终收码显示"), grp_set);
+    chk_rx1_on = new QCheckBox(tr("始终收码显示"), grp_set);
     chk_rx1_on->setObjectName(QStringLiteral("chk_rx1_on"));
     auto* setLayout = new QHBoxLayout(grp_set);
     setLayout->setContentsMargins(6, 4, 6, 4);
@@ -90,11 +90,13 @@ TForm_rx1::TForm_rx1(const PageContext& context, QWidget* parent) : PageForm(con
     sendColumn_->installEventFilter(this);
     // The column is laid out by hand: its least size is what its boxes need, and it scrolls
     // when the page is lower than that.
-    QSize least(260, grp_set->height());
+    // The boxes share the height equally, so each needs the room of the tallest.
+    QSize least(260, 0);
     for (const SendBox* box : sendBoxes) {
         least.setWidth(std::max(least.width(), box->minimumSizeHint().width()));
-        least.rheight() += box->minimumSizeHint().height();
+        least.setHeight(std::max(least.height(), box->minimumSizeHint().height()));
     }
+    least.setHeight(least.height() * kSendBoxes + grp_set->height());
     least.setWidth(std::max(least.width(), grp_set->minimumSizeHint().width()));
     sendColumn_->setMinimumSize(least);
 

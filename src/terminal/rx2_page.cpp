@@ -29,9 +29,10 @@ namespace {
 const QStringList kTypeNames{QStringLiteral("Uint8"), QStringLiteral("Int16"), QStringLiteral("Uint16"),
                              QStringLiteral("Int32"), QStringLiteral("Float")};
 
-QStringList numbered(const QString& prefix, int count) {
+// The items of a numbered list: `pattern` with %1 = 1 .. count.
+QStringList numbered(const QString& pattern, int count) {
     QStringList items;
-    for (int i = 1; i <= count; ++i) items << prefix + QString::number(i);
+    for (int i = 1; i <= count; ++i) items << pattern.arg(i);
     return items;
 }
 
@@ -102,7 +103,7 @@ TForm_rx2::TForm_rx2(const PageContext& context, QWidget* parent) : PageForm(con
 }
 
 QWidget* TForm_rx2::buildFrameGroup() {
-    RzGroupBox1 = new QGroupBox(QStringLiteral("帧格式设置"), pnl1);
+    RzGroupBox1 = new QGroupBox(tr("帧格式设置"), pnl1);
     RzGroupBox1->setObjectName(QStringLiteral("RzGroupBox1"));
     auto* v = new QVBoxLayout(RzGroupBox1);
     v->setContentsMargins(6, 4, 6, 6);
@@ -112,11 +113,11 @@ QWidget* TForm_rx2::buildFrameGroup() {
     v->addWidget(TabControl_framenum);
 
     auto* ticks = new QHBoxLayout;
-    ckb_framenable = new QCheckBox(QStringLiteral("使能该帧"), RzGroupBox1);
+    ckb_framenable = new QCheckBox(tr("使能该帧"), RzGroupBox1);
     ckb_framenable->setObjectName(QStringLiteral("ckb_framenable"));
-    ckb_frameshowenable = new QCheckBox(QStringLiteral("显示该帧"), RzGroupBox1);
+    ckb_frameshowenable = new QCheckBox(tr("显示该帧"), RzGroupBox1);
     ckb_frameshowenable->setObjectName(QStringLiteral("ckb_frameshowenable"));
-    RzLabel1 = new QLabel(QStringLiteral("帧头：AAAA"), RzGroupBox1);
+    RzLabel1 = new QLabel(tr("帧头：AAAA"), RzGroupBox1);
     RzLabel1->setObjectName(QStringLiteral("RzLabel1"));
     lbl_frame_fun = new QLabel(QString::fromStdString(functionCodeLabel(0)), RzGroupBox1);
     lbl_frame_fun->setObjectName(QStringLiteral("lbl_frame_fun"));
@@ -136,7 +137,7 @@ QWidget* TForm_rx2::buildFrameGroup() {
         auto* cbb = new QComboBox(RzGroupBox1);
         cbb->setObjectName(QStringLiteral("cbb_frame_datatype_") + QString::number(p + 1));
         cbb->addItems(kTypeNames);
-        cbb->setToolTip(QStringLiteral("数据") + QString::number(p + 1));
+        cbb->setToolTip(tr("数据%1").arg(p + 1));
         cbb->setMinimumContentsLength(6);
         cbb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         cbb_frame_datatype[p] = cbb;
@@ -144,14 +145,14 @@ QWidget* TForm_rx2::buildFrameGroup() {
     }
     v->addLayout(grid);
 
-    btn_set_save = new QPushButton(QStringLiteral("保存设置"), RzGroupBox1);
+    btn_set_save = new QPushButton(tr("保存设置"), RzGroupBox1);
     btn_set_save->setObjectName(QStringLiteral("btn_set_save"));
     v->addWidget(btn_set_save, 0, Qt::AlignRight);
     return RzGroupBox1;
 }
 
 QWidget* TForm_rx2::buildDataGroup() {
-    RzGroupBox2 = new QGroupBox(QStringLiteral("数据容器设置"), pnl1);
+    RzGroupBox2 = new QGroupBox(tr("数据容器设置"), pnl1);
     RzGroupBox2->setObjectName(QStringLiteral("RzGroupBox2"));
     auto* h = new QHBoxLayout(RzGroupBox2);
     h->setContentsMargins(6, 4, 6, 6);
@@ -161,19 +162,19 @@ QWidget* TForm_rx2::buildDataGroup() {
     left->setSpacing(4);
     TabControl_datanum = new TabStrip(QStringLiteral("TabControl_datanum"), zyr::kDataContainers, 7, RzGroupBox2);
     left->addWidget(TabControl_datanum);
-    rdg_data_from = new RadioGroup(QStringLiteral("rdg_data_from"), QStringLiteral("数据来源"),
-                                   numbered(QStringLiteral("帧"), zyr::kUserFrames), 2, RzGroupBox2);
+    rdg_data_from = new RadioGroup(QStringLiteral("rdg_data_from"), tr("数据来源"),
+                                   numbered(tr("帧%1"), zyr::kUserFrames), 2, RzGroupBox2);
     left->addWidget(rdg_data_from);
-    rdg_data_addr = new RadioGroup(QStringLiteral("rdg_data_addr"), QStringLiteral("数据位置"),
-                                   numbered(QString(), zyr::kUserValues), 3, RzGroupBox2);
+    rdg_data_addr = new RadioGroup(QStringLiteral("rdg_data_addr"), tr("数据位置"),
+                                   numbered(QStringLiteral("%1"), zyr::kUserValues), 3, RzGroupBox2);
     left->addWidget(rdg_data_addr);
 
     sSlider_funframeshow = new OnOffSlider(QStringLiteral("sSlider_funframeshow"), false, RzGroupBox2);
     sSlider_errcodeshow = new OnOffSlider(QStringLiteral("sSlider_errcodeshow"), false, RzGroupBox2);
     auto* switches = new QGridLayout;
-    switches->addWidget(new QLabel(QStringLiteral("功能帧显示"), RzGroupBox2), 0, 0);
+    switches->addWidget(new QLabel(tr("功能帧显示"), RzGroupBox2), 0, 0);
     switches->addWidget(sSlider_funframeshow, 0, 1);
-    switches->addWidget(new QLabel(QStringLiteral("误码显示"), RzGroupBox2), 1, 0);
+    switches->addWidget(new QLabel(tr("误码显示"), RzGroupBox2), 1, 0);
     switches->addWidget(sSlider_errcodeshow, 1, 1);
     left->addLayout(switches);
     left->addStretch(1);

@@ -11,7 +11,7 @@
 SendBox::SendBox(int number, QWidget* parent) : QGroupBox(parent) {
     const QString n = QString::number(number);
     setObjectName(QStringLiteral("grp_tx") + n);
-    setTitle(QStringLiteral("发送") + n);
+    setTitle(tr("发送%1").arg(number));
 
     memo = new QPlainTextEdit(this);
     memo->setObjectName(QStringLiteral("mmo_tx") + n);
@@ -24,7 +24,7 @@ SendBox::SendBox(int number, QWidget* parent) : QGroupBox(parent) {
     hex = new QRadioButton(QStringLiteral("HEX"), this);
     hex->setObjectName(QStringLiteral("rdb_commtx") + n + QStringLiteral("hex"));
     hex->setChecked(true);
-    send = new QPushButton(QStringLiteral("发送"), this);
+    send = new QPushButton(tr("发送"), this);
     send->setObjectName(QStringLiteral("btn_commtx") + n);
 
     auto* layout = new QVBoxLayout(this);

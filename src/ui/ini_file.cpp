@@ -1,5 +1,6 @@
 #include "ui/ini_file.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -83,6 +84,6 @@ void IniFile::setSaveFailureObserver(SaveFailureObserver observer) { saveFailure
 
 bool IniFile::save(const std::function<void(const QString&)>& log) const {
     if (save()) return true;
-    if (log) log(QFileInfo(d->path).fileName() + QStringLiteral(" 保存失败"));
+    if (log) log(QCoreApplication::translate("IniFile", "%1 保存失败").arg(QFileInfo(d->path).fileName()));
     return false;
 }

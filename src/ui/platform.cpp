@@ -22,6 +22,8 @@
 #include <unistd.h>
 #endif
 
+#include "protocol/ui_text.h"
+
 namespace zyr::platform {
 
 #if defined(_WIN32)
@@ -182,7 +184,7 @@ std::string exitRequestName(int code) {
         case 21:
             return "Ctrl+Break";
         case 1:
-            return "关闭控制台";
+            return uiText("Platform", "关闭控制台");
         default:
             return "signal " + std::to_string(code);
     }

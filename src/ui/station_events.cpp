@@ -1,6 +1,7 @@
 #include "ui/station_events.h"
 
 #include "protocol/station.h"
+#include "protocol/ui_text.h"
 #include "ui/log_categories.h"
 
 namespace {
@@ -39,8 +40,9 @@ void StationEvents::logLine(std::string_view s) { log(text(s)); }
 void StationEvents::messageBox(std::string_view s) {
     // The station asks for a message frame's box right after reporting the frame.
     const MessageOrigin origin =
-        messageFrameText_ && s == messageFrameText_ ? MessageOrigin::DeviceFrame : MessageOrigin::Station;
-    messageFrameText_ = nullptr;
+        messageFramePending_ && s == messageFrameText_ ? MessageOrigin::DeviceFrame : MessageOrigin::Station;
+    messageFramePending_ = false;
+    messageFrameText_.clear();
     if (messageBox_) messageBox_(text(s), origin);
 }
 
@@ -53,8 +55,11 @@ void StationEvents::pidReadComplete() { emit pidReadCompleted(); }
 void StationEvents::messageFrame(uint8_t id, uint8_t result) {
     emit replyMessage(id, result);
     if (id >= 1 && id <= 3 && result == 1) emit calibrationReported(id);
-    // After the signals: a box a page opens from them is not the frame's.
-    messageFrameText_ = zyr::messageTextFor(id, result);
+    // After the signals: a box a page opens from them is not the frame's. The text is kept as
+    // the station shows it, translated in the station's context.
+    const char* source = zyr::messageTextFor(id, result);
+    messageFramePending_ = source != nullptr;
+    messageFrameText_ = source ? zyr::uiText("Station", source) : std::string();
 }
 
 void StationEvents::iapReply(uint8_t command, uint8_t data1, uint16_t data2) { emit iapReplied(command, data1, data2); }

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "protocol/module_settings.h"
 #include "protocol/station_hooks.h"
@@ -88,7 +89,8 @@ private:
     std::function<void(const QString&)> log_;
     std::function<void(const QString&, MessageOrigin)> messageBox_;
     // The text of the message frame just reported, until its box is asked for.
-    const char* messageFrameText_ = nullptr;
+    bool messageFramePending_ = false;
+    std::string messageFrameText_;
     bool takesRadioLink_ = false;
     bool takesLocation_ = false;
 };

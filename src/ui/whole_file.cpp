@@ -1,5 +1,6 @@
 #include "ui/whole_file.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -14,7 +15,7 @@ namespace {
 QString reasonOf(const QFileDevice& f, const QString& filled) {
     if (!filled.isEmpty()) return filled;
     const QString why = f.errorString();
-    return why.isEmpty() ? QStringLiteral("未知错误") : why;
+    return why.isEmpty() ? QCoreApplication::translate("WholeFile", "未知错误") : why;
 }
 
 }  // namespace
@@ -29,7 +30,7 @@ bool writeWholeFile(const QString& path, const std::function<bool(QIODevice&, QS
     error.clear();
     const QFileInfo target(QFileInfo(path).canonicalFilePath().isEmpty() ? path : QFileInfo(path).canonicalFilePath());
     if (target.isDir()) {
-        error = QStringLiteral("这是一个文件夹");
+        error = QCoreApplication::translate("WholeFile", "这是一个文件夹");
         return false;
     }
     if (target.exists() && !target.isFile()) {

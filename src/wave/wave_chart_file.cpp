@@ -4,6 +4,7 @@
 #include <QCborMap>
 #include <QCborStreamWriter>
 #include <QCborValue>
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 #include <QtEndian>
@@ -45,7 +46,7 @@ bool WaveChartFile::save(const QString& path, const WaveChartData& settings,
                          const std::array<const zyr::wave::WaveStore*, zyr::wave::kSlots>& stores, QString* error) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = QStringLiteral("无法写入文件：") + file.errorString();
+        if (error) *error = QCoreApplication::translate("WaveChartFile", "无法写入文件：%1").arg(file.errorString());
         return false;
     }
     QCborStreamWriter w(&file);
@@ -84,7 +85,7 @@ bool WaveChartFile::save(const QString& path, const WaveChartData& settings,
     w.endMap();
     // commit() does not see the last buffered write fail: the flush is checked first.
     if (!file.flush() || !file.commit()) {
-        if (error) *error = QStringLiteral("无法写入文件：") + file.errorString();
+        if (error) *error = QCoreApplication::translate("WaveChartFile", "无法写入文件：%1").arg(file.errorString());
         return false;
     }
     return true;
@@ -95,9 +96,9 @@ bool WaveChartFile::load(const QString& path, WaveChartData* out, QString* error
         if (error) *error = why;
         return false;
     };
-    const QString damaged = QStringLiteral("文件已损坏");
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return fail(QStringLiteral("无法打开文件：") + file.errorString());
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QCoreApplication::translate("WaveChartFile", "无法打开文件：%1").arg(file.errorString()));
     const QByteArray bytes = file.readAll();
     zyr::wave::ChartFileData parsed;
     zyr::wave::ChartFileError why;
@@ -106,12 +107,13 @@ bool WaveChartFile::load(const QString& path, WaveChartData* out, QString* error
             why)) {
         switch (why.fault) {
             case zyr::wave::ChartFileFault::Foreign:
-                return fail(QStringLiteral("不是波形文件"));
+                return fail(QCoreApplication::translate("WaveChartFile", "不是波形文件"));
             case zyr::wave::ChartFileFault::Version:
-                return fail(QStringLiteral("文件版本不支持（版本 %1）").arg(why.version));
+                return fail(QCoreApplication::translate("WaveChartFile", "文件版本不支持（版本 %1）").arg(why.version));
             default:
-                if (why.detail.empty()) return fail(damaged);
-                return fail(damaged + QStringLiteral("（") + QString::fromStdString(why.detail) + QStringLiteral("）"));
+                if (why.detail.empty()) return fail(QCoreApplication::translate("WaveChartFile", "文件已损坏"));
+                return fail(QCoreApplication::translate("WaveChartFile", "文件已损坏（%1）")
+                                .arg(QString::fromStdString(why.detail)));
         }
     }
     WaveChartData data;

@@ -133,7 +133,7 @@ void TForm_wave::buildUi() {
         b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
-    btn_wave_type_fc = button("btn_wave_type_fc", QStringLiteral("开始显示"));
+    btn_wave_type_fc = button("btn_wave_type_fc", tr("开始显示"));
     btn_wave_type_fc->setStyleSheet(buttonStyle(kStoppedColor));
     btn_wave_type_fc->setMinimumWidth(72);
     hb->addWidget(btn_wave_type_fc);
@@ -157,12 +157,12 @@ void TForm_wave::buildUi() {
     RzNumericEdit_wave_pagenum->setButtonSymbols(QAbstractSpinBox::NoButtons);
     RzNumericEdit_wave_pagenum->setFixedSize(60, 20);
     hb->addWidget(RzNumericEdit_wave_pagenum);
-    btn_showval = button("btn_showval", QStringLiteral("数值显示"));
-    btn_chart_save = button("btn_chart_save", QStringLiteral("保存"));
-    btn_chart_read = button("btn_chart_read", QStringLiteral("读取"));
-    btn_chart_showall = button("btn_chart_showall", QStringLiteral("全显"));
-    btn_chart_fullscreen = button("btn_chart_fullscreen", QStringLiteral("全屏"));
-    btn_chart_set = button("btn_chart_set", QStringLiteral("设置 "));
+    btn_showval = button("btn_showval", tr("数值显示"));
+    btn_chart_save = button("btn_chart_save", tr("保存"));
+    btn_chart_read = button("btn_chart_read", tr("读取"));
+    btn_chart_showall = button("btn_chart_showall", tr("全显"));
+    btn_chart_fullscreen = button("btn_chart_fullscreen", tr("全屏"));
+    btn_chart_set = button("btn_chart_set", tr("设置 "));
     btn_chart_set->setStyleSheet(buttonStyle(kRunningColor));
     for (QPushButton* b :
          {btn_showval, btn_chart_save, btn_chart_read, btn_chart_showall, btn_chart_fullscreen, btn_chart_set})
@@ -363,7 +363,7 @@ void TForm_wave::chart1DblClick() {
 void TForm_wave::btn_wave_type_fcClick() {
     bool& on = ctx_.station.wave.Wave_Show_Enable;
     on = !on;
-    btn_wave_type_fc->setText(on ? QStringLiteral("停止显示") : QStringLiteral("开始显示"));
+    btn_wave_type_fc->setText(on ? tr("停止显示") : tr("开始显示"));
     btn_wave_type_fc->setStyleSheet(buttonStyle(on ? kRunningColor : kStoppedColor));
     // Stopped: the upkeep no longer runs, so the points of the last tick are drawn now.
     if (!on && dirty_) applyView();
@@ -389,20 +389,20 @@ void TForm_wave::btn_chart_saveClick() {
     const std::string name = zyr::wave::proposedChartName(
         QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString(),
         QLocale::system().toString(QTime::currentTime(), time.trimmed()).toStdString());
-    const QString chosen = QFileDialog::getSaveFileName(
-        this, QStringLiteral("保存"), ctx_.dataDir + QString::fromStdString(name), QStringLiteral("*.tee (*.tee)"));
+    const QString chosen = QFileDialog::getSaveFileName(this, tr("保存"), ctx_.dataDir + QString::fromStdString(name),
+                                                        QStringLiteral("*.tee (*.tee)"));
     if (chosen.isEmpty()) return;
     const QString path = QString::fromStdString(zyr::wave::withChartExtension(chosen.toStdString()));
     QString error;
-    if (!saveChart(path, &error)) showMessage(QStringLiteral("保存波形文件失败：") + error);
+    if (!saveChart(path, &error)) showMessage(tr("保存波形文件失败：%1").arg(error));
 }
 
 void TForm_wave::btn_chart_readClick() {
     const QString chosen =
-        QFileDialog::getOpenFileName(this, QStringLiteral("读取"), ctx_.dataDir, QStringLiteral("*.tee (*.tee)"));
+        QFileDialog::getOpenFileName(this, tr("读取"), ctx_.dataDir, QStringLiteral("*.tee (*.tee)"));
     if (chosen.isEmpty()) return;
     QString error;
-    if (!readChart(chosen, &error)) showMessage(QStringLiteral("读取波形文件失败：") + error);
+    if (!readChart(chosen, &error)) showMessage(tr("读取波形文件失败：%1").arg(error));
 }
 
 void TForm_wave::btn_chart_fullscreenClick() {
@@ -479,27 +479,26 @@ void TForm_wave::showContextMenu(const QPoint& globalPos) {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("menu_chart"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* undo = menu->addAction(QStringLiteral("撤销缩放"), this, [this] { chart1UndoZoom(false); });
+    QAction* undo = menu->addAction(tr("撤销缩放"), this, [this] { chart1UndoZoom(false); });
     undo->setEnabled(view_.zoomed());
     menu->addSeparator();
     auto exportAs = [this](const QString& filter, const QString& suffix) {
-        QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出图片"), ctx_.dataDir, filter);
+        QString path = QFileDialog::getSaveFileName(this, tr("导出图片"), ctx_.dataDir, filter);
         if (path.isEmpty()) return;
         if (!path.endsWith(suffix, Qt::CaseInsensitive)) path += suffix;
         QString error;
-        if (!exportPicture(path, &error)) showMessage(QStringLiteral("导出图片失败：") + error);
+        if (!exportPicture(path, &error)) showMessage(tr("导出图片失败：%1").arg(error));
     };
-    menu->addAction(QStringLiteral("导出图片(PNG)..."), this,
+    menu->addAction(tr("导出图片(PNG)..."), this,
                     [exportAs] { exportAs(QStringLiteral("PNG (*.png)"), QStringLiteral(".png")); });
-    menu->addAction(QStringLiteral("导出图片(PDF)..."), this,
+    menu->addAction(tr("导出图片(PDF)..."), this,
                     [exportAs] { exportAs(QStringLiteral("PDF (*.pdf)"), QStringLiteral(".pdf")); });
-    menu->addAction(QStringLiteral("导出CSV..."), this, [this] {
-        QString path =
-            QFileDialog::getSaveFileName(this, QStringLiteral("导出CSV"), ctx_.dataDir, QStringLiteral("CSV (*.csv)"));
+    menu->addAction(tr("导出CSV..."), this, [this] {
+        QString path = QFileDialog::getSaveFileName(this, tr("导出CSV"), ctx_.dataDir, QStringLiteral("CSV (*.csv)"));
         if (path.isEmpty()) return;
         if (!path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) path += QStringLiteral(".csv");
         QString error;
-        if (!exportCsv(path, &error)) showMessage(QStringLiteral("导出CSV失败：") + error);
+        if (!exportCsv(path, &error)) showMessage(tr("导出CSV失败：%1").arg(error));
     });
     menu->popup(globalPos);
 }
@@ -510,7 +509,7 @@ bool TForm_wave::exportCsv(const QString& path, QString* error) {
         if (slotVisible(slot)) columns.push_back({curve(slot)->name().toStdString(), &store(slot)});
     QSaveFile file(path);
     auto fail = [&](const QString& why) {
-        if (error) *error = path + QStringLiteral("：") + why;
+        if (error) *error = tr("%1：%2").arg(path, why);
         file.cancelWriting();
         return false;
     };
@@ -527,7 +526,7 @@ bool TForm_wave::exportCsv(const QString& path, QString* error) {
 bool TForm_wave::exportPicture(const QString& path, QString* error) {
     fitAxes();
     auto fail = [&](const QString& why) {
-        if (error) *error = path + QStringLiteral("：") + why;
+        if (error) *error = tr("%1：%2").arg(path, why);
         return false;
     };
     // The chart library writes straight to a file name and says nothing of a failed write:
@@ -536,11 +535,11 @@ bool TForm_wave::exportPicture(const QString& path, QString* error) {
     if (!scratch.isValid()) return fail(scratch.errorString());
     const bool pdf = path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
     const QString drawn = scratch.filePath(pdf ? QStringLiteral("chart.pdf") : QStringLiteral("chart.png"));
-    if (!(pdf ? chart_->savePdf(drawn) : chart_->savePng(drawn))) return fail(QStringLiteral("无法生成图片"));
+    if (!(pdf ? chart_->savePdf(drawn) : chart_->savePng(drawn))) return fail(tr("无法生成图片"));
     QFile in(drawn);
     if (!in.open(QIODevice::ReadOnly)) return fail(in.errorString());
     const QByteArray bytes = in.readAll();
-    if (bytes.isEmpty()) return fail(QStringLiteral("无法生成图片"));
+    if (bytes.isEmpty()) return fail(tr("无法生成图片"));
     QString why;
     if (!zyr::ui::writeWholeFile(path, bytes, why)) return fail(why);
     return true;

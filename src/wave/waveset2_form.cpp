@@ -37,14 +37,14 @@ TForm_waveset2::TForm_waveset2(TForm_wave* page)
     cbb_wave_name = new QComboBox(panel);
     cbb_wave_name->setObjectName(QStringLiteral("cbb_wave_name"));
     cbb_wave_name->setMaxVisibleItems(15);
-    auto* ok = new QPushButton(QStringLiteral("确定"), panel);
+    auto* ok = new QPushButton(tr("确定"), panel);
     ok->setObjectName(QStringLiteral("btn_ok"));
     connect(ok, &QPushButton::clicked, this, &TForm_waveset2::btn_okClick);
 
     grid->addWidget(tbtnc_color, 0, 0, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("缩放"), panel), 1, 0);
+    grid->addWidget(new QLabel(tr("缩放"), panel), 1, 0);
     grid->addWidget(iAnalogOutput_zoom, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("数据"), panel), 2, 0);
+    grid->addWidget(new QLabel(tr("数据"), panel), 2, 0);
     grid->addWidget(cbb_wave_name, 2, 1);
     grid->addWidget(ok, 3, 0, 1, 2);
     FormShow();
@@ -60,7 +60,7 @@ void TForm_waveset2::setColor(const QColor& c) {
 
 void TForm_waveset2::FormShow() {
     const auto u = static_cast<std::size_t>(slot_);
-    tbtnc_color->setText(QStringLiteral("曲线%1").arg(slot_ + 1));
+    tbtnc_color->setText(tr("曲线%1").arg(slot_ + 1));
     setWindowTitle(tbtnc_color->text());
     setColor(page_->slotColor(slot_));
     iAnalogOutput_zoom->setValue(page_->staging().WAVE_ZOOM[u]);

@@ -35,21 +35,21 @@ QComboBox* channelList(QWidget* parent) {
 
 TForm_waveset::TForm_waveset(TForm_wave* page) : QDialog(nullptr, Qt::Tool), page_(page) {
     setObjectName(QStringLiteral("Form_waveset"));
-    setWindowTitle(QStringLiteral("ZYR科创地面站--波形设置"));
+    setWindowTitle(tr("ZYR科创地面站--波形设置"));
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     auto* root = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     for (int col = 0; col < 2; ++col) {
-        grid->addWidget(new QLabel(QStringLiteral("颜色"), this), 0, col * 3);
-        grid->addWidget(new QLabel(QStringLiteral("缩放"), this), 0, col * 3 + 1);
-        grid->addWidget(new QLabel(QStringLiteral("数据"), this), 0, col * 3 + 2);
+        grid->addWidget(new QLabel(tr("颜色"), this), 0, col * 3);
+        grid->addWidget(new QLabel(tr("缩放"), this), 0, col * 3 + 1);
+        grid->addWidget(new QLabel(tr("数据"), this), 0, col * 3 + 2);
     }
     // Slot order, slot 1 first: rows 1 .. 10 on the left, 11 .. 20 on the right.
     for (int i = 0; i < kSlots; ++i) {
         const int row = i % 10 + 1, col = (i / 10) * 3;
-        auto* b = new QPushButton(QStringLiteral("曲线%1").arg(i + 1), this);
+        auto* b = new QPushButton(tr("曲线%1").arg(i + 1), this);
         b->setObjectName(QStringLiteral("tbtnc_%1").arg(i + 1));
         connect(b, &QPushButton::clicked, this, [this, i] { pickColor(i); });
         auto* z = new QDoubleSpinBox(this);
@@ -68,10 +68,10 @@ TForm_waveset::TForm_waveset(TForm_wave* page) : QDialog(nullptr, Qt::Tool), pag
     root->addLayout(grid);
 
     auto* global = new QHBoxLayout;
-    tbtnc_back = new QPushButton(QStringLiteral("背景"), this);
+    tbtnc_back = new QPushButton(tr("背景"), this);
     tbtnc_back->setObjectName(QStringLiteral("tbtnc_back"));
     connect(tbtnc_back, &QPushButton::clicked, this, [this] { pickColor(-1); });
-    chk_drawallpoints = new QCheckBox(QStringLiteral("绘制所有点"), this);
+    chk_drawallpoints = new QCheckBox(tr("绘制所有点"), this);
     chk_drawallpoints->setObjectName(QStringLiteral("chk_drawallpoints"));
     cbb_linewith = new QComboBox(this);
     cbb_linewith->setObjectName(QStringLiteral("cbb_linewith"));
@@ -82,18 +82,18 @@ TForm_waveset::TForm_waveset(TForm_wave* page) : QDialog(nullptr, Qt::Tool), pag
     iint_axes_b_x->setRange(1, 100000);
     global->addWidget(tbtnc_back);
     global->addWidget(chk_drawallpoints);
-    global->addWidget(new QLabel(QStringLiteral("波形线宽"), this));
+    global->addWidget(new QLabel(tr("波形线宽"), this));
     global->addWidget(cbb_linewith);
-    global->addWidget(new QLabel(QStringLiteral("X轴点数"), this));
+    global->addWidget(new QLabel(tr("X轴点数"), this));
     global->addWidget(iint_axes_b_x);
     global->addStretch(1);
     root->addLayout(global);
 
-    auto* presets = new QGroupBox(QStringLiteral("波形快速选择"), this);
+    auto* presets = new QGroupBox(tr("波形快速选择"), this);
     auto* pl = new QHBoxLayout(presets);
-    auto* fly = new QPushButton(QStringLiteral("飞控基本波形"), presets);
+    auto* fly = new QPushButton(tr("飞控基本波形"), presets);
     fly->setObjectName(QStringLiteral("btn_setwavefly"));
-    auto* user = new QPushButton(QStringLiteral("用户数据波形"), presets);
+    auto* user = new QPushButton(tr("用户数据波形"), presets);
     user->setObjectName(QStringLiteral("btn_setwaveuser"));
     pl->addWidget(fly);
     pl->addWidget(user);
@@ -102,14 +102,14 @@ TForm_waveset::TForm_waveset(TForm_wave* page) : QDialog(nullptr, Qt::Tool), pag
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(presets);
-    auto* note = new QLabel(QStringLiteral("操作说明：\n1、双击波形显示区域，可以快速打开或关闭波形开关栏。"), this);
+    auto* note = new QLabel(tr("操作说明：\n1、双击波形显示区域，可以快速打开或关闭波形开关栏。"), this);
     QFont bold = note->font();
     bold.setBold(true);
     note->setFont(bold);
     bottom->addWidget(note, 1);
-    auto* renew = new QPushButton(QStringLiteral("默认"), this);
+    auto* renew = new QPushButton(tr("默认"), this);
     renew->setObjectName(QStringLiteral("btn_renew"));
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    auto* ok = new QPushButton(tr("确定"), this);
     ok->setObjectName(QStringLiteral("btn_ok"));
     bottom->addWidget(renew);
     bottom->addWidget(ok);

@@ -96,7 +96,7 @@ TEST_F(MainWindow, FirstStartShowsTheFileDefaultsAndWritesThemBack) {
               "[LINK]\r\nMode=0\r\n[COM_SET]\r\nCOM_Baud=0\r\n[TCP_SET]\r\nIP_1=255\r\nIP_2=255\r\nIP_3=255\r\n"
               "IP_4=255\r\nHost_Port=0\r\nLocal_Port=0\r\n[UDP_SET]\r\nIP_1=255\r\nIP_2=255\r\nIP_3=255\r\n"
               "IP_4=255\r\nPort=0\r\n[Data_Check]\r\nEnable=1\r\n[MAVLINK]\r\nEnable=0\r\n[3D]\r\nModel=0\r\n"
-              "[RAW_DATA]\r\nRecord=0\r\n");
+              "[RAW_DATA]\r\nRecord=0\r\n[UI]\r\nLanguage=zh\r\n");
 }
 
 TEST_F(MainWindow, StoredValuesAreAppliedAndClamped) {

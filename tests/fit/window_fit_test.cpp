@@ -1,5 +1,6 @@
 // The window on the screens people have. CTest runs this suite once per screen, each time on
-// an Xvfb display of that size (ZYRGS_FIT_SCREEN names it, QT_SCALE_FACTOR may scale it):
+// an Xvfb display of that size (ZYRGS_FIT_SCREEN names it, QT_SCALE_FACTOR may scale it,
+// ZYRGS_TEST_LANG=en runs it in English):
 // the window's frame lies inside the screen, the link button and the status bar are visible,
 // and every page of the page table, shown in turn, has no visible control outside its parent,
 // squeezed below its minimum size or overlapping a sibling. Floated pages fit their screen,
@@ -42,6 +43,7 @@
 #include "scene3d/scene_view.h"
 #include "screenshot.h"
 #include "state/state_page.h"
+#include "ui/language.h"
 #include "ui/page_form.h"
 
 using namespace zyr::test;
@@ -234,14 +236,19 @@ TEST_F(WindowFit, FirstShowFitsTheScreenAndIsCentred) {
     EXPECT_TRUE(fullyVisibleIn(w->titleBar(), w.get()));
     EXPECT_TRUE(fullyVisibleIn(w->statusBar(), w.get()));
     EXPECT_TRUE(fullyVisibleIn(w->statusBar()->btn_link, w.get()));
-    EXPECT_EQ(w->statusBar()->btn_link->text(), QStringLiteral("打开连接"));
+    EXPECT_EQ(w->statusBar()->btn_link->text(), zyr::currentLanguage() == zyr::UiLanguage::English
+                                                    ? QStringLiteral("Connect")
+                                                    : QStringLiteral("打开连接"));
 }
 
 TEST_F(WindowFit, EveryPageLaysOutInsideTheFirstShowSize) {
     QStringList scrolling;
     const QStringList problems = walkEveryPage([&](const QString& name) {
         // At the first-show size a page fits its tab sheet; only its own panels may scroll.
-        saveScreenshot(w.get(), QStringLiteral("fit_%1_%2").arg(screenName, name));
+        saveScreenshot(
+            w.get(), QStringLiteral("fit_%1_%2%3")
+                         .arg(screenName, name,
+                              zyr::currentLanguage() == zyr::UiLanguage::English ? QStringLiteral("_en") : QString()));
         if (w->size() != QSize(1150, 700)) return;
         const QString scrolls = sheetScrolls(name == QStringLiteral("程序设置") ? QString() : name);
         if (!scrolls.isEmpty()) scrolling << scrolls;

@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "chinese_texts.h"
 #include "protocol/frame.h"
 #include "qt_test_support.h"
 #include "route/geo.h"
@@ -36,6 +37,7 @@
 #include "route/tile_source.h"
 #include "screenshot.h"
 #include "tile_server.h"
+#include "ui/language.h"
 
 using namespace zyr;
 using namespace zyr::route;
@@ -368,3 +370,16 @@ TEST_F(RouteWindowTest, OpeningARouteOverUnsavedWaypointsAsksFirst) {
 }
 
 }  // namespace
+
+// Started in English, the planner shows no Chinese character in any visible text.
+TEST_F(RouteWindowTest, InEnglishShowsNoChineseText) {
+    QString error;
+    ASSERT_TRUE(zyr::installTranslation(zyr::UiLanguage::English, &error)) << error.toStdString();
+    QStringList found;
+    {
+        auto w = open();
+        found = chineseTexts(w.get());
+    }
+    zyr::installTranslation(zyr::UiLanguage::Chinese);
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+}

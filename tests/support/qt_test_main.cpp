@@ -10,6 +10,10 @@
 
 #ifdef ZYRGS_GUI_TESTS
 #include <QApplication>
+
+#include <cstdio>
+
+#include "ui/language.h"
 using TestApplication = QApplication;
 #else
 #include <QCoreApplication>
@@ -62,6 +66,16 @@ int main(int argc, char** argv) {
     }
     previousHandler = qInstallMessageHandler(failOnThreadAffinityWarning);
     TestApplication app(argc, argv);
+#ifdef ZYRGS_GUI_TESTS
+    // ZYRGS_TEST_LANG=en runs a widget suite in English (the window fit suite runs in both).
+    if (qEnvironmentVariable("ZYRGS_TEST_LANG") == QLatin1String("en")) {
+        QString error;
+        if (!zyr::installTranslation(zyr::UiLanguage::English, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+    }
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,6 @@
 #include "cam/cam_window.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFormLayout>
 #include <QImage>
@@ -14,7 +15,7 @@ CamWindow::CamWindow() {
     setWindowTitle(QStringLiteral("ZYR CAM"));
     setAlignment(Qt::AlignCenter);
     setMinimumSize(320, 240);
-    setText(QStringLiteral("等待地面站打开摄像头..."));
+    setText(QCoreApplication::translate("CamWindow", "等待地面站打开摄像头..."));
 }
 
 void CamWindow::showImage(const cv::Mat& bgr) {
@@ -30,13 +31,14 @@ void CamWindow::showMessage(const QString& text) {
 void CamWindow::openImageSettings(FrameSource& source) {
     auto* dialog = new QDialog(this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(QStringLiteral("图像参数设置"));
+    dialog->setWindowTitle(QCoreApplication::translate("CamWindow", "图像参数设置"));
     auto* form = new QFormLayout(dialog);
     const struct {
         int property;
         const char* caption;
-    } settings[] = {
-        {cv::CAP_PROP_BRIGHTNESS, "亮度"}, {cv::CAP_PROP_CONTRAST, "对比度"}, {cv::CAP_PROP_EXPOSURE, "曝光"}};
+    } settings[] = {{cv::CAP_PROP_BRIGHTNESS, QT_TRANSLATE_NOOP("CamWindow", "亮度")},
+                    {cv::CAP_PROP_CONTRAST, QT_TRANSLATE_NOOP("CamWindow", "对比度")},
+                    {cv::CAP_PROP_EXPOSURE, QT_TRANSLATE_NOOP("CamWindow", "曝光")}};
     int shown = 0;
     for (const auto& s : settings) {
         const double value = source.setting(s.property);
@@ -46,10 +48,10 @@ void CamWindow::openImageSettings(FrameSource& source) {
         slider->setValue(int(value));
         const int property = s.property;
         connect(slider, &QSlider::valueChanged, dialog, [&source, property](int v) { source.setSetting(property, v); });
-        form->addRow(QString::fromUtf8(s.caption), slider);
+        form->addRow(QCoreApplication::translate("CamWindow", s.caption), slider);
         ++shown;
     }
-    if (shown == 0) form->addRow(new QLabel(QStringLiteral("此图像源没有可调参数")));
+    if (shown == 0) form->addRow(new QLabel(QCoreApplication::translate("CamWindow", "此图像源没有可调参数")));
     dialog->show();
 }
 

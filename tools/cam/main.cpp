@@ -1,15 +1,17 @@
 // zyrgs-cam: the camera tracking companion of the station. Started by the station's camera
 // page; talks to it over two local sockets.
 //
-//   zyrgs-cam [--source test|FILE] [--headless] [--frame-interval MS]
+//   zyrgs-cam [--source test|FILE] [--headless] [--frame-interval MS] [--lang en|zh]
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <cstdio>
 #include <memory>
 
 #include "cam/cam_program.h"
 #include "cam/cam_window.h"
+#include "ui/language.h"
 
 int main(int argc, char** argv) {
     bool headless = false;
@@ -30,8 +32,15 @@ int main(int argc, char** argv) {
     const QCommandLineOption interval(QStringLiteral("frame-interval"),
                                       QStringLiteral("Milliseconds between images of the synthetic scene or a file."),
                                       QStringLiteral("MS"), QStringLiteral("33"));
-    parser.addOptions({source, noWindow, interval});
+    const QCommandLineOption lang(
+        QStringLiteral("lang"),
+        QStringLiteral("Interface language: en or zh (default: the ZYRGS_LANG environment variable, else zh)."),
+        QStringLiteral("en|zh"));
+    parser.addOptions({source, noWindow, interval, lang});
     parser.process(*app);
+
+    // The language comes before the window: the option, else the environment, else Chinese.
+    zyr::installLanguageChoice("zyrgs-cam", parser.isSet(lang) ? parser.value(lang) : QString());
 
     zyr::cam::CamOptions options;
     options.source = parser.value(source).toStdString();

@@ -2,6 +2,7 @@
 
 #include "cli/cli_capture.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "cli/frame_tap.h"
 #include "cli/pid_file.h"
 #include "protocol/json_text.h"
+#include "protocol/ui_text.h"
 
 namespace zyr::cli {
 
@@ -114,7 +116,8 @@ int runPidWrite(Session& s, const Options& o) {
     s.runUntil([&] { return !s.sender.writerRunning(); }, kPidWriteLimitMs);
     if (g_interrupted || s.linkLost()) return interruptedOr(s, kFailed);
     s.sender.waitWriter();
-    if (!contains(s.hooks.logs(), "PID数据帧6发送成功！")) {
+    // The writer's line for the last frame, as it wrote it (in the chosen language).
+    if (!contains(s.hooks.logs(), textArgs(uiText("CommandSender", "PID数据帧%1发送成功！"), {"6"}))) {
         complain("the PID table was not written completely (see the lines above)");
         return kFailed;
     }
@@ -125,11 +128,13 @@ int runCalibrate(Session& s, const Options& o) {
     struct Plain {
         const char* what;
         uint8_t command;
-        const char* report;  // the device's completion message; none for the barometer
+        // The device's completion message as the station's table has it (shown translated in
+        // the station's context); none for the barometer.
+        const char* report;
     };
-    static const Plain kPlain[] = {{"acc", cmd::CAL_ACC, "加速度计校准完成！"},
-                                   {"gyro", cmd::CAL_GYRO, "陀螺仪校准完成！"},
-                                   {"mag", cmd::CAL_MAG, "磁罗盘校准完成！"},
+    static const Plain kPlain[] = {{"acc", cmd::CAL_ACC, ZYR_TEXT_NOOP("Station", "加速度计校准完成！")},
+                                   {"gyro", cmd::CAL_GYRO, ZYR_TEXT_NOOP("Station", "陀螺仪校准完成！")},
+                                   {"mag", cmd::CAL_MAG, ZYR_TEXT_NOOP("Station", "磁罗盘校准完成！")},
                                    {"baro", cmd::CAL_BARO, nullptr}};
     for (const Plain& p : kPlain) {
         if (o.calibration != p.what) continue;
@@ -142,26 +147,31 @@ int runCalibrate(Session& s, const Options& o) {
             return kOk;
         }
         const int limit = o.timeoutMs.value_or(10000);
+        const std::string report = uiText("Station", p.report);
         s.hooks.setEcho(false);
-        const bool done = s.runUntil([&] { return contains(s.hooks.messages(), p.report); }, limit);
+        const bool done = s.runUntil([&] { return contains(s.hooks.messages(), report); }, limit);
         s.hooks.setEcho(true);
         if (!done) {
             if (g_interrupted || s.linkLost()) return interruptedOr(s, kFailed);
             complain(std::string("no completion report from the device within ") + std::to_string(limit) + " ms");
             return kFailed;
         }
-        std::printf("%s\n", p.report);
+        std::printf("%s\n", report.c_str());
         return kOk;
     }
 
     // Six faces, each confirmed on the terminal; the device gets face k as 0x20 + k and,
     // when the user gives up, 0x20.
-    static const char* const kFaces[6] = {
-        "请将飞行器水平稳定放置，然后点击确定。",         "请将飞行器机头朝上垂直稳定放置，然后点击确定。",
-        "请将飞行器左侧朝上垂直稳定放置，然后点击确定。", "请将飞行器右侧朝上垂直稳定放置，然后点击确定。",
-        "请将飞行器机尾朝上垂直稳定放置，然后点击确定。", "请将飞行器背面朝上水平稳定放置，然后点击确定。"};
+    static const char* const kFaces[6] = {QT_TRANSLATE_NOOP("Cli", "请将飞行器水平稳定放置，然后点击确定。"),
+                                          QT_TRANSLATE_NOOP("Cli", "请将飞行器机头朝上垂直稳定放置，然后点击确定。"),
+                                          QT_TRANSLATE_NOOP("Cli", "请将飞行器左侧朝上垂直稳定放置，然后点击确定。"),
+                                          QT_TRANSLATE_NOOP("Cli", "请将飞行器右侧朝上垂直稳定放置，然后点击确定。"),
+                                          QT_TRANSLATE_NOOP("Cli", "请将飞行器机尾朝上垂直稳定放置，然后点击确定。"),
+                                          QT_TRANSLATE_NOOP("Cli", "请将飞行器背面朝上水平稳定放置，然后点击确定。")};
     for (int k = 1; k <= 6; ++k) {
-        std::printf("传感器六面校准:%d\n%s\n[Enter = OK, q = cancel] ", k, kFaces[k - 1]);
+        const std::string title = QCoreApplication::translate("Cli", "传感器六面校准:%1").arg(k).toStdString();
+        const std::string face = QCoreApplication::translate("Cli", kFaces[k - 1]).toStdString();
+        std::printf("%s\n%s\n[Enter = OK, q = cancel] ", title.c_str(), face.c_str());
         std::fflush(stdout);
         std::string answer;
         const bool ok =

@@ -74,9 +74,9 @@ int runFlashDryRun(const Options& o) {
 int runFlash(Session& s, const Options& o) {
     BinImage image;
     if (!loadImage(o, image)) return kFileError;
-    if (image.custom) s.hooks.logLine("您加载的是自定义固件！");
+    if (image.custom) s.hooks.logLine(QCoreApplication::translate("Cli", "您加载的是自定义固件！").toStdString());
     if (image.BIN_LEN == 0) {
-        s.hooks.logLine("请先载入固件！");
+        s.hooks.logLine(QCoreApplication::translate("Cli", "请先载入固件！").toStdString());
         return kFileError;
     }
     for (int i = 0; i < 6; ++i) s.sender.DATA_SEND_COMMAND_02(cmd::REQ_VERSION);
@@ -91,7 +91,11 @@ int runFlash(Session& s, const Options& o) {
     };
     if (terminal) {
         cb.frameAcknowledged = [&](int k, int n) {
-            std::fprintf(stderr, "\r%d/%d 帧 %3d%%", k, n, static_cast<int>(std::lround(100.0 * k / n)));
+            const QString progress =
+                QCoreApplication::translate("Cli", "%1/%2 帧 %3%")
+                    .arg(QString::number(k), QString::number(n),
+                         QStringLiteral("%1").arg(static_cast<int>(std::lround(100.0 * k / n)), 3));
+            std::fprintf(stderr, "\r%s", progress.toStdString().c_str());
             std::fflush(stderr);
             progressShown = true;
         };

@@ -14,7 +14,7 @@ namespace {
 const std::set<std::string> kValueOptions = {"--udp",     "--local-port", "--serial", "--baud",      "--hid",
                                              "--timeout", "--out",        "--count",  "--duration",  "--interval",
                                              "--columns", "--trigger",    "--rate",   "--frame-len", "--record",
-                                             "--speed",   "--data-dir"};
+                                             "--speed",   "--data-dir",   "--lang"};
 const std::set<std::string> kCalibrations = {"acc", "gyro", "mag", "baro", "six-face"};
 
 template <typename T>
@@ -112,6 +112,14 @@ Words sortWords(const std::vector<std::string>& args, Options& o) {
         }
     }
     return w;
+}
+
+// --lang, for every command (help and version too).
+void takeLanguage(Words& w, Options& o) {
+    if (!w.values.count("--lang")) return;
+    const std::string& v = w.values["--lang"];
+    if (v != "zh" && v != "en") fail("--lang needs zh or en, not '" + v + "'");
+    o.lang = v;
 }
 
 // The command and its arguments.
@@ -295,6 +303,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     Options o;
     try {
         Words w = sortWords(args, o);
+        takeLanguage(w, o);
         if (!w.positional.empty() && w.positional[0] == "help") {
             o.help = true;
             w.positional.erase(w.positional.begin());
@@ -346,6 +355,7 @@ std::string usageText(const std::vector<std::string>& command) {
                kLink +
                "\nOptions:\n"
                "  --timeout MS            how long to wait for the device (each command has its default)\n"
+               "  --lang zh|en            language of the log lines: zh, Chinese (the default), or en, English\n"
                "  --help, -h              this text, or a command's with COMMAND --help\n"
                "  --version               the program's version\n\n"
                "Exit codes: 0 done, 1 the device did not do it or the link was lost, 2 bad arguments,\n"

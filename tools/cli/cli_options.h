@@ -57,6 +57,7 @@ struct Options {
     std::string record;              // monitor --record FILE: capture of the link
     int speed = 1;                   // replay --speed: 1, 2, 4, 8 ... or 0 for as fast as possible
     std::string dataDir;             // record-csv --data-dir: where RX2SET.INI is
+    std::string lang = "zh";         // --lang: the log lines' language, zh (Chinese) or en
 };
 
 struct ParseResult {

@@ -11,6 +11,7 @@
 #include "cli/cli_options.h"
 #include "cli/cli_record_csv.h"
 #include "cli/cli_session.h"
+#include "ui/language.h"
 #include "zyrgs_version.h"
 
 using namespace zyr::cli;
@@ -26,6 +27,11 @@ int main(int argc, char** argv) {
         return kUsage;
     }
     const Options& o = *parsed.options;
+    // Chinese, the language the texts are written in, needs no translation.
+    if (o.lang == "en") {
+        QString error;
+        if (!zyr::installTranslation(zyr::UiLanguage::English, &error)) complain(error.toStdString());
+    }
     if (o.version && !o.help) {
         std::printf("zyrgs-cli %s\n", zyr::kVersion);
         return kOk;

@@ -1,6 +1,9 @@
 // zyrgs-helppdf: renders one help text (Markdown) to a PDF at build time.
 //
-//   zyrgs-helppdf --font FONTFILE INPUT.md OUTPUT.pdf
+//   zyrgs-helppdf --font FONTFILE [--lang en] INPUT.md OUTPUT.pdf
+//
+// With --lang en the program's own text in the PDF (its creator entry) is the English one,
+// from the program's English translation; the document's text is the INPUT's.
 //
 // The font file is loaded into the program and set as the document's font, so every
 // glyph (Chinese included) is drawn from it and embedded in the PDF; the result does not
@@ -19,6 +22,8 @@
 
 #include <cstdio>
 
+#include "ui/language.h"
+
 namespace {
 
 int fail(const QString& text) {
@@ -31,13 +36,24 @@ int fail(const QString& text) {
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
+    const QString usage = QStringLiteral("usage: zyrgs-helppdf --font FONTFILE [--lang en] INPUT.md OUTPUT.pdf");
     QString fontFile;
-    if (args.size() >= 2 && args.first() == QLatin1String("--font")) {
-        fontFile = args.at(1);
-        args = args.mid(2);
+    bool english = false;
+    while (args.size() >= 2 && args.first().startsWith(QLatin1String("--"))) {
+        const QString option = args.takeFirst();
+        const QString value = args.takeFirst();
+        if (option == QLatin1String("--font"))
+            fontFile = value;
+        else if (option == QLatin1String("--lang") && (value == QLatin1String("en") || value == QLatin1String("zh")))
+            english = value == QLatin1String("en");
+        else
+            return fail(usage);
     }
-    if (args.size() != 2 || fontFile.isEmpty())
-        return fail(QStringLiteral("usage: zyrgs-helppdf --font FONTFILE INPUT.md OUTPUT.pdf"));
+    if (args.size() != 2 || fontFile.isEmpty()) return fail(usage);
+    if (english) {
+        QString error;
+        if (!zyr::installTranslation(zyr::UiLanguage::English, &error)) return fail(error);
+    }
     const QString input = args.at(0);
     const QString output = args.at(1);
 
@@ -72,7 +88,7 @@ int main(int argc, char** argv) {
                                      QPageLayout::Millimeter));
     writer.setResolution(300);
     writer.setTitle(title);
-    writer.setCreator(QStringLiteral("ZYR科创地面站"));
+    writer.setCreator(QCoreApplication::translate("HelpPdf", "ZYR科创地面站"));
     doc.print(&writer);
     if (QFileInfo(output).size() <= 0) return fail(QStringLiteral("nothing written to %1").arg(output));
     return 0;

@@ -5,9 +5,12 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <cstdio>
+
 #include "route/route_socket_names.h"
 #include "route/route_window.h"
 #include "route/tile_cache.h"
+#include "ui/language.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -27,8 +30,15 @@ int main(int argc, char** argv) {
         QStringLiteral(
             "Socket the station forwards GPS frames to: a full path, or a name in the private socket folder."),
         QStringLiteral("name"));
-    parser.addOptions({tiles, cache, socket});
+    const QCommandLineOption lang(
+        QStringLiteral("lang"),
+        QStringLiteral("Interface language: en or zh (default: the ZYRGS_LANG environment variable, else zh)."),
+        QStringLiteral("en|zh"));
+    parser.addOptions({tiles, cache, socket, lang});
     parser.process(app);
+
+    // The language comes before the window: the option, else the environment, else Chinese.
+    zyr::installLanguageChoice("zyrgs-route", parser.isSet(lang) ? parser.value(lang) : QString());
 
     // The tile address is remembered between runs; a command-line value replaces it.
     QSettings settings;

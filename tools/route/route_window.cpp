@@ -37,7 +37,7 @@ QString metresText(double m) {
 
 RouteWindow::RouteWindow(const RouteWindowOptions& options, QWidget* parent) : QMainWindow(parent), options_(options) {
     setObjectName(QStringLiteral("RouteWindow"));
-    setWindowTitle(QStringLiteral("ZYR 航线规划"));
+    setWindowTitle(tr("ZYR 航线规划"));
     resize(1100, 720);
     tiles_ = new TileCache(options.cacheDir, this);
     tiles_->setDiskLimit(options.diskCacheBytes);
@@ -63,14 +63,14 @@ RouteWindow::RouteWindow(const RouteWindowOptions& options, QWidget* parent) : Q
     link_ = new PlannerLink(this);
     connect(link_, &PlannerLink::fixReceived, this, &RouteWindow::showFix);
     if (!options.socketName.isEmpty() && !link_->listen(options.socketName))
-        statusBar()->showMessage(QStringLiteral("无法接收飞行器位置：%1").arg(link_->errorString()));
-    lbl_vehicle->setText(QStringLiteral("飞行器：等待地面站转发 GPS 数据"));
+        statusBar()->showMessage(tr("无法接收飞行器位置：%1").arg(link_->errorString()));
+    lbl_vehicle->setText(tr("飞行器：等待地面站转发 GPS 数据"));
     refreshTable();
     tilesInUse();
 }
 
 QString RouteWindow::plainHttpWarning() {
-    return QStringLiteral("注意：瓦片地址使用明文 http，飞行器的位置会随瓦片请求泄露，建议改用 https");
+    return tr("注意：瓦片地址使用明文 http，飞行器的位置会随瓦片请求泄露，建议改用 https");
 }
 
 // Said once: a plain-http server, or anyone on the way to it, sees which tiles are asked
@@ -84,62 +84,59 @@ void RouteWindow::tilesInUse() {
 
 void RouteWindow::showCacheSize(qint64 bytes) {
     const auto mb = [](qint64 b) { return QString::number(static_cast<double>(b) / 1e6, 'f', 1); };
-    lbl_cache->setText(QStringLiteral("瓦片缓存 %1 / %2 MB").arg(mb(bytes), mb(tiles_->diskLimit())));
+    lbl_cache->setText(tr("瓦片缓存 %1 / %2 MB").arg(mb(bytes), mb(tiles_->diskLimit())));
 }
 
 void RouteWindow::buildActions() {
-    QToolBar* bar = addToolBar(QStringLiteral("文件"));
+    QToolBar* bar = addToolBar(tr("文件"));
     bar->setObjectName(QStringLiteral("toolbar"));
     bar->setMovable(false);
-    bar->addAction(QStringLiteral("打开航线"), this, [this] {
+    bar->addAction(tr("打开航线"), this, [this] {
         // Opening replaces the waypoints: unsaved ones get the close's question first.
         if (!unsavedMayGo()) return;
-        const QString path =
-            QFileDialog::getOpenFileName(this, QStringLiteral("打开航线"), {}, QStringLiteral("航线 (*.json)"));
-        if (!path.isEmpty() && !loadRoute(path)) QMessageBox::warning(this, QStringLiteral("打开航线"), lastError_);
+        const QString path = QFileDialog::getOpenFileName(this, tr("打开航线"), {}, tr("航线 (*.json)"));
+        if (!path.isEmpty() && !loadRoute(path)) QMessageBox::warning(this, tr("打开航线"), lastError_);
     });
-    bar->addAction(QStringLiteral("保存航线"), this, [this] { saveAs(); });
-    bar->addAction(QStringLiteral("导出 KML"), this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出 KML"), QStringLiteral("route.kml"),
+    bar->addAction(tr("保存航线"), this, [this] { saveAs(); });
+    bar->addAction(tr("导出 KML"), this, [this] {
+        const QString path = QFileDialog::getSaveFileName(this, tr("导出 KML"), QStringLiteral("route.kml"),
                                                           QStringLiteral("KML (*.kml)"));
-        if (!path.isEmpty() && !exportKml(path)) QMessageBox::warning(this, QStringLiteral("导出 KML"), lastError_);
+        if (!path.isEmpty() && !exportKml(path)) QMessageBox::warning(this, tr("导出 KML"), lastError_);
     });
     bar->addSeparator();
-    bar->addWidget(new QLabel(QStringLiteral(" 地图瓦片地址："), bar));
+    bar->addWidget(new QLabel(tr(" 地图瓦片地址："), bar));
     edt_tiles = new QLineEdit(tiles_->urlTemplate(), bar);
     edt_tiles->setObjectName(QStringLiteral("edt_tiles"));
-    edt_tiles->setPlaceholderText(QStringLiteral("留空＝离线网格；例如 https://瓦片服务器/{z}/{x}/{y}.png"));
+    edt_tiles->setPlaceholderText(tr("留空＝离线网格；例如 https://瓦片服务器/{z}/{x}/{y}.png"));
     edt_tiles->setMinimumWidth(320);
     bar->addWidget(edt_tiles);
     connect(edt_tiles, &QLineEdit::editingFinished, this, [this] {
         const std::string problem = tileTemplateProblem(edt_tiles->text().trimmed().toStdString());
         if (!problem.empty() || !tiles_->setUrlTemplate(edt_tiles->text())) {
-            statusBar()->showMessage(QStringLiteral("瓦片地址不可用：%1").arg(QString::fromStdString(problem)));
+            statusBar()->showMessage(tr("瓦片地址不可用：%1").arg(QString::fromStdString(problem)));
             return;
         }
-        statusBar()->showMessage(tiles_->enabled() ? QStringLiteral("地图瓦片：%1").arg(tiles_->urlTemplate())
-                                                   : QStringLiteral("离线：显示米制网格"));
+        statusBar()->showMessage(tiles_->enabled() ? tr("地图瓦片：%1").arg(tiles_->urlTemplate())
+                                                   : tr("离线：显示米制网格"));
         tilesInUse();
     });
-    chk_follow = new QCheckBox(QStringLiteral("跟随飞行器"), bar);
+    chk_follow = new QCheckBox(tr("跟随飞行器"), bar);
     chk_follow->setObjectName(QStringLiteral("chk_follow"));
     chk_follow->setChecked(true);
     bar->addWidget(chk_follow);
     bar->addSeparator();
-    bar->addAction(QStringLiteral("帮助"), this,
-                   [this] { QMessageBox::information(this, QStringLiteral("航线规划帮助"), helpText()); });
+    bar->addAction(tr("帮助"), this, [this] { QMessageBox::information(this, tr("航线规划帮助"), helpText()); });
 }
 
 void RouteWindow::buildSidePanel() {
-    auto* dock = new QDockWidget(QStringLiteral("航点"), this);
+    auto* dock = new QDockWidget(tr("航点"), this);
     dock->setObjectName(QStringLiteral("dock_waypoints"));
     dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
     auto* panel = new QWidget(dock);
     auto* v = new QVBoxLayout(panel);
     tbl_waypoints = new QTableWidget(0, 5, panel);
     tbl_waypoints->setObjectName(QStringLiteral("tbl_waypoints"));
-    tbl_waypoints->setHorizontalHeaderLabels({QStringLiteral("纬度"), QStringLiteral("经度"), QStringLiteral("高度 m"),
-                                              QStringLiteral("速度 m/s"), QStringLiteral("航段")});
+    tbl_waypoints->setHorizontalHeaderLabels({tr("纬度"), tr("经度"), tr("高度 m"), tr("速度 m/s"), tr("航段")});
     tbl_waypoints->setSelectionBehavior(QAbstractItemView::SelectRows);
     tbl_waypoints->setSelectionMode(QAbstractItemView::SingleSelection);
     tbl_waypoints->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -152,7 +149,7 @@ void RouteWindow::buildSidePanel() {
     });
     v->addWidget(tbl_waypoints, 1);
     auto* buttons = new QHBoxLayout;
-    auto* del = new QPushButton(QStringLiteral("删除航点"), panel);
+    auto* del = new QPushButton(tr("删除航点"), panel);
     del->setObjectName(QStringLiteral("btn_delete"));
     connect(del, &QPushButton::clicked, this, [this] {
         if (const auto s = map_->selected(); s && route_.remove(*s)) {
@@ -161,7 +158,7 @@ void RouteWindow::buildSidePanel() {
             routeChanged();
         }
     });
-    auto* clear = new QPushButton(QStringLiteral("清空航线"), panel);
+    auto* clear = new QPushButton(tr("清空航线"), panel);
     clear->setObjectName(QStringLiteral("btn_clear_route"));
     connect(clear, &QPushButton::clicked, this, [this] {
         const bool hadPoints = !route_.empty();
@@ -207,7 +204,7 @@ void RouteWindow::refreshTable() {
 
 void RouteWindow::refreshTotals() {
     const double t = route_.totalSeconds();
-    lbl_total->setText(QStringLiteral("航点 %1 个，总距离 %2，预计飞行 %3 分 %4 秒")
+    lbl_total->setText(tr("航点 %1 个，总距离 %2，预计飞行 %3 分 %4 秒")
                            .arg(route_.size())
                            .arg(metresText(route_.totalMetres()))
                            .arg(static_cast<long>(t) / 60)
@@ -224,10 +221,8 @@ void RouteWindow::tableEdited(int row, int column) {
     const auto i = static_cast<std::size_t>(row);
     const bool accepted = ok && (column == 2 ? route_.setAltitude(i, v) : route_.setSpeed(i, v));
     if (!accepted)
-        statusBar()->showMessage(QStringLiteral("数值超出范围：高度 %1 … %2 m，速度 0 … %3 m/s")
-                                     .arg(kMinAltitude)
-                                     .arg(kMaxAltitude)
-                                     .arg(kMaxSpeed));
+        statusBar()->showMessage(
+            tr("数值超出范围：高度 %1 … %2 m，速度 0 … %3 m/s").arg(kMinAltitude).arg(kMaxAltitude).arg(kMaxSpeed));
     if (accepted) routeChanged();
     const Waypoint& w = route_.points()[i];
     filling_ = true;
@@ -242,17 +237,14 @@ QString fixed(double v, int decimals) { return QString::fromStdString(zyr::fixed
 
 void RouteWindow::showFix(const GpsFix& fix) {
     track_.add(fix);
-    QString text = QStringLiteral("飞行器：卫星 %1 颗，%2")
-                       .arg(fix.satellites)
-                       .arg(fix.status ? QStringLiteral("已定位") : QStringLiteral("未定位"));
+    QString text = tr("飞行器：卫星 %1 颗，%2").arg(fix.satellites).arg(fix.status ? tr("已定位") : tr("未定位"));
     if (fix.status) {
-        text += QStringLiteral("\n纬度 %1，经度 %2").arg(fixed(fix.pos.lat, 7), fixed(fix.pos.lon, 7));
+        text += tr("\n纬度 %1，经度 %2").arg(fixed(fix.pos.lat, 7), fixed(fix.pos.lon, 7));
         if (const auto b = track_.homeBearing())
-            text +=
-                QStringLiteral("\n返航方位 %1°，距家 %2").arg(*b, 0, 'f', 1).arg(metresText(*track_.homeDistance()));
+            text += tr("\n返航方位 %1°，距家 %2").arg(*b, 0, 'f', 1).arg(metresText(*track_.homeDistance()));
         if (chk_follow->isChecked()) map_->setCentre(fix.pos);
     }
-    text += QStringLiteral("\n飞控返航角 %1°").arg(fixed(static_cast<double>(fix.returnAngle), 2));
+    text += tr("\n飞控返航角 %1°").arg(fixed(static_cast<double>(fix.returnAngle), 2));
     lbl_vehicle->setText(text);
     map_->update();
 }
@@ -260,7 +252,7 @@ void RouteWindow::showFix(const GpsFix& fix) {
 bool RouteWindow::writeFile(const QString& path, const QByteArray& data) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
-        lastError_ = QStringLiteral("无法写入 %1：%2").arg(path, f.errorString());
+        lastError_ = tr("无法写入 %1：%2").arg(path, f.errorString());
         return false;
     }
     return true;
@@ -275,12 +267,11 @@ bool RouteWindow::saveRoute(const QString& path) {
 
 // Asks for the file (the last one offered first); false when cancelled or the write failed.
 bool RouteWindow::saveAs() {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("保存航线"),
-                                                      routePath_.isEmpty() ? QStringLiteral("route.json") : routePath_,
-                                                      QStringLiteral("航线 (*.json)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("保存航线"), routePath_.isEmpty() ? QStringLiteral("route.json") : routePath_, tr("航线 (*.json)"));
     if (path.isEmpty()) return false;
     if (saveRoute(path)) return true;
-    QMessageBox::warning(this, QStringLiteral("保存航线"), lastError_);
+    QMessageBox::warning(this, tr("保存航线"), lastError_);
     return false;
 }
 
@@ -288,20 +279,20 @@ void RouteWindow::routeChanged() { modified_ = true; }
 
 bool RouteWindow::unsavedMayGo() {
     if (!modified_) return true;
-    QMessageBox box(QMessageBox::Question, QStringLiteral("航线规划"), QStringLiteral("航点已修改，是否保存航线？"),
+    QMessageBox box(QMessageBox::Question, tr("航线规划"), tr("航点已修改，是否保存航线？"),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.setObjectName(QStringLiteral("msg_unsaved"));
     box.setDefaultButton(QMessageBox::Save);
-    box.button(QMessageBox::Save)->setText(QStringLiteral("保存"));
-    box.button(QMessageBox::Discard)->setText(QStringLiteral("不保存"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+    box.button(QMessageBox::Save)->setText(tr("保存"));
+    box.button(QMessageBox::Discard)->setText(tr("不保存"));
+    box.button(QMessageBox::Cancel)->setText(tr("取消"));
     const int answer = box.exec();
     if (answer == QMessageBox::Discard) return true;
     if (answer != QMessageBox::Save) return false;
     // The file it came from, or one the user names now.
     if (routePath_.isEmpty()) return saveAs();
     if (saveRoute(routePath_)) return true;
-    QMessageBox::warning(this, QStringLiteral("保存航线"), lastError_);
+    QMessageBox::warning(this, tr("保存航线"), lastError_);
     return false;
 }
 
@@ -321,17 +312,17 @@ bool RouteWindow::loadRoute(const QString& path) {
     QFile f(path);
     constexpr qint64 kMaxFile = 16 * 1024 * 1024;
     if (!f.open(QIODevice::ReadOnly)) {
-        lastError_ = QStringLiteral("无法打开 %1：%2").arg(path, f.errorString());
+        lastError_ = tr("无法打开 %1：%2").arg(path, f.errorString());
         return false;
     }
     if (f.size() > kMaxFile) {
-        lastError_ = QStringLiteral("文件过大：%1").arg(path);
+        lastError_ = tr("文件过大：%1").arg(path);
         return false;
     }
     const QByteArray data = f.readAll();
     const RouteRead r = routeFromJson(std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
     if (!r.ok) {
-        lastError_ = QStringLiteral("无法读取航线 %1：%2").arg(path, QString::fromStdString(r.error));
+        lastError_ = tr("无法读取航线 %1：%2").arg(path, QString::fromStdString(r.error));
         return false;
     }
     route_ = r.route;
@@ -344,7 +335,7 @@ bool RouteWindow::loadRoute(const QString& path) {
 }
 
 QString RouteWindow::helpText() {
-    return QStringLiteral(
+    return tr(
         "航线规划\n\n"
         "地图：在空白处单击添加航点；拖动航点可移动；右键单击航点或选中后按 Delete 删除；"
         "拖动空白处平移，滚轮缩放。右侧表格中可修改每个航点的高度和速度，下方显示总距离和预计飞行时间。\n\n"
