@@ -2848,19 +2848,19 @@ High delay</translation>
     </message>
     <message>
         <source>加速度校准</source>
-        <translation>Acc cal.</translation>
+        <translation>Acc calibration</translation>
     </message>
     <message>
         <source>罗盘校准</source>
-        <translation>Compass cal.</translation>
+        <translation>Compass calibration</translation>
     </message>
     <message>
         <source>气压计校准</source>
-        <translation>Barometer calibration</translation>
+        <translation>Baro calibration</translation>
     </message>
     <message>
         <source>6面校准</source>
-        <translation>6-side cal.</translation>
+        <translation>6-side calibration</translation>
     </message>
     <message>
         <source>飞行模式</source>

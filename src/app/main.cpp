@@ -1,7 +1,6 @@
 // zyrgs: the ground station window.
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
 #include <QScreen>
 #include <QSessionManager>
 #include <QTimer>
@@ -15,7 +14,6 @@
 #include "scene3d/scene_gl_widget.h"
 #include "ui/install_paths.h"
 #include "ui/language.h"
-#include "ui/settings_files.h"
 #include "zyrgs_version.h"
 
 int main(int argc, char** argv) {
@@ -61,11 +59,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     // The interface language, before anything shows a text: --lang, else the stored choice.
-    const QString language =
-        !options.language.isEmpty()
-            ? options.language
-            : main_settings::storedLanguage(
-                  QDir(main_settings::dataFolder(options.dataDir)).filePath(QLatin1String(zyr::settings_file::kMain)));
+    const QString language = main_settings::languageForStart(options.language, options.dataDir);
     QString languageError;
     if (!zyr::installTranslation(zyr::resolveLanguage(language), &languageError))
         std::fprintf(stderr, "zyrgs: %s\n", qPrintable(languageError));

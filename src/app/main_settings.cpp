@@ -10,6 +10,7 @@
 #include "ui/ini_file.h"
 #include "ui/on_off_slider.h"
 #include "ui/radio_group.h"
+#include "ui/settings_files.h"
 
 namespace main_settings {
 
@@ -18,8 +19,9 @@ QString dataFolder(const QString& given) {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("ZYR_GS"));
 }
 
-QString storedLanguage(const QString& path) {
-    const IniFile ini(path);
+QString languageForStart(const QString& given, const QString& dataDir) {
+    if (!given.isEmpty()) return given;
+    const IniFile ini(QDir(dataFolder(dataDir)).filePath(QLatin1String(zyr::settings_file::kMain)));
     return QString::fromStdString(zyr::app::readMainSettings(ini.lookup()).language);
 }
 

@@ -18,9 +18,11 @@ namespace main_settings {
 // folder.
 QString dataFolder(const QString& given);
 
-// MainSet.INI's "界面语言" (zh, en or system; zh when the file or key is missing), read before
-// the window is built so that the window is built in that language.
-QString storedLanguage(const QString& path);
+// The language choice of a start (zh, en or system): `given` (--lang) when not empty, else
+// MainSet.INI's "界面语言" in the data folder `dataDir` names (see dataFolder), zh when the
+// file or the key is missing. Read before the window is built, so that it is built in that
+// language.
+QString languageForStart(const QString& given, const QString& dataDir);
 
 void Read_Set(const QString& path, ProgramSettingsPage& page);
 // Writes every key from the controls. False when the file cannot be written; then `log`

@@ -74,6 +74,22 @@ protected:
     }
 };
 
+// "界面语言" shows the stored choice and writes it back; an unknown one reads as 中文.
+TEST_F(MainWindow, TheLanguageChoiceIsKeptInTheSettingsFile) {
+    open({QStringLiteral("-fast")}, "[UI]\r\nLanguage=system\r\n");
+    EXPECT_EQ(w->settingsPage()->cbb_language->currentText(), QStringLiteral("跟随系统"));
+    closeWindow();
+    EXPECT_TRUE(mainSetText().contains(QStringLiteral("[UI]\r\nLanguage=system\r\n"))) << mainSetText().toStdString();
+
+    QFile::remove(dir.filePath(QStringLiteral("MainSet.INI")));
+    open({QStringLiteral("-fast")}, "[UI]\r\nLanguage=fr\r\n");
+    ProgramSettingsPage* c = w->settingsPage();
+    EXPECT_EQ(c->cbb_language->currentText(), QStringLiteral("中文"));
+    c->cbb_language->setCurrentIndex(c->cbb_language->findText(QStringLiteral("English")));
+    closeWindow();
+    EXPECT_TRUE(mainSetText().contains(QStringLiteral("[UI]\r\nLanguage=en\r\n"))) << mainSetText().toStdString();
+}
+
 TEST_F(MainWindow, FirstStartShowsTheFileDefaultsAndWritesThemBack) {
     open({QStringLiteral("-fast")});
     ProgramSettingsPage* c = w->settingsPage();
@@ -154,6 +170,40 @@ TEST(StartOptions, QuitAfterTakesMillisecondsFromZero) {
     }
     EXPECT_TRUE(zyr::app::parseStartOptions({"--demo", "--version"}, {}).version);
     EXPECT_TRUE(zyr::app::parseStartOptions({"-h"}, {}).help);
+}
+
+// --lang takes zh, en or system; the start's language is the option, else the stored choice.
+TEST(StartOptions, LangOverridesTheStoredLanguageForOneStart) {
+    struct Case {
+        QStringList args;
+        const char* language;
+        bool problem;
+    };
+    const Case cases[] = {{{}, "", false},
+                          {{"--lang", "en"}, "en", false},
+                          {{"-fast", "--lang=zh"}, "zh", false},
+                          {{"--lang", "system"}, "system", false},
+                          {{"--lang", "de"}, "de", true},
+                          {{"--lang", "EN"}, "EN", true},
+                          {{"--lang"}, "", true}};
+    for (const Case& c : cases) {
+        const zyr::app::StartOptions o = zyr::app::parseStartOptions(c.args, {});
+        EXPECT_EQ(!o.problem.isEmpty(), c.problem) << c.args.join(' ').toStdString();
+        if (!c.problem) EXPECT_EQ(o.language, QLatin1String(c.language)) << c.args.join(' ').toStdString();
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("MainSet.INI"));
+    EXPECT_EQ(main_settings::languageForStart({}, dir.path()), "zh");  // no file
+    auto store = [&](const QByteArray& text) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    store("[UI]\r\nLanguage=en\r\n");
+    EXPECT_EQ(main_settings::languageForStart({}, dir.path()), "en");
+    EXPECT_EQ(main_settings::languageForStart(QStringLiteral("zh"), dir.path()), "zh");
+    store("[UI]\r\nLanguage=fr\r\n");
+    EXPECT_EQ(main_settings::languageForStart({}, dir.path()), "zh");
 }
 
 TEST(StartOptions, AnythingNotUnderstoodIsAProblem) {

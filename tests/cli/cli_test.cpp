@@ -142,6 +142,21 @@ TEST_F(CliTest, VersionPrintsTheLabels) {
     EXPECT_EQ(o.value(QStringLiteral("VER_SOFTWARE")).toDouble(), 3.0);
 }
 
+// --lang en: the same lines and the device's messages in English; an unknown language is
+// a usage error.
+TEST_F(CliTest, EnglishLinesWithLangEn) {
+    CliRun r = runCli(QStringList{"--lang", "en"} + link(device) + QStringList{"version"});
+    ASSERT_EQ(r.code, 0) << text(r.err);
+    EXPECT_EQ(r.outLines(),
+              QStringList({"Hardware: ZYRVell flight controller", "Hardware version: V1.00", "Software version: V3.00",
+                           "Protocol version: V4.00", "Bootloader version: V2.00"}));
+    r = runCli(link(device) + QStringList{"--lang", "en", "calibrate", "acc"});
+    ASSERT_EQ(r.code, 0) << text(r.err);
+    EXPECT_EQ(r.outLines(), QStringList{"Accelerometer calibrated!"});
+    r = runCli(link(device) + QStringList{"--lang", "de", "version"});
+    EXPECT_EQ(r.code, 2);
+}
+
 TEST_F(CliTest, CalibrationsReachTheDevice) {
     CliRun r = runCli(link(device) + QStringList{"calibrate", "acc"});
     ASSERT_EQ(r.code, 0) << text(r.err);

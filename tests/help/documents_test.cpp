@@ -21,6 +21,7 @@
 #include "help/documents.h"
 #include "qt_test_support.h"
 #include "ui/install_paths.h"
+#include "ui/language.h"
 #include "url_recorder.h"
 
 using namespace zyr::test;
@@ -67,6 +68,25 @@ TEST_F(Documents, AFileIsWrittenOverItsOlderCopyAndThenOpened) {
     // A page without a document: nothing at all.
     EXPECT_FALSE(docs.openHelp(QString()));
     EXPECT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(reports.empty());
+}
+
+// In English the help and the workbook come from their English copies, the sample code
+// from the one copy there is.
+TEST_F(Documents, EnglishHandsOutTheEnglishCopies) {
+    ASSERT_TRUE(zyr::installTranslation(zyr::UiLanguage::English));
+    const bool help = docs.openHelp(QStringLiteral("HELP-飞控状态.pdf"));
+    const bool sheet = docs.openProtocolSheet();
+    const bool code = docs.openSampleCode();
+    zyr::installTranslation(zyr::UiLanguage::Chinese);
+    ASSERT_TRUE(help && sheet && code);
+    const QByteArray english = readFile(installed(QStringLiteral("help/en/HELP-飞控状态.pdf")));
+    ASSERT_FALSE(english.isEmpty());
+    EXPECT_EQ(readFile(inData(QStringLiteral("HELP-飞控状态.pdf"))), english);
+    EXPECT_NE(english, readFile(installed(QStringLiteral("help/HELP-飞控状态.pdf"))));
+    EXPECT_EQ(readFile(inData(QStringLiteral("ZYR_XIEYI.xlsx"))),
+              readFile(installed(QStringLiteral("docs/en/ZYR_XIEYI.xlsx"))));
+    EXPECT_EQ(readFile(inData(QStringLiteral("ZYR_DT.c"))), readFile(installed(QStringLiteral("docs/ZYR_DT.c"))));
     EXPECT_TRUE(reports.empty());
 }
 

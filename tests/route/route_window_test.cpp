@@ -379,6 +379,7 @@ TEST_F(RouteWindowTest, InEnglishShowsNoChineseText) {
     {
         auto w = open();
         found = chineseTexts(w.get());
+        saveScreenshot(w.get(), QStringLiteral("route_en"));
     }
     zyr::installTranslation(zyr::UiLanguage::Chinese);
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
