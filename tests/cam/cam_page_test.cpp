@@ -360,10 +360,15 @@ TEST_F(CamPage, ReportSocketTakenDisablesTheCameraButKeepsThePage) {
 // starts none and says so; once one has ended, a press starts one again.
 TEST_F(CamPage, AtMostFourCameraProgramsRunAtOnce) {
     makePage();
-    // Programs that never end, as a hung camera program would not.
-    page->setCompanion(QStringLiteral("/bin/sleep"), {QStringLiteral("600")});
+    // Programs that never end, as a hung camera program would not (the shell takes the
+    // language arguments the page adds as its own $0 and $1).
+    page->setCompanion(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec sleep 600")});
     for (int i = 0; i < TForm_cam::kMaxCompanions; ++i) page->btn_open_cam->click();
     ASSERT_EQ(page->companions().size(), std::size_t(TForm_cam::kMaxCompanions));
+    // Each speaks the station's language.
+    EXPECT_EQ(page->companions().front()->arguments(),
+              (QStringList{QStringLiteral("-c"), QStringLiteral("exec sleep 600"), QStringLiteral("--lang"),
+                           QStringLiteral("zh")}));
     for (QProcess* p : page->companions()) ASSERT_TRUE(p->waitForStarted(5000));
     const std::string refused = "已有 4 个视觉程序在运行，不再启动新的视觉程序";
     auto logs = rig.logs();

@@ -31,6 +31,7 @@
 #include "route/route_launcher.h"
 #include "route/route_pipe.h"
 #include "sim/simulator.h"
+#include "ui/language.h"
 
 using namespace zyr;
 using namespace zyr::test;
@@ -246,7 +247,7 @@ TEST_F(RouteLinkTest, EveryStartIsANewCopyAndAMissingProgramIsReported) {
     {
         QFile script(program);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        QTextStream(&script) << "#!/bin/sh\necho $$ >> '" << marks << "'\n";
+        QTextStream(&script) << "#!/bin/sh\necho $$ \"$*\" >> '" << marks << "'\n";
     }
     QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     auto log = [this](const QString& line) { logs.push_back(line.toStdString()); };
@@ -261,6 +262,19 @@ TEST_F(RouteLinkTest, EveryStartIsANewCopyAndAMissingProgramIsReported) {
     };
     EXPECT_TRUE(waitUntil([&] { return started() == 2; })) << started();
     EXPECT_TRUE(logs.empty());
+    // The planner speaks the station's language.
+    ASSERT_TRUE(zyr::installTranslation(zyr::UiLanguage::English));
+    EXPECT_GT(route::startRoutePlanner(log, program), 0);
+    zyr::installTranslation(zyr::UiLanguage::Chinese);
+    EXPECT_TRUE(waitUntil([&] { return started() == 3; })) << started();
+    {
+        QFile f(marks);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" --lang zh"))) << lines[0].toStdString();
+        EXPECT_TRUE(lines[2].endsWith(QStringLiteral(" --lang en"))) << lines[2].toStdString();
+    }
 
     EXPECT_EQ(route::startRoutePlanner(log, QString()), 0);
     ASSERT_EQ(logs.size(), 1u);
