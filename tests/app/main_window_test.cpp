@@ -189,7 +189,9 @@ TEST(StartOptions, LangOverridesTheStoredLanguageForOneStart) {
     for (const Case& c : cases) {
         const zyr::app::StartOptions o = zyr::app::parseStartOptions(c.args, {});
         EXPECT_EQ(!o.problem.isEmpty(), c.problem) << c.args.join(' ').toStdString();
-        if (!c.problem) EXPECT_EQ(o.language, QLatin1String(c.language)) << c.args.join(' ').toStdString();
+        if (!c.problem) {
+            EXPECT_EQ(o.language, QLatin1String(c.language)) << c.args.join(' ').toStdString();
+        }
     }
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("MainSet.INI"));
