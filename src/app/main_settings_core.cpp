@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "protocol/ui_text.h"
+
 namespace zyr::app {
 
 namespace {
@@ -50,7 +52,7 @@ MainSettings readMainSettings(const IniLookup& lookup) {
     s.model3d = clamped(lookup, k3d, "Model", 0, 0, k3dModels - 1);
     s.recordRaw = iniBool(lookup, kRaw, "Record", false);
     const std::optional<std::string> language = lookup(kUi, "Language");
-    if (language && (*language == "zh" || *language == "en" || *language == "system")) s.language = *language;
+    if (language && isLanguageCode(*language)) s.language = *language;
     return s;
 }
 

@@ -18,7 +18,7 @@ QString languageFolder() { return currentLanguage() == UiLanguage::English ? QSt
 }  // namespace
 
 QString helpInstalledPath(const QString& fileName) { return QStringLiteral("help/") + languageFolder() + fileName; }
-QString docsInstalledPath(const QString& fileName) { return QStringLiteral("docs/") + languageFolder() + fileName; }
+QString docsInstalledPath(const QString& fileName) { return QStringLiteral("docs/") + fileName; }
 
 DocumentOpener::DocumentOpener(QString dataDir, std::function<void(const QString&)> report)
     : openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
@@ -62,15 +62,15 @@ bool DocumentOpener::openHelp(const QString& fileName) {
 
 bool DocumentOpener::openProtocolSheet() {
     const QString name = QString::fromLatin1(kProtocolSheet);
-    return extractAndOpen(docsInstalledPath(name), name);
+    return extractAndOpen(docsInstalledPath(languageFolder() + name), name);
 }
 
 bool DocumentOpener::openSampleCode() {
     // The sample code is the same in every language.
     const QString source = QString::fromLatin1(kSampleSource);
     const QString header = QString::fromLatin1(kSampleHeader);
-    const bool sourceOpened = extractAndOpen(QStringLiteral("docs/") + source, source);
-    const bool headerOpened = extractAndOpen(QStringLiteral("docs/") + header, header);
+    const bool sourceOpened = extractAndOpen(docsInstalledPath(source), source);
+    const bool headerOpened = extractAndOpen(docsInstalledPath(header), header);
     return sourceOpened && headerOpened;
 }
 

@@ -16,9 +16,9 @@ inline constexpr char kProtocolSheet[] = "ZYR_XIEYI.xlsx";
 inline constexpr char kSampleSource[] = "ZYR_DT.c";
 inline constexpr char kSampleHeader[] = "ZYR_DT.h";
 
-// Where a help document (e.g. "HELP-EXCEL.pdf") and the protocol workbook are installed,
-// relative to share/zyrgs, in the interface's language: the English copies lie in help/en
-// and docs/en under the same names.
+// Where a help document (e.g. "HELP-EXCEL.pdf") is installed in the interface's language,
+// and where the other documents are, relative to share/zyrgs. The English help and the
+// English protocol workbook lie in help/en and docs/en under the same names.
 QString helpInstalledPath(const QString& fileName);
 QString docsInstalledPath(const QString& fileName);
 

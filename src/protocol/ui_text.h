@@ -8,10 +8,15 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #define ZYR_TEXT_NOOP(context, source) source
 
 namespace zyr {
+
+// The interface language's stored and command-line spellings: "zh", "en" and "system"
+// (follow the system's locale).
+inline bool isLanguageCode(std::string_view code) { return code == "zh" || code == "en" || code == "system"; }
 
 // Looks up `source` (UTF-8) in `context`; empty or unknown gives `source` itself.
 using TextTranslator = std::string (*)(const char* context, const char* source);

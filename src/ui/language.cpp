@@ -28,7 +28,7 @@ void removeTranslation() {
 
 }  // namespace
 
-bool isLanguageChoice(const QString& choice) { return kLanguageChoices.contains(choice); }
+bool isLanguageChoice(const QString& choice) { return isLanguageCode(choice.toStdString()); }
 
 UiLanguage resolveLanguage(const QString& choice, const QLocale& system) {
     if (choice == QLatin1String("en")) return UiLanguage::English;

@@ -5,15 +5,13 @@
 
 #include <QLocale>
 #include <QString>
-#include <QStringList>
 
 namespace zyr {
 
 enum class UiLanguage { Chinese, English };
 
-// The stored and command-line spellings: "zh", "en" and "system" (follow the system's
-// locale). Anything else is not a choice.
-inline const QStringList kLanguageChoices{QStringLiteral("zh"), QStringLiteral("en"), QStringLiteral("system")};
+// The stored and command-line spellings (zyr::isLanguageCode): zh, en and system. Anything
+// else is not a choice.
 bool isLanguageChoice(const QString& choice);
 
 // "en" gives English and "zh" Chinese; "system" gives English for a locale whose language is
