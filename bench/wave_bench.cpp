@@ -78,6 +78,20 @@ BENCHMARK(BM_DecimateShowAll)->Unit(benchmark::kMillisecond);
 struct Plot {
     QCustomPlot plot;
     std::vector<WaveStore> stores;
+    int32_t lastX = kPoints;
+    // One more point in every slot, as a live chart in "全显" gets one a frame: nothing
+    // drawn before can be reused.
+    void grow() {
+        ++lastX;
+        const auto y = static_cast<float>(30 * std::sin(lastX * 0.001));
+        for (int k = 0; k < kSlots; ++k) {
+            if (stores.empty())
+                plot.graph(k)->addData(lastX, y);
+            else
+                stores[std::size_t(k)].append(lastX, y);
+        }
+        plot.xAxis->setRange(1, lastX);
+    }
     explicit Plot(bool stock) {
         plot.resize(1600, 900);
         if (!stock) stores.resize(kSlots);
@@ -122,8 +136,16 @@ void repaint(benchmark::State& state, bool stock, double lo, double hi) {
     for (auto _ : state) p.plot.replot(QCustomPlot::rpImmediateRefresh);
 }
 
-void BM_RepaintShowAll_Ours(benchmark::State& s) { repaint(s, false, 1, kPoints); }
-void BM_RepaintShowAll_StockAdaptive(benchmark::State& s) { repaint(s, true, 1, kPoints); }
+void BM_RepaintShowAll_Ours(benchmark::State& s) { repaint(s, false, 1, plotFor(false).lastX); }
+void BM_RepaintShowAll_StockAdaptive(benchmark::State& s) { repaint(s, true, 1, plotFor(true).lastX); }
+// The chart without its curves: axes, grid, legend and buffers.
+void BM_RepaintNoCurves(benchmark::State& s) {
+    Plot& p = plotFor(false);
+    for (int i = 0; i < p.plot.plottableCount(); ++i) p.plot.plottable(i)->setVisible(false);
+    repaint(s, false, 1, kPoints);
+    for (int i = 0; i < p.plot.plottableCount(); ++i) p.plot.plottable(i)->setVisible(true);
+}
+BENCHMARK(BM_RepaintNoCurves)->Unit(benchmark::kMillisecond);
 void BM_RepaintPaged_Ours(benchmark::State& s) { repaint(s, false, kPoints - 1500, kPoints); }
 void BM_RepaintPaged_StockAdaptive(benchmark::State& s) { repaint(s, true, kPoints - 1500, kPoints); }
 void BM_RepaintLast10k_Ours(benchmark::State& s) { repaint(s, false, kPoints - 10000, kPoints); }
@@ -134,19 +156,37 @@ void BM_RepaintShowAllWidth_Ours(benchmark::State& s) {
     const QSize size = p.plot.size();
     p.plot.resize(static_cast<int>(s.range(0)), 900);
     QApplication::processEvents();
-    repaint(s, false, 1, kPoints);
+    repaint(s, false, 1, p.lastX);
     p.plot.resize(size);
     QApplication::processEvents();
     s.counters["width_px"] = static_cast<double>(s.range(0));
 }
 
-// Ours against the stock graph in one measurement, with the goal beside it.
-void BM_ShowAllAgainstStock(benchmark::State& state) {
-    const auto timeOf = [](bool stock) {
+void BM_RepaintShowAllLive_Ours(benchmark::State& s) {
+    Plot& p = plotFor(false);
+    for (auto _ : s) {
+        p.grow();
+        p.plot.replot(QCustomPlot::rpImmediateRefresh);
+    }
+}
+void BM_RepaintShowAllLive_StockAdaptive(benchmark::State& s) {
+    Plot& p = plotFor(true);
+    for (auto _ : s) {
+        p.grow();
+        p.plot.replot(QCustomPlot::rpImmediateRefresh);
+    }
+}
+
+// Ours against the stock graph in one measurement, with the goal beside it: a repaint of
+// the same points (a paused chart, a repaint for the legend) and a live one, a new point in
+// every slot before each repaint.
+void showAllAgainstStock(benchmark::State& state, bool live) {
+    const auto timeOf = [live](bool stock) {
         Plot& p = plotFor(stock);
-        p.plot.xAxis->setRange(1, kPoints);
+        p.plot.xAxis->setRange(1, p.lastX);
         std::vector<double> ms;
         for (int i = 0; i < 7; ++i) {
+            if (live) p.grow();
             QElapsedTimer t;
             t.start();
             p.plot.replot(QCustomPlot::rpImmediateRefresh);
@@ -165,10 +205,15 @@ void BM_ShowAllAgainstStock(benchmark::State& state) {
     state.counters["times_faster"] = stock / ours;
     state.counters["goal_times_faster"] = 10;
 }
+void BM_ShowAllAgainstStock(benchmark::State& state) { showAllAgainstStock(state, false); }
+void BM_ShowAllLiveAgainstStock(benchmark::State& state) { showAllAgainstStock(state, true); }
 
 BENCHMARK(BM_RepaintShowAll_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintShowAllWidth_Ours)->Arg(800)->Arg(1600)->Arg(3200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowAllAgainstStock)->Iterations(1);
+BENCHMARK(BM_ShowAllLiveAgainstStock)->Iterations(1);
+BENCHMARK(BM_RepaintShowAllLive_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintShowAllLive_StockAdaptive)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintShowAll_StockAdaptive)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintPaged_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintPaged_StockAdaptive)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -74,6 +75,14 @@ void WaveStore::append(int32_t x, float y) {
 }
 
 void WaveStore::appendSorted(int32_t x, float y) {
+    ++revision_;
+    if (size_ == 1) {
+        const int64_t d = static_cast<int64_t>(x) - lastX();
+        even_ = d > 0 && d <= INT32_MAX;
+        step_ = even_ ? static_cast<int32_t>(d) : 0;
+    } else if (size_ > 1 && even_) {
+        even_ = static_cast<int64_t>(x) - lastX() == step_;
+    }
     const std::size_t off = size_ & (kChunkSize - 1);
     if (off == 0 && (size_ >> kChunkBits) == chunks_.size()) chunks_.emplace_back(new Chunk);
     Chunk& c = *chunks_[size_ >> kChunkBits];
@@ -99,6 +108,9 @@ void WaveStore::clear() {
     chunks_.clear();
     levels_.clear();
     size_ = 0;
+    step_ = 0;
+    even_ = false;
+    ++revision_;
 }
 
 void WaveStore::reserve(std::size_t points) { chunks_.reserve((points + kChunkSize - 1) >> kChunkBits); }
@@ -180,7 +192,15 @@ namespace {
 // the search starts where a straight line through the ends puts the key and gallops from
 // there: a few probes near `from` instead of a binary search over the whole store.
 std::size_t nextColumn(const WaveStore& s, double key, std::size_t from, std::size_t to) {
-    if (from >= to || s.x(from) >= key) return from;
+    if (from >= to) return from;
+    if (const int32_t step = s.evenStep()) {
+        // On an even grid the index is computed: ceil((key - first) / step), kept in range.
+        const double i = std::ceil((key - s.firstX()) / step);
+        if (i <= static_cast<double>(from)) return from;
+        if (i >= static_cast<double>(to)) return to;
+        return static_cast<std::size_t>(i);
+    }
+    if (s.x(from) >= key) return from;
     const double x0 = s.x(from - 1), x1 = s.x(to - 1);
     if (x1 < key) return to;
     std::size_t g = from;
@@ -228,13 +248,27 @@ void decimate(const WaveStore& store, double x0, double x1, int columns, bool al
         return;
     }
     out.reserve(static_cast<std::size_t>(columns) * 2 + 8);
+    // x of a point, computed on an even grid: reading it would miss the cache at every column.
+    const int32_t step = store.evenStep(), first = store.firstX();
+    const auto xOf = [&](std::size_t k) {
+        return step ? static_cast<int32_t>(first + static_cast<int64_t>(k) * step) : store.x(k);
+    };
     std::size_t i = a;
     float previous = store.y(a);  // where the line comes from
+    double lastCol = -std::numeric_limits<double>::infinity();
     while (i < b) {
-        const double col = std::floor((store.x(i) - x0) / width);
+        // The column of the first point, or the next one when the column before ended early
+        // (see below) and left its last points to this one.
+        const double col = std::max(std::floor((xOf(i) - x0) / width), lastCol + 1);
+        lastCol = col;
         // Points of this pixel column: x below the next column's left edge.
         std::size_t j = nextColumn(store, x0 + (col + 1) * width, i + 1, b);
         if (j <= i) j = i + 1;
+        // A column of many points ends on a summary bucket's edge, so its extremes come from
+        // the summary alone and never from the raw points, whose reads miss the cache at
+        // every column; the few points left over (under a quarter of the column) go to the
+        // next column.
+        if (j < b && j - i >= 4 * WaveStore::kFan) j &= ~(WaveStore::kFan - 1);
         const MinMax mm = j - i > 4 ? store.minMax(i, j) : MinMax{};
         if (!mm.valid()) {
             for (std::size_t k = i; k < j; ++k) out.push_back(store.at(k));
@@ -246,8 +280,14 @@ void decimate(const WaveStore& store, double x0, double x1, int columns, bool al
             // column's pixels are covered once, and the step from the column before is short.
             const bool minFirst = std::isnan(previous) ? store.y(i) <= store.y(j - 1)
                                                        : std::fabs(previous - mm.min) <= std::fabs(previous - mm.max);
-            out.push_back({store.x(i), minFirst ? mm.min : mm.max});
-            out.push_back({store.x(j - 1), minFirst ? mm.max : mm.min});
+            // Drawn inside the column: points left over from the column before sit at its
+            // left edge.
+            const int32_t lastX = xOf(j - 1);
+            int32_t firstX = xOf(i);
+            const double edge = std::ceil(x0 + col * width);
+            if (firstX < edge) firstX = edge <= lastX ? static_cast<int32_t>(edge) : lastX;
+            out.push_back({firstX, minFirst ? mm.min : mm.max});
+            out.push_back({lastX, minFirst ? mm.max : mm.min});
             previous = minFirst ? mm.max : mm.min;
             if (j == b) out.push_back(store.at(b - 1));
         }

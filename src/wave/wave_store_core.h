@@ -58,11 +58,17 @@ public:
     void reserve(std::size_t points);
 
     std::size_t size() const { return size_; }
+    // Changes with every append and clear: a picture drawn from the same revision is the same.
+    uint64_t revision() const { return revision_; }
     bool empty() const { return size_ == 0; }
     int32_t x(std::size_t i) const { return chunks_[i >> kChunkBits]->x[i & (kChunkSize - 1)]; }
     float y(std::size_t i) const { return chunks_[i >> kChunkBits]->y[i & (kChunkSize - 1)]; }
     WavePoint at(std::size_t i) const { return {x(i), y(i)}; }
     int32_t firstX() const { return x(0); }
+    // The distance between neighbouring x when every point so far lies on one even grid
+    // (x(i) == firstX() + i * evenStep(), as the frame counter gives), else 0. A search over
+    // such a store computes its index instead of reading the points.
+    int32_t evenStep() const { return even_ ? step_ : 0; }
     int32_t lastX() const { return x(size_ - 1); }
 
     // First index whose x is >= `key` (lowerBound) or > `key` (upperBound), in [from, to).
@@ -93,6 +99,9 @@ private:
     std::vector<std::unique_ptr<Chunk>> chunks_;
     std::vector<Level> levels_;
     std::size_t size_ = 0;
+    int32_t step_ = 0;
+    bool even_ = false;
+    uint64_t revision_ = 0;
 };
 
 // Turns the points of `store` with x in [x0, x1] into a polyline for `columns` pixel

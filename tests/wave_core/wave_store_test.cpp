@@ -89,42 +89,111 @@ TEST(WaveStore, NotANumberIsLeftOutOfExtremes) {
     EXPECT_EQ(m.max, 6.f);
 }
 
-// Every pixel column of the reduced line must reach exactly the extremes of the points in
-// it and stay small, and the line must run to both edges: it looks as if all were drawn.
+// The same walk on an uneven grid (gaps of 1 to 5), where a column's end is searched for.
+WaveStore unevenWalk(std::size_t n, uint32_t seed) {
+    WaveStore s;
+    std::mt19937 rng(seed);
+    std::normal_distribution<float> d(0, 1);
+    float y = 0;
+    int32_t x = 1;
+    for (std::size_t i = 0; i < n; ++i) {
+        y += d(rng);
+        s.append(x, y);
+        x += 1 + static_cast<int32_t>(rng() % 5);
+    }
+    return s;
+}
+
+// Every pixel column of the reduced line must reach the extremes of the points in it and
+// stay small, and the line must run to both edges: it looks as if all were drawn. A column
+// of many points may end on a summary bucket's edge, leaving its last few points (fewer than
+// a bucket, under a quarter of the column) to the next column; what is drawn for a column
+// stays inside it.
 TEST(WaveStore, DecimatedLineKeepsEveryColumnsEnvelope) {
-    const WaveStore s = randomWalk(200'000, 11, 3);
+    struct Store {
+        const char* name;
+        WaveStore points;
+    };
+    Store stores[] = {{"even", randomWalk(200'000, 11, 3)}, {"uneven", unevenWalk(200'000, 12)}};
     struct Case {
         double x0, x1;
         int columns;
     };
-    for (const Case c : {Case{0, 600'000, 1500}, Case{123'456, 345'678, 800}, Case{500'000, 520'000, 97}}) {
-        std::vector<WavePoint> line;
-        decimate(s, c.x0, c.x1, c.columns, false, line);
-        ASSERT_LE(line.size(), static_cast<std::size_t>(c.columns) * 2 + 8);  // two points a dense column
-        ASSERT_TRUE(
-            std::is_sorted(line.begin(), line.end(), [](const WavePoint& a, const WavePoint& b) { return a.x < b.x; }));
-        const double w = (c.x1 - c.x0) / c.columns;
-        for (int col = 0; col < c.columns; ++col) {
-            const double lo = c.x0 + col * w, hi = lo + w;
-            const MinMax want = s.minMax(s.lowerBound(lo), s.lowerBound(hi));
-            MinMax got;
-            for (const WavePoint& p : line)
-                if (p.x >= lo && p.x < hi) got.add(p.y);
-            ASSERT_EQ(got.valid(), want.valid()) << "column " << col;
-            if (want.valid()) {
-                EXPECT_EQ(got.min, want.min) << "column " << col;
-                EXPECT_EQ(got.max, want.max) << "column " << col;
+    constexpr std::size_t kMoved = WaveStore::kFan - 1;
+    for (const Store& st : stores) {
+        const WaveStore& s = st.points;
+        for (const Case c : {Case{0, 600'000, 1500}, Case{123'456, 345'678, 800}, Case{500'000, 520'000, 97}}) {
+            SCOPED_TRACE(testing::Message() << st.name << " " << c.x0 << ".." << c.x1);
+            std::vector<WavePoint> line;
+            decimate(s, c.x0, c.x1, c.columns, false, line);
+            ASSERT_LE(line.size(), static_cast<std::size_t>(c.columns) * 2 + 8);  // two points a dense column
+            ASSERT_TRUE(std::is_sorted(line.begin(), line.end(),
+                                       [](const WavePoint& a, const WavePoint& b) { return a.x < b.x; }));
+            const double w = (c.x1 - c.x0) / c.columns;
+            for (int col = 0; col < c.columns; ++col) {
+                const double lo = c.x0 + col * w, hi = lo + w;
+                const std::size_t a = s.lowerBound(lo), b = s.lowerBound(hi);
+                // Drawn at least: the column without its last few points; at most: with the
+                // last few of the column before.
+                const MinMax inner = s.minMax(a, std::max(a, b > kMoved ? b - kMoved : 0));
+                const MinMax outer = s.minMax(a > kMoved ? a - kMoved : 0, b);
+                MinMax got;
+                for (const WavePoint& p : line)
+                    if (p.x >= lo && p.x < hi) got.add(p.y);
+                if (inner.valid()) {
+                    ASSERT_TRUE(got.valid()) << "column " << col;
+                    EXPECT_LE(got.min, inner.min) << "column " << col;
+                    EXPECT_GE(got.max, inner.max) << "column " << col;
+                }
+                if (got.valid()) {
+                    ASSERT_TRUE(outer.valid()) << "column " << col;
+                    EXPECT_GE(got.min, outer.min) << "column " << col;
+                    EXPECT_LE(got.max, outer.max) << "column " << col;
+                }
             }
+            // The line runs past both edges (where there are points) so it reaches the borders.
+            if (s.firstX() < c.x0)
+                EXPECT_LT(line.front().x, c.x0);
+            else
+                EXPECT_EQ(line.front().x, s.firstX());
+            if (s.lastX() > c.x1)
+                EXPECT_GT(line.back().x, c.x1);
+            else
+                EXPECT_EQ(line.back().x, s.lastX());
         }
-        // The line runs past both edges (where there are points) so it reaches the borders.
-        if (s.firstX() < c.x0)
-            EXPECT_LT(line.front().x, c.x0);
-        else
-            EXPECT_EQ(line.front().x, s.firstX());
-        if (s.lastX() > c.x1)
-            EXPECT_GT(line.back().x, c.x1);
-        else
-            EXPECT_EQ(line.back().x, s.lastX());
+    }
+}
+
+// A store knows when its points lie on one even grid, so searches can compute instead of
+// read; any point off the grid, and a rebuild or clear, are seen.
+TEST(WaveStore, KnowsWhenItsPointsLieOnAnEvenGrid) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> xs;
+        int32_t step;
+    };
+    const Case cases[] = {
+        {"none", {}, 0},
+        {"one point", {5}, 0},
+        {"frame counter", {1, 2, 3, 4, 5}, 1},
+        {"every third", {7, 10, 13, 16}, 3},
+        {"a gap", {1, 2, 3, 5, 6}, 0},
+        {"a repeated x", {1, 2, 2, 3}, 0},
+        {"out of order, rebuilt", {1, 3, 2}, 1},
+        {"widest step", {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()}, 0},
+    };
+    for (const Case& c : cases) {
+        WaveStore s;
+        uint64_t revision = s.revision();
+        for (int32_t x : c.xs) {
+            s.append(x, 1.f);
+            EXPECT_NE(s.revision(), revision) << c.name;
+            revision = s.revision();
+        }
+        EXPECT_EQ(s.evenStep(), c.step) << c.name;
+        s.clear();
+        EXPECT_EQ(s.evenStep(), 0) << c.name;
+        EXPECT_NE(s.revision(), revision) << c.name;
     }
 }
 
