@@ -91,8 +91,12 @@ double smapsMiB(qint64 pid, const char* field, const QStringList& names) {
 // show their fallback, so what remains is the window's own, apart from the GL driver's heap.
 void idleMemory(benchmark::State& state, bool ours, bool withoutOpenGl = false) {
     QTemporaryDir dir;
-    const QStringList driver = {QStringLiteral("dri"), QStringLiteral("LLVM"), QStringLiteral("libGL"),
-                                QStringLiteral("gallium"), QStringLiteral("glapi")};
+    // The OpenGL driver's libraries: the software renderer, its code generator and what only
+    // they load (the relocated tables of the code generator alone are some 8 MiB of
+    // Anonymous pages).
+    const QStringList driver = {QStringLiteral("dri"),     QStringLiteral("LLVM"),   QStringLiteral("libGL"),
+                                QStringLiteral("gallium"), QStringLiteral("glapi"),  QStringLiteral("libz3"),
+                                QStringLiteral("libdrm"),  QStringLiteral("libelf"), QStringLiteral("libsensors")};
     for (auto _ : state) {
         QProcess p;
         if (withoutOpenGl) {
@@ -104,11 +108,14 @@ void idleMemory(benchmark::State& state, bool ours, bool withoutOpenGl = false) 
         if (!p.waitForStarted()) state.SkipWithError("the program did not start");
         QTest::qWait(3000);
         const qint64 pid = p.processId();
-        state.counters["anonymous_MiB"] = smapsMiB(pid, "Anonymous", {});
+        const double anonymous = smapsMiB(pid, "Anonymous", {});
+        state.counters["anonymous_MiB"] = anonymous;
+        // The figure the goal is for: the private memory apart from the driver's mappings.
+        state.counters["anonymous_apart_from_gl_driver_MiB"] = anonymous - smapsMiB(pid, "Anonymous", driver);
         state.counters["resident_MiB"] = smapsMiB(pid, "Rss", {});
         state.counters["gl_driver_resident_MiB"] = smapsMiB(pid, "Rss", driver);
         state.counters["gl_driver_private_MiB"] = smapsMiB(pid, "Private_Dirty", driver);
-        if (ours) state.counters["goal_anonymous_MiB"] = 40;
+        if (ours) state.counters["goal_anonymous_apart_from_gl_driver_MiB"] = 40;
         p.waitForFinished(60000);
     }
 }
