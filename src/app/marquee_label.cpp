@@ -44,7 +44,13 @@ void MarqueeLabel::setScroll(Scroll s) {
 
 void MarqueeLabel::step() {
     if (scroll_ == Scroll::None) return;
-    const int textWidth = fontMetrics().horizontalAdvance(text_);
+    // Measured once per caption and font: laying the text out is most of a step's cost.
+    if (widthText_ != text_ || widthFont_ != font() || textWidth_ < 0) {
+        textWidth_ = fontMetrics().horizontalAdvance(text_);
+        widthText_ = text_;
+        widthFont_ = font();
+    }
+    const int textWidth = textWidth_;
     // Only where the text was and where it goes: the bar around it stays as it is, and the
     // title bar under it is not repainted 25 times a second.
     const QRect before(width() - offset_, 0, textWidth + 1, height());

@@ -42,4 +42,7 @@ private:
     QTimer timer_;
     QStaticText staticText_;  // the caption laid out for staticFont_
     QFont staticFont_;
+    int textWidth_ = -1;  // the caption's width in widthFont_
+    QString widthText_;
+    QFont widthFont_;
 };

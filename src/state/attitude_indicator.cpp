@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "protocol/number_text.h"
+#include "state/horizon_core.h"
 #include "state/state_core.h"
 
 namespace {
@@ -116,25 +117,38 @@ void AttitudeIndicator::paintEvent(QPaintEvent*) {
 }
 
 // Horizon, pitch ladder and sky pointer: they turn with the aircraft. The case layer drawn
-// after them hides what lies outside the face.
+// after them hides what lies outside the face. Sky, ground and horizon line are filled into
+// an image of the face's square (see horizon_core.h); the ladder and the pointer are drawn.
 void AttitudeIndicator::drawHorizon(QPainter& p, const Face& face) const {
     const double r = face.r, u = face.u;
+    const double pxPerDeg = r / 35.0;  // +/-35 degrees of pitch fill the face
+    const double pitchPx = std::clamp(pitch_, -90.0, 90.0) * pxPerDeg;
+    const QRect square = QRectF(face.c.x() - r - 1, face.c.y() - r - 1, 2 * r + 2, 2 * r + 2).toAlignedRect();
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QSize pixels = (QSizeF(square.size()) * dpr).toSize();
+    if (horizon_.size() != pixels) horizon_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    horizon_.setDevicePixelRatio(dpr);
+    zyr::state::HorizonPicture h;
+    h.width = pixels.width();
+    h.height = pixels.height();
+    h.left = square.left() - face.c.x();
+    h.top = square.top() - face.c.y();
+    h.scale = dpr;
+    h.rollDegrees = roll_;
+    h.pitchOffset = pitchPx;
+    h.reach = face.side * 2;
+    h.skyFar = sky_.darker(160).rgb();
+    h.skyNear = sky_.lighter(115).rgb();
+    h.groundNear = QColor(150, 96, 48).rgb();
+    h.groundFar = QColor(70, 42, 20).rgb();
+    h.line = QColor(Qt::white).rgb();
+    h.lineWidth = std::max(1.0, 0.6 * u);
+    zyr::state::fillHorizon(h, reinterpret_cast<uint32_t*>(horizon_.bits()), horizon_.bytesPerLine() / 4);
+    p.drawImage(square.topLeft(), horizon_);
+
     p.save();
     p.translate(face.c);
     p.rotate(-roll_);
-    const double pxPerDeg = r / 35.0;  // +/-35 degrees of pitch fill the face
-    const double pitchPx = std::clamp(pitch_, -90.0, 90.0) * pxPerDeg;
-    const double big = face.side * 2;
-    QLinearGradient skyGrad(0, -big + pitchPx, 0, pitchPx);
-    skyGrad.setColorAt(0, sky_.darker(160));
-    skyGrad.setColorAt(1, sky_.lighter(115));
-    p.fillRect(QRectF(-big, -big + pitchPx, 2 * big, big), skyGrad);
-    QLinearGradient groundGrad(0, pitchPx, 0, big + pitchPx);
-    groundGrad.setColorAt(0, QColor(150, 96, 48));
-    groundGrad.setColorAt(1, QColor(70, 42, 20));
-    p.fillRect(QRectF(-big, pitchPx, 2 * big, big), groundGrad);
-    p.setPen(QPen(Qt::white, std::max(1.0, 0.6 * u)));
-    p.drawLine(QPointF(-big, pitchPx), QPointF(big, pitchPx));
     drawPitchLadder(p, face, pxPerDeg, pitchPx);
     // Sky pointer under the roll scale.
     QPolygonF pointer;

@@ -3,12 +3,13 @@
 // roll, pitch and course. Drawn with QPainter; scales with its (square) size.
 //
 // What never moves (the background around the face, the bezel, the roll scale and the
-// aircraft symbol) is drawn once per size into a layer; each repaint draws the horizon, lays
+// aircraft symbol) is drawn once per size into a layer; each repaint fills the horizon, lays
 // the layer over it (its hole is the face) and writes the readouts. The widget paints every
 // pixel it covers, so its parent is not repainted under it.
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 
@@ -51,5 +52,6 @@ private:
 
     double roll_ = 0, pitch_ = 0, course_ = 0;
     QColor sky_ = restSkyColor();
-    QPixmap case_;  // the fixed layer; null when it must be drawn again
+    QPixmap case_;            // the fixed layer; null when it must be drawn again
+    mutable QImage horizon_;  // sky and ground of the last repaint, kept for its memory
 };
