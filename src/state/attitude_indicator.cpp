@@ -14,11 +14,8 @@ namespace {
 
 QString number(double v) { return QString::fromStdString(zyr::fixedText(v, 2)); }
 
-// A caption over a value in a dark box, for the corner readouts.
-void readout(QPainter& p, const QRectF& box, const QString& caption, const QString& value, double unit) {
-    p.setPen(QPen(QColor(255, 255, 255, 90), std::max(1.0, unit * 0.3)));
-    p.setBrush(QColor(0, 0, 0, 150));
-    p.drawRoundedRect(box, unit, unit);
+// A caption over a value, for the corner readouts; the dark box under them is drawn first.
+void readoutText(QPainter& p, const QRectF& box, const QString& caption, const QString& value, double unit) {
     QFont f = p.font();
     f.setPixelSize(std::max(6, int(box.height() * 0.36)));
     f.setBold(false);
@@ -80,8 +77,11 @@ const QPixmap& AttitudeIndicator::caseLayer() {
     if (!case_.isNull() && case_.devicePixelRatio() == dpr) return case_;
     case_ = QPixmap((QSizeF(size()) * dpr).toSize());
     case_.setDevicePixelRatio(dpr);
-    case_.fill(palette().color(QPalette::Window));
+    // Filled transparent first, so the pixmap has an alpha channel: filled with an opaque
+    // colour it has none, and the hole cleared below would be black over the horizon.
+    case_.fill(Qt::transparent);
     QPainter p(&case_);
+    p.fillRect(QRectF(QPointF(0, 0), QSizeF(size())), palette().color(QPalette::Window));
     p.setRenderHint(QPainter::Antialiasing);
     const Face f = face();
     p.setPen(Qt::NoPen);
@@ -109,7 +109,8 @@ void AttitudeIndicator::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::TextAntialiasing);
     // Only the face's square gets the horizon; the case laid over it covers the rest.
     p.save();
-    p.setClipRect(QRectF(f.c.x() - f.r - 1, f.c.y() - f.r - 1, 2 * f.r + 2, 2 * f.r + 2));
+    // On whole pixels: a rectangle that is not would clip row by row.
+    p.setClipRect(QRectF(f.c.x() - f.r - 1, f.c.y() - f.r - 1, 2 * f.r + 2, 2 * f.r + 2).toAlignedRect());
     drawHorizon(p, f);
     p.restore();
     p.drawPixmap(0, 0, caseLayer());
@@ -223,13 +224,42 @@ void AttitudeIndicator::drawAircraftSymbol(QPainter& p, const Face& face) const 
 }
 
 // Readouts: roll and pitch in the upper corners, course at the bottom.
+// The readouts' dark box with its faint border, drawn once per size: laid down as a picture,
+// it costs a blend, where the smoothed rounded rectangle cost a fill and a stroke (each
+// handed to the raster engine's thread pool) at every repaint. It reaches `margin` beyond the
+// box on each side, for the border's outer half.
+const QPixmap& AttitudeIndicator::readoutBox(const QSizeF& box, double unit, qreal dpr, double& margin) const {
+    const double pen = std::max(1.0, unit * 0.3);
+    margin = std::ceil(pen);
+    const QSizeF outer(box.width() + 2 * margin, box.height() + 2 * margin);
+    const QSize pixels = (outer * dpr).toSize();
+    if (readoutBox_.size() == pixels && readoutBox_.devicePixelRatio() == dpr && readoutBoxSize_ == box)
+        return readoutBox_;
+    readoutBox_ = QPixmap(pixels);
+    readoutBox_.setDevicePixelRatio(dpr);
+    readoutBox_.fill(Qt::transparent);
+    readoutBoxSize_ = box;
+    QPainter p(&readoutBox_);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(255, 255, 255, 90), pen));
+    p.setBrush(QColor(0, 0, 0, 150));
+    p.drawRoundedRect(QRectF(QPointF(margin, margin), box), unit, unit);
+    return readoutBox_;
+}
+
 void AttitudeIndicator::drawReadouts(QPainter& p, const Face& face) const {
     const QPointF c = face.c;
     const double r = face.r, u = face.u;
     const QSizeF box(24 * u, 11 * u);
-    readout(p, QRectF(QPointF(c.x() - r * 0.98, c.y() - r * 0.98), box), QStringLiteral("ROL"), number(roll_), u);
-    readout(p, QRectF(QPointF(c.x() + r * 0.98 - box.width(), c.y() - r * 0.98), box), QStringLiteral("PIT"),
-            number(pitch_), u);
-    readout(p, QRectF(QPointF(c.x() - box.width() / 2, c.y() + r - 15 * u), box), QStringLiteral("YAW"),
-            number(course_), u);
+    double margin = 0;
+    const QPixmap& background = readoutBox(box, u, p.device() ? p.device()->devicePixelRatioF() : 1.0, margin);
+    const auto readout = [&](QPointF at, const QString& caption, const QString& value) {
+        // On whole pixels, so the box is laid down as it was drawn.
+        at = QPointF(std::round(at.x()), std::round(at.y()));
+        p.drawPixmap(at - QPointF(margin, margin), background);
+        readoutText(p, QRectF(at, box), caption, value, u);
+    };
+    readout(QPointF(c.x() - r * 0.98, c.y() - r * 0.98), QStringLiteral("ROL"), number(roll_));
+    readout(QPointF(c.x() + r * 0.98 - box.width(), c.y() - r * 0.98), QStringLiteral("PIT"), number(pitch_));
+    readout(QPointF(c.x() - box.width() / 2, c.y() + r - 15 * u), QStringLiteral("YAW"), number(course_));
 }

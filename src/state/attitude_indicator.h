@@ -47,11 +47,14 @@ private:
     void drawRollScale(QPainter& p, const Face& face) const;
     void drawAircraftSymbol(QPainter& p, const Face& face) const;
     void drawReadouts(QPainter& p, const Face& face) const;
+    const QPixmap& readoutBox(const QSizeF& box, double unit, qreal dpr, double& margin) const;
     Face face() const;
     const QPixmap& caseLayer();
 
     double roll_ = 0, pitch_ = 0, course_ = 0;
     QColor sky_ = restSkyColor();
-    QPixmap case_;            // the fixed layer; null when it must be drawn again
-    mutable QImage horizon_;  // sky and ground of the last repaint, kept for its memory
+    QPixmap case_;                // the fixed layer; null when it must be drawn again
+    mutable QImage horizon_;      // sky and ground of the last repaint, kept for its memory
+    mutable QPixmap readoutBox_;  // the readouts' box for readoutBoxSize_
+    mutable QSizeF readoutBoxSize_;
 };

@@ -60,7 +60,8 @@ void fillHorizon(const HorizonPicture& h, uint32_t* pixels, std::ptrdiff_t strid
             else
                 colour = ground[static_cast<std::size_t>(std::min(static_cast<int>(v), kSteps))];
             const double cover = halfLine + 0.5 - std::fabs(v) / stepsPerPixel;
-            if (cover > 0) colour = over(colour, h.line, static_cast<uint32_t>(std::lround(std::min(cover, 1.0) * 256)));
+            if (cover > 0)
+                colour = over(colour, h.line, static_cast<uint32_t>(std::lround(std::min(cover, 1.0) * 256)));
             row[x] = colour;
         }
     }

@@ -234,6 +234,12 @@ TEST(AttitudeIndicatorPaint, CoversItsWholeRectangleWithTheCaseOverTheHorizon) {
         EXPECT_EQ(image.pixelColor(0, 0), QColor(52, 55, 61)) << "the panel's colour in the corner";
         EXPECT_EQ(image.pixelColor(c.x(), c.y() - side / 2 + side / 100), QColor(34, 36, 40)) << "the bezel";
         EXPECT_EQ(image.pixelColor(c), QColor(255, 200, 0)) << "the aircraft symbol's centre";
+        // Sky above the horizon, ground below it (the horizon lies a little below the centre
+        // at 5 degrees of pitch; the face's radius is under half its side).
+        const QColor sky = image.pixelColor(c.x(), c.y() - side / 4),
+                     ground = image.pixelColor(c.x(), c.y() + side / 4);
+        EXPECT_GT(sky.blue(), 200) << "sky " << sky.name().toStdString();
+        EXPECT_GT(ground.red(), ground.blue() + 30) << "ground " << ground.name().toStdString();
     }
     // A new palette redraws the case.
     pal.setColor(QPalette::Window, QColor(10, 20, 30));
