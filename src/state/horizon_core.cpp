@@ -47,23 +47,45 @@ void fillHorizon(const HorizonPicture& h, uint32_t* pixels, std::ptrdiff_t strid
     const double perUnit = kSteps / h.reach;
     const double dx = s / h.scale * perUnit, dy = c / h.scale * perUnit;
     const double v00 = ((h.left + 0.5 / h.scale) * s + (h.top + 0.5 / h.scale) * c - h.pitchOffset) * perUnit;
-    // The line's half width and its distance, in image pixels.
-    const double stepsPerPixel = perUnit / h.scale;
+    // The line's half width, in image pixels, and how far from the horizon (in gradient
+    // steps) a pixel still touches it.
+    const double pixelsPerStep = h.scale / perUnit;
     const double halfLine = std::max(h.lineWidth, 0.0) * h.scale / 2;
+    const double touch = (halfLine + 0.5) / pixelsPerStep;
+    const auto gradient = [&](int64_t step) {
+        return step < 0 ? sky[static_cast<std::size_t>(std::max<int64_t>(kSteps + step, 0))]
+                        : ground[static_cast<std::size_t>(std::min<int64_t>(step, kSteps))];
+    };
+    // Most of a row is gradient only: v in 1/65536 steps, added up from pixel to pixel.
+    constexpr double kFix = 65536;
+    const auto fillGradient = [&](uint32_t* row, int from, int to, double v0) {
+        int64_t v = std::llround(std::clamp(v0 + from * dx, -1e12, 1e12) * kFix);
+        const int64_t step = std::llround(dx * kFix);
+        for (int x = from; x < to; ++x, v += step) row[x] = gradient(v >> 16);
+    };
     for (int y = 0; y < h.height; ++y) {
         uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * stride;
-        double v = v00 + y * dy;
-        for (int x = 0; x < h.width; ++x, v += dx) {
-            uint32_t colour;
-            if (v < 0)
-                colour = sky[static_cast<std::size_t>(std::clamp(kSteps + static_cast<int>(v), 0, kSteps))];
-            else
-                colour = ground[static_cast<std::size_t>(std::min(static_cast<int>(v), kSteps))];
-            const double cover = halfLine + 0.5 - std::fabs(v) / stepsPerPixel;
+        const double v0 = v00 + y * dy;
+        // The pixels of this row that touch the line: where |v0 + x dx| < touch.
+        int lineFrom = h.width, lineTo = h.width;
+        if (std::fabs(dx) < 1e-12) {
+            if (std::fabs(v0) < touch) lineFrom = 0;
+        } else {
+            double x0 = (-touch - v0) / dx, x1 = (touch - v0) / dx;
+            if (x0 > x1) std::swap(x0, x1);
+            lineFrom = static_cast<int>(std::clamp(std::floor(x0), 0.0, static_cast<double>(h.width)));
+            lineTo = static_cast<int>(std::clamp(std::ceil(x1) + 1, 0.0, static_cast<double>(h.width)));
+        }
+        fillGradient(row, 0, lineFrom, v0);
+        for (int x = lineFrom; x < lineTo; ++x) {
+            const double v = v0 + x * dx;
+            uint32_t colour = gradient(static_cast<int64_t>(std::floor(v)));
+            const double cover = halfLine + 0.5 - std::fabs(v) * pixelsPerStep;
             if (cover > 0)
                 colour = over(colour, h.line, static_cast<uint32_t>(std::lround(std::min(cover, 1.0) * 256)));
             row[x] = colour;
         }
+        fillGradient(row, lineTo, h.width, v0);
     }
 }
 

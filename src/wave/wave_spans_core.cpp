@@ -61,18 +61,21 @@ void ColumnRuns::addPolyline(const PixelPoint* points, std::size_t n) {
 
 void ColumnRuns::addEnvelope(const PixelPoint* points, std::size_t n) {
     const auto columnOf = [](const PixelPoint& p) { return static_cast<int64_t>(std::floor(p.x)); };
-    // Each column's own points first.
-    own_.assign(runs_.size(), ColumnRun{});
+    // Each column's own points first. Only the columns this piece touches are visited and
+    // emptied again afterwards: a line broken into many pieces costs its points, not a pass
+    // over every column per piece.
+    if (own_.size() != runs_.size()) own_.assign(runs_.size(), ColumnRun{});
+    touched_.clear();
     for (std::size_t i = 0; i < n; ++i) {
         const int64_t c = columnOf(points[i]) - left_;
         if (c < 0 || c >= static_cast<int64_t>(own_.size())) continue;
         const int32_t r = row(points[i].y);
         ColumnRun& run = own_[static_cast<std::size_t>(c)];
+        if (run.empty()) touched_.push_back(static_cast<std::size_t>(c));
         run.top = std::min(run.top, r);
         run.bottom = std::max(run.bottom, r);
     }
-    for (std::size_t c = 0; c < runs_.size(); ++c) {
-        if (own_[c].empty()) continue;
+    for (const std::size_t c : touched_) {
         runs_[c].top = std::min(runs_[c].top, own_[c].top);
         runs_[c].bottom = std::max(runs_[c].bottom, own_[c].bottom);
     }
@@ -92,6 +95,7 @@ void ColumnRuns::addEnvelope(const PixelPoint* points, std::size_t n) {
         if (r.bottom < l.top) draw.top = std::min(draw.top, r.bottom);
         if (r.top > l.bottom) draw.bottom = std::max(draw.bottom, r.top);
     }
+    for (const std::size_t c : touched_) own_[c] = ColumnRun{};
 }
 
 void ColumnRuns::rects(std::vector<PixelRect>& out) const {

@@ -78,7 +78,8 @@ private:
     int32_t rowMin_ = 0;
     int32_t rowMax_ = 0;
     std::vector<ColumnRun> runs_;
-    std::vector<ColumnRun> own_;  // addEnvelope: each column's own points
+    std::vector<ColumnRun> own_;        // addEnvelope: each column's own points, empty between calls
+    std::vector<std::size_t> touched_;  // addEnvelope: the columns own_ holds
 };
 
 }  // namespace zyr::wave

@@ -52,6 +52,39 @@ TEST(ColumnRuns, CoverTheRowsEachSegmentCrossesInEachColumn) {
     }
 }
 
+// A reduced line holds each column's extremes in no particular order: each column covers its
+// own points' rows, a column is drawn on to meet its right neighbour where their rows do not
+// meet (the step between the two lies at their edge), a stretch over empty columns is drawn
+// as a line, and separate pieces (a gap of missing values) are not joined.
+TEST(ColumnRuns, AReducedLineCoversEachColumnsExtremesAndTheStepsBetweenThem) {
+    constexpr int32_t E = INT32_MAX;
+    const ColumnRun none{E, INT32_MIN};
+    struct Case {
+        const char* name;
+        std::vector<std::vector<PixelPoint>> pieces;
+        std::vector<ColumnRun> want;  // columns 2 .. 6
+    };
+    const Case cases[] = {
+        {"overlapping neighbours",
+         {{{2.1, 10}, {2.9, 20}, {3.1, 15}, {3.9, 25}}},
+         {{10, 20}, {15, 25}, none, none, none}},
+        {"right one lower", {{{2.1, 10.5}, {2.9, 12}, {3.1, 22}, {3.9, 20}}}, {{10, 20}, {20, 22}, none, none, none}},
+        {"right one higher", {{{2.1, 10}, {2.9, 12}, {3.1, 4.5}, {3.9, 2}}}, {{4, 12}, {2, 4}, none, none, none}},
+        // The order of the extremes does not matter: the step from 20 down to 2 is not drawn.
+        {"extremes in either order",
+         {{{2.1, 10}, {2.9, 20}, {3.1, 2}, {3.9, 12}}},
+         {{10, 20}, {2, 12}, none, none, none}},
+        {"over empty columns", {{{2.5, 0}, {5.5, 30}}}, {{0, 5}, {5, 15}, {15, 25}, {25, 30}, none}},
+        {"two pieces", {{{2.1, 10}, {2.9, 12}}, {{3.1, 30}, {3.9, 32}}}, {{10, 12}, {30, 32}, none, none, none}},
+    };
+    for (const Case& c : cases) {
+        ColumnRuns runs;
+        runs.reset(2, 5, -1, 40);
+        for (const auto& piece : c.pieces) runs.addEnvelope(piece.data(), piece.size());
+        EXPECT_EQ(runs.runs(), c.want) << c.name;
+    }
+}
+
 TEST(ColumnRuns, RectanglesMergeNeighboursWithTheSameRowsAndSkipEmptyColumns) {
     ColumnRuns runs;
     runs.reset(10, 8, 0, 100);
