@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 #include "protocol/command_sender.h"
 #include "protocol/number_text.h"
@@ -320,6 +322,17 @@ void TForm_state::setModel(int index) {
 
 void TForm_state::tim_uiTimer() {
     const zyr::Telemetry& t = ctx_.station.snap;
+    // Nothing new since the last refresh (no link, or a device that stopped sending): the
+    // texts and instruments show it already, and formatting some fifty numbers twenty times a
+    // second is most of what an idle window costs. Equal bytes are equal values; values that
+    // compare equal with other bytes (a signed zero) only cost a refresh.
+    static_assert(std::is_trivially_copyable_v<zyr::Telemetry>, "the snapshot is compared as bytes");
+    if (shownValid_ && std::memcmp(&t, &shown_, sizeof t) == 0) {
+        if (!dxScene1->realtime()) dxScene1->redrawIfChanged();
+        return;
+    }
+    std::memcpy(&shown_, &t, sizeof t);
+    shownValid_ = true;
     RzLabel_flymodel->setText(text(flyModelText(t.FLY_MODEL)));
     RzLabel_armed->setText(text(armedText(t.FLY_ARMED)));
 
@@ -390,6 +403,7 @@ void TForm_state::FormShow() {
 
 void TForm_state::showEvent(QShowEvent* event) {
     PageForm::showEvent(event);
+    shownValid_ = false;               // the next refresh shows everything again
     if (event->spontaneous()) return;  // a window coming back from the task bar is not a show
     if (!sized_) {
         // The side panel starts 448 pixels wide; the 3D view takes the rest.

@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "protocol/telemetry.h"
 #include "state/state_scene_core.h"
 #include "ui/page_context.h"
 #include "ui/page_form.h"
@@ -77,6 +78,8 @@ private:
     PageContext ctx_;
     zyr::views::FlightStateScene scene_;
     zyr::views::DrawnAttitude drawnAttitude_;
+    zyr::Telemetry shown_;  // the snapshot the last refresh showed
+    bool shownValid_ = false;
     QPoint Down;
     bool sized_ = false;
 

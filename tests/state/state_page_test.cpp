@@ -247,6 +247,26 @@ TEST(AttitudeIndicatorPaint, CoversItsWholeRectangleWithTheCaseOverTheHorizon) {
     EXPECT_EQ(paint(QSize(200, 200)).pixelColor(0, 0), QColor(10, 20, 30));
 }
 
+// A refresh with nothing new since the last one (no link) touches no widget; a new value, and
+// the page shown again, refresh everything.
+TEST_F(StatePage, ARefreshWithNothingNewLeavesThePageAsItIs) {
+    snap.Gps_Data.Svn = 12;
+    page->tim_uiTimer();
+    auto* svn = named<QLineEdit>("nbe_gps_svnum");
+    ASSERT_EQ(svn->text(), QStringLiteral("12"));
+    svn->setText(QStringLiteral("stale"));
+    page->tim_uiTimer();
+    EXPECT_EQ(svn->text(), QStringLiteral("stale")) << "refreshed with nothing new";
+    snap.ANGLE_X = 1.5f;  // any value of the snapshot
+    page->tim_uiTimer();
+    EXPECT_EQ(svn->text(), QStringLiteral("12"));
+    svn->setText(QStringLiteral("stale"));
+    page->hide();
+    page->show();
+    page->tim_uiTimer();
+    EXPECT_EQ(svn->text(), QStringLiteral("12")) << "after the page was shown again";
+}
+
 TEST_F(StatePage, GpsCellAndSkyColour) {
     snap.Gps_Data.Sta = 3;
     snap.Gps_Data.Svn = 12;
