@@ -223,7 +223,6 @@ void AttitudeIndicator::drawAircraftSymbol(QPainter& p, const Face& face) const 
     p.drawEllipse(QPointF(0, 0), 1.6 * u, 1.6 * u);
 }
 
-// Readouts: roll and pitch in the upper corners, course at the bottom.
 // The readouts' dark box with its faint border, drawn once per size: laid down as a picture,
 // it costs a blend, where the smoothed rounded rectangle cost a fill and a stroke (each
 // handed to the raster engine's thread pool) at every repaint. It reaches `margin` beyond the
@@ -247,6 +246,7 @@ const QPixmap& AttitudeIndicator::readoutBox(const QSizeF& box, double unit, qre
     return readoutBox_;
 }
 
+// Readouts: roll and pitch in the upper corners, course at the bottom.
 void AttitudeIndicator::drawReadouts(QPainter& p, const Face& face) const {
     const QPointF c = face.c;
     const double r = face.r, u = face.u;

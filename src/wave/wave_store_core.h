@@ -107,9 +107,12 @@ private:
 // Turns the points of `store` with x in [x0, x1] into a polyline for `columns` pixel
 // columns. Where a column holds more than a handful of points only its two extremes are
 // kept, the one nearer to where the line comes from first: the drawn line covers the
-// column's whole envelope, as the full line would, with each of its pixels drawn once. One
-// point on either side of the range is included so the line runs to the edges. With `all`
-// set, every point in the range is returned.
+// column's whole envelope, as the full line would, with each of its pixels drawn once. A
+// column of 64 points or more ends on a summary bucket's edge, so its extremes are read from
+// the summary alone; its last few points (fewer than a bucket) go to the next column, whose
+// first extreme is placed at its own left edge. One point on either side of the range is
+// included so the line runs to the edges. With `all` set, every point in the range is
+// returned.
 void decimate(const WaveStore& store, double x0, double x1, int columns, bool all, std::vector<WavePoint>& out);
 
 }  // namespace zyr::wave
