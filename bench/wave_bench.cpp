@@ -142,7 +142,7 @@ void BM_RepaintShowAll_StockAdaptive(benchmark::State& s) { repaint(s, true, 1, 
 void BM_RepaintNoCurves(benchmark::State& s) {
     Plot& p = plotFor(false);
     for (int i = 0; i < p.plot.plottableCount(); ++i) p.plot.plottable(i)->setVisible(false);
-    repaint(s, false, 1, kPoints);
+    repaint(s, false, 1, p.lastX);
     for (int i = 0; i < p.plot.plottableCount(); ++i) p.plot.plottable(i)->setVisible(true);
 }
 BENCHMARK(BM_RepaintNoCurves)->Unit(benchmark::kMillisecond);

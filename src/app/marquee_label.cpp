@@ -42,14 +42,19 @@ void MarqueeLabel::setScroll(Scroll s) {
     update();
 }
 
+// Laid out and measured once per caption and font, not on each of the 25 steps a second:
+// laying the text out is most of a step's cost.
+void MarqueeLabel::layOut() {
+    if (textWidth_ >= 0 && staticText_.text() == text_ && staticFont_ == font()) return;
+    staticText_.setText(text_);
+    staticText_.prepare(QTransform(), font());
+    staticFont_ = font();
+    textWidth_ = fontMetrics().horizontalAdvance(text_);
+}
+
 void MarqueeLabel::step() {
     if (scroll_ == Scroll::None) return;
-    // Measured once per caption and font: laying the text out is most of a step's cost.
-    if (widthText_ != text_ || widthFont_ != font() || textWidth_ < 0) {
-        textWidth_ = fontMetrics().horizontalAdvance(text_);
-        widthText_ = text_;
-        widthFont_ = font();
-    }
+    layOut();
     const int textWidth = textWidth_;
     // Only where the text was and where it goes: the bar around it stays as it is, and the
     // title bar under it is not repainted 25 times a second.
@@ -65,12 +70,7 @@ void MarqueeLabel::paintEvent(QPaintEvent*) {
     p.setPen(palette().color(QPalette::WindowText));
     const int y = (height() + fontMetrics().ascent() - fontMetrics().descent()) / 2;
     const int x = scroll_ == Scroll::None ? 4 : width() - offset_;
-    // Laid out once per caption and font, not on each of the 25 steps a second.
-    if (staticText_.text() != text_ || staticFont_ != font()) {
-        staticText_.setText(text_);
-        staticText_.prepare(QTransform(), font());
-        staticFont_ = font();
-    }
+    layOut();
     p.setFont(font());
     p.drawStaticText(x, y - fontMetrics().ascent(), staticText_);
 }

@@ -36,13 +36,12 @@ protected:
 private:
     void step();
     void runTimer();
+    void layOut();
     QString text_;
     Scroll scroll_ = Scroll::RightToLeft;
     int offset_ = 0;  // pixels the text has moved left from the right edge
     QTimer timer_;
     QStaticText staticText_;  // the caption laid out for staticFont_
     QFont staticFont_;
-    int textWidth_ = -1;  // the caption's width in widthFont_
-    QString widthText_;
-    QFont widthFont_;
+    int textWidth_ = -1;  // its width; -1 before the first layout
 };

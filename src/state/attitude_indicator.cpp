@@ -55,6 +55,9 @@ struct AttitudeIndicator::Face {
     double r;
     double u;
     double side;
+    // The face's square with a pixel to spare, on whole pixels: the horizon fills it, and a
+    // clip that is not on whole pixels would clip row by row.
+    QRect square() const { return QRectF(c.x() - r - 1, c.y() - r - 1, 2 * r + 2, 2 * r + 2).toAlignedRect(); }
 };
 
 AttitudeIndicator::Face AttitudeIndicator::face() const {
@@ -109,8 +112,7 @@ void AttitudeIndicator::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::TextAntialiasing);
     // Only the face's square gets the horizon; the case laid over it covers the rest.
     p.save();
-    // On whole pixels: a rectangle that is not would clip row by row.
-    p.setClipRect(QRectF(f.c.x() - f.r - 1, f.c.y() - f.r - 1, 2 * f.r + 2, 2 * f.r + 2).toAlignedRect());
+    p.setClipRect(f.square());
     drawHorizon(p, f);
     p.restore();
     p.drawPixmap(0, 0, caseLayer());
@@ -124,7 +126,7 @@ void AttitudeIndicator::drawHorizon(QPainter& p, const Face& face) const {
     const double r = face.r, u = face.u;
     const double pxPerDeg = r / 35.0;  // +/-35 degrees of pitch fill the face
     const double pitchPx = std::clamp(pitch_, -90.0, 90.0) * pxPerDeg;
-    const QRect square = QRectF(face.c.x() - r - 1, face.c.y() - r - 1, 2 * r + 2, 2 * r + 2).toAlignedRect();
+    const QRect square = face.square();
     const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     const QSize pixels = (QSizeF(square.size()) * dpr).toSize();
     if (horizon_.size() != pixels) horizon_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);

@@ -130,21 +130,21 @@ void WaveCurve::draw(QCPPainter* painter) {
     // The same points on the same axes give the same line and the same columns: a repaint
     // for anything else (the legend, a resize of another widget, a paused chart) reuses them.
     const QCPRange values = valueAxis->range();
-    const LineKey key{
-        store_->revision(),
-        range.lower,
-        range.upper,
-        values.lower,
-        values.upper,
-        keyAxis->coordToPixel(range.lower),
-        keyAxis->coordToPixel(range.upper),
-        valueAxis->coordToPixel(values.lower),
-        valueAxis->coordToPixel(values.upper),
-        columns,
-        clipRect(),
-        drawAll_,
-        keyAxis->scaleType() == QCPAxis::stLogarithmic || valueAxis->scaleType() == QCPAxis::stLogarithmic,
-        true};
+    const LineKey key{store_->revision(),
+                      range.lower,
+                      range.upper,
+                      values.lower,
+                      values.upper,
+                      keyAxis->coordToPixel(range.lower),
+                      keyAxis->coordToPixel(range.upper),
+                      valueAxis->coordToPixel(values.lower),
+                      valueAxis->coordToPixel(values.upper),
+                      columns,
+                      clipRect(),
+                      drawAll_,
+                      keyAxis->scaleType() == QCPAxis::stLogarithmic,
+                      valueAxis->scaleType() == QCPAxis::stLogarithmic,
+                      true};
     if (!(key == lineKey_)) {
         zyr::wave::decimate(*store_, range.lower, range.upper, columns, drawAll_, line_);
         lineKey_ = key;

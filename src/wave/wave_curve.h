@@ -55,7 +55,8 @@ private:
         int columns = 0;
         QRect clip;
         bool all = false;
-        bool logarithmic = false;
+        bool keyLogarithmic = false;
+        bool valueLogarithmic = false;
         bool valid = false;
         bool operator==(const LineKey&) const = default;
     };
